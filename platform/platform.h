@@ -1,0 +1,49 @@
+#pragma once
+
+// The one seam to the operating system. Everything above this folder asks
+// the system for files, processes and output through these functions only;
+// platform_posix.cpp or platform_win32.cpp supplies them.
+
+#include <cstddef>
+
+// Opens `path` for reading in binary mode, sharing read and write access with
+// every other open of the file. The descriptor is inheritable: a program
+// started later holds the file too. Returns the descriptor, or -1.
+int PlatformOpenShared(const char* path);
+
+// Reads up to `size` bytes. Returns the count read, 0 at the end of the
+// file, -1 on a read error.
+long PlatformRead(int file, void* buffer, std::size_t size);
+
+void PlatformClose(int file);
+
+// True when anything exists under `path`: a file, a directory, ...
+bool PlatformPathExists(const char* path);
+
+// Starts the program file at `path` as it stands (no search) with the
+// argument list argv[0..argc-1] (argv[argc] is null), the caller's
+// environment and current directory, and the inheritable descriptors.
+// True once the process has been created; it is neither waited for nor
+// watched.
+bool PlatformStartProgram(const char* path, int argc, char* const argv[]);
+
+// Writes `text` to standard output; on Windows in text mode, so each line
+// feed goes out as carriage return and line feed.
+void PlatformWriteStdout(const char* text);
+
+// The normal end of the process: output flushed, then `status`.
+[[noreturn]] void PlatformExit(int status);
+
+// Ends the process at once with `status`, without any clean-up.
+[[noreturn]] void PlatformExitNow(int status);
+
+// True when `byte` is the first byte of a double-byte character in the
+// system's ANSI code page (never on single-byte systems).
+bool PlatformIsLeadByte(unsigned char byte);
+
+// The configuration file used when argument 2 does not name one.
+extern const char kPlatformDefaultConfigPath[];
+
+// Put before a bare program name to name the file in the current
+// working directory and nowhere else.
+extern const char kPlatformCurrentDirectoryPrefix[];

@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform.h"
+
+extern char** environ;
+
+const char kPlatformDefaultConfigPath[] = "../../Files/kalverion.ini";
+const char kPlatformCurrentDirectoryPrefix[] = "./";
+
+int PlatformOpenShared(const char* path) {
+    // No O_CLOEXEC: the started program inherits the descriptor. POSIX opens
+    // never deny sharing.
+    int file;
+    do {
+        file = open(path, O_RDONLY | O_NOCTTY);
+    } while (file < 0 && errno == EINTR);
+    return file;
+}
+
+long PlatformRead(int file, void* buffer, std::size_t size) {
+    ssize_t count;
+    do {
+        count = read(file, buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
+void PlatformClose(int file) { close(file); }
+
+bool PlatformPathExists(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0;
+}
+
+bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
+    (void)argc;
+    // Only a regular file may be started: a directory of the right name, for
+    // instance, must not turn into a child that fails after the start.
+    struct stat status;
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    pid_t child;
+    // posix_spawn returns the error number (exec failures included, such as
+    // a file without execute permission); it does not set errno.
+    return posix_spawn(&child, path, nullptr, nullptr, argv, environ) == 0;
+}
+
+void PlatformWriteStdout(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = write(STDOUT_FILENO, text, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void PlatformExit(int status) { std::exit(status); }
+
+void PlatformExitNow(int status) { _exit(status); }
+
+bool PlatformIsLeadByte(unsigned char) { return false; }
