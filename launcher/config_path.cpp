@@ -1,0 +1,52 @@
+#include "config_path.h"
+
+#include <cstring>
+
+#include "upper_case.h"
+
+namespace {
+
+template <std::size_t N>
+void CopyPiece(char (&piece)[N], const char* begin, const char* end) {
+    std::size_t length = static_cast<std::size_t>(end - begin);
+    if (length > N - 1) length = N - 1;
+    std::memcpy(piece, begin, length);
+    piece[length] = '\0';
+}
+
+}  // namespace
+
+void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredicate isLeadByte) {
+    const char* rest = path;
+    // The drive test looks at the second byte as it stands, double-byte
+    // character or not.
+    if (path[0] != '\0' && path[1] == ':') rest = path + 2;
+    CopyPiece(pieces->drive, path, rest);
+
+    const char* directoryEnd = rest;
+    const char* lastPoint = nullptr;
+    const char* end = rest;
+    for (; *end != '\0'; ++end) {
+        const auto byte = static_cast<unsigned char>(*end);
+        if (isLeadByte(byte) && end[1] != '\0') {
+            ++end;  // its second byte is part of the character, whatever its value
+        } else if (byte == '\\' || byte == '/') {
+            directoryEnd = end + 1;
+        } else if (byte == '.') {
+            lastPoint = end;
+        }
+    }
+    // A point inside the directory starts no extension.
+    const char* stemEnd = lastPoint != nullptr && lastPoint >= directoryEnd ? lastPoint : end;
+
+    CopyPiece(pieces->directory, rest, directoryEnd);
+    CopyPiece(pieces->stem, directoryEnd, stemEnd);
+    CopyPiece(pieces->extension, stemEnd, end);
+}
+
+bool IsConfigFileName(const char* path, LeadBytePredicate isLeadByte) {
+    ConfigPathPieces pieces;
+    SplitConfigPath(path, &pieces, isLeadByte);
+    if (std::strcmp(UpperCaseInPlace(pieces.stem), "KALVERION") != 0) return false;
+    return std::strcmp(UpperCaseInPlace(pieces.extension), ".INI") == 0;
+}

@@ -1,0 +1,325 @@
+// Runs the real launcher in a temporary product tree:
+//
+//   root/Files/kalverion.ini    the default configuration file
+//   root/work/run/              the current working directory, which holds
+//                               the variant programs
+//
+// and checks its status, its output byte for byte, and what the started
+// variant program reports: its file, working directory, arguments and
+// open files.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hex_value.h"
+#include "run_process.h"
+#include "temp_tree.h"
+#include "variant_report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kDefaultConfigArgument[] = "..\\..\\Files\\kalverion.ini";
+#else
+constexpr char kLineEnd[] = "\n";
+constexpr char kDefaultConfigArgument[] = "../../Files/kalverion.ini";
+#endif
+
+const std::string kWrongCount = std::string("Falsche Anzahl Parameter") + kLineEnd + kLineEnd;
+const std::string kConfigMissing = "KALVERION.INI-Datei nicht gefunden";
+const std::string kNotStarted = std::string("Programm konnte nicht ausgefuehrt werden ") + kLineEnd;
+
+// A record file as the product writes it: a few records the launcher's
+// request does not match (section set, other key, number not 0), then the
+// database system.
+std::string RecordFile(const std::string& dbSystem) {
+    return ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n" +
+           ";GENERAL;\n2;INSTALL_DIR;" + EncipherHexValue("C:\\VESTROPA") + "\n" +
+           ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(dbSystem) + "\n" +
+           ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV") + "\n";
+}
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(run_); }
+
+    // Puts the sample variant program into `directory` under `name`.
+    fs::path InstallVariant(const std::string& name, const fs::path& directory) const {
+        const fs::path target = directory / name;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(VESTROPA_VARIANT_PROGRAM, target, fs::copy_options::overwrite_existing);
+        return target;
+    }
+    fs::path InstallVariant(const std::string& name) const { return InstallVariant(name, run_); }
+
+    fs::path WriteDefaultConfig(const std::string& dbSystem) const {
+        return tree_.Write("Files/kalverion.ini", RecordFile(dbSystem));
+    }
+
+    // Runs the launcher in the working directory with `arguments` after its name.
+    ProcessResult Launch(const std::vector<std::string>& arguments, std::vector<std::string> environment = {},
+                         const std::string& launcher = VESTROPA_LAUNCHER) const {
+        std::vector<std::string> argv = {launcher};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        environment.push_back("VESTROPA_VARIANT_REPORT=" + Report().string());
+        return RunProcess(launcher, argv, run_.string(), environment);
+    }
+
+    fs::path Report() const { return tree_ / "report.txt"; }
+
+    // The started program's report, once it has written it (the launcher
+    // does not wait for its child, so the report may come after it ends).
+    std::optional<VariantReport> AwaitReport() const {
+        for (int i = 0; i < 3000 && !fs::exists(Report()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!fs::exists(Report())) return std::nullopt;
+        VariantReport report = ParseVariantReport(ReadFileBytes(Report()));
+        fs::remove(Report());
+        return report;
+    }
+
+    static bool SameFile(const std::string& reported, const fs::path& expected) {
+        std::error_code error;
+        return fs::equivalent(fs::path(reported), expected, error);
+    }
+
+    static bool HoldsOpen(const VariantReport& report, const fs::path& file) {
+        for (const auto& open : report.openFiles) {
+            if (SameFile(open, file)) return true;
+        }
+        return false;
+    }
+
+    TempTree tree_;
+    fs::path run_ = tree_ / "work/run";
+};
+
+TEST_F(Launcher, FewerThanThreeArgumentsEndWithStatusOne) {
+    WriteDefaultConfig("ABC");
+    InstallVariant("VESTROPA_ABC.EXE");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"a"}, {"a", "kalverion.ini"}}) {
+        const ProcessResult result = Launch(arguments);
+        EXPECT_EQ(result.status, 1) << arguments.size() << " arguments";
+        EXPECT_EQ(result.output, kWrongCount);
+    }
+    const ProcessResult three = Launch({"a", "b", "c"});
+    EXPECT_EQ(three.status, 0);
+    EXPECT_EQ(three.output, "");
+    EXPECT_TRUE(AwaitReport());
+}
+
+TEST_F(Launcher, StartsTheVariantProgramWithTheWholeArgumentList) {
+    const fs::path config = WriteDefaultConfig("MSSQL");
+    const fs::path program = InstallVariant("VESTROPA_SQLSERVER.EXE");
+    const std::vector<std::string> arguments = {"-user", "other.ini", "x", "last"};
+
+    const ProcessResult result = Launch(arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "");
+
+    const auto report = AwaitReport();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(SameFile(report->program, program)) << report->program;
+    EXPECT_TRUE(SameFile(report->workingDirectory, run_)) << report->workingDirectory;
+    const std::vector<std::string> expected = {VESTROPA_LAUNCHER, "-user", kDefaultConfigArgument, "x", "last"};
+    EXPECT_EQ(report->arguments, expected);
+    EXPECT_TRUE(HoldsOpen(*report, config)) << "the configuration file is not open in the variant program";
+}
+
+TEST_F(Launcher, KeepsArgumentTwoNamedKalverionIniAndReplacesAnyOther) {
+    WriteDefaultConfig("DEFAULT");
+    InstallVariant("VESTROPA_DEFAULT.EXE");
+    InstallVariant("VESTROPA_KEPT.EXE");
+    const struct {
+        std::string argument;  // argument 2
+        std::string file;      // the file it names, relative to the tree, or empty
+    } rows[] = {
+        {"kalverion.ini", "work/run/kalverion.ini"},
+        {"sub/Kalverion.INI", "work/run/sub/Kalverion.INI"},
+        {"../KALVERION.ini", "work/KALVERION.ini"},
+#ifndef _WIN32
+        // A drive and a backslash make no directory here, but the name
+        // test sees them: "C:" is a drive and "\" a separator.
+        {"C:kalverion.ini", "work/run/C:kalverion.ini"},
+        {"conf\\kalverion.ini", "work/run/conf\\kalverion.ini"},
+#endif
+        {"other.ini", ""},
+        {"kalverion", ""},
+        {"kalverion.ini.bak", ""},
+        {"", ""},
+        {"dir/", ""},
+        {"conf.d/kalverion", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("argument 2: " + row.argument);
+        if (!row.file.empty()) tree_.Write(row.file, RecordFile("KEPT"));
+        // A file of the replaced name exists too: it is not what is opened.
+        if (row.file.empty() && !row.argument.empty() && row.argument.back() != '/') {
+            tree_.Write("work/run/" + row.argument, RecordFile("KEPT"));
+        }
+        const ProcessResult result = Launch({"1", row.argument, "3"});
+        ASSERT_EQ(result.status, 0) << result.output;
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        const bool kept = !row.file.empty();
+        EXPECT_EQ(report->arguments.at(2), kept ? row.argument : kDefaultConfigArgument);
+        EXPECT_EQ(fs::path(report->program).filename(), kept ? "VESTROPA_KEPT.EXE" : "VESTROPA_DEFAULT.EXE");
+        EXPECT_TRUE(HoldsOpen(*report, kept ? tree_ / row.file : tree_ / "Files/kalverion.ini"));
+    }
+}
+
+TEST_F(Launcher, MissingConfigurationFileEndsWithStatus99AndNoLineFeed) {
+    InstallVariant("VESTROPA_ABC.EXE");
+    // The default is missing.
+    ProcessResult result = Launch({"1", "other.ini", "3"});
+    EXPECT_EQ(result.status, 99);
+    EXPECT_EQ(result.output, kConfigMissing);
+
+    // A kept name that is missing does not fall back to the default.
+    WriteDefaultConfig("ABC");
+    result = Launch({"1", "nowhere/kalverion.ini", "3"});
+    EXPECT_EQ(result.status, 99);
+    EXPECT_EQ(result.output, kConfigMissing);
+}
+
+TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {
+    const struct {
+        std::string dbSystem;
+        std::string program;
+    } rows[] = {
+        {"MSSQL", "VESTROPA_SQLSERVER.EXE"},
+        {"mssql", "VESTROPA_mssql.EXE"},
+        {"SQLSERVER", "VESTROPA_SQLSERVER.EXE"},
+        {"ABC", "VESTROPA_ABC.EXE"},
+        {"MSSQL ", "VESTROPA_MSSQL .EXE"},
+        // Longer than any cut would keep: the whole name is used.
+        {"A_DATABASE_SYSTEM_NAME_OF_FORTY_CHARS_XY", "VESTROPA_A_DATABASE_SYSTEM_NAME_OF_FORTY_CHARS_XY.EXE"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dbSystem);
+        WriteDefaultConfig(row.dbSystem);
+        InstallVariant(row.program);
+        // A program of the cut name must not be the one started.
+        InstallVariant("VESTROPA_A_DATABASE_SYSTEM_NAME_OF_FOR.EXE");
+        const ProcessResult result = Launch({"1", "2", "3"});
+        ASSERT_EQ(result.status, 0) << result.output;
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(SameFile(report->program, run_ / row.program)) << report->program;
+        fs::remove(run_ / row.program);
+    }
+}
+
+TEST_F(Launcher, NoDatabaseSystemRecordStartsTheEmptyName) {
+    // Every record has a section, a key other than DB_SYSTEM and number 1.
+    tree_.Write("Files/kalverion.ini", ";S;\n1;KEY;" + EncipherHexValue("ABC") + "\n");
+    InstallVariant("VESTROPA_.EXE");
+    ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
+    const auto report = AwaitReport();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(SameFile(report->program, run_ / "VESTROPA_.EXE"));
+}
+
+TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
+    const struct {
+        std::string what;
+        std::string dbSystem;
+    } rows[] = {
+        {"missing", "ABC"},
+        {"only on the search path", "ONPATH"},
+        {"only beside the launcher", "BESIDE"},
+        {"a directory of the name", "DIR"},
+        {"a name with a separator", "sub/X"},
+        {"a name leaving the directory", "/../../bin/X"},
+        {"a name with a control character", "A\tB"},
+#ifndef _WIN32
+        {"a name with a backslash", "sub\\X"},
+        {"a name with a colon", "C:X"},
+        {"a file that is not executable", "NOEXEC"},
+#endif
+    };
+    const fs::path bin = tree_ / "bin";
+    InstallVariant("VESTROPA_ONPATH.EXE", bin);
+    InstallVariant("VESTROPA_BESIDE.EXE", bin);
+    InstallVariant("VESTROPA_X.EXE", bin);
+    fs::copy_file(VESTROPA_LAUNCHER, bin / fs::path(VESTROPA_LAUNCHER).filename());
+    fs::create_directories(run_ / "VESTROPA_DIR.EXE");
+    InstallVariant("VESTROPA_sub/X.EXE");
+    tree_.Write("work/run/VESTROPA_A\tB.EXE", "");
+#ifndef _WIN32
+    InstallVariant("VESTROPA_sub\\X.EXE");
+    InstallVariant("VESTROPA_C:X.EXE");
+    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove);
+#endif
+    const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteDefaultConfig(row.dbSystem);
+        const ProcessResult result = Launch({"1", "2", "3"}, {"PATH=" + bin.string()}, launcherBeside);
+        EXPECT_EQ(result.status, 99);
+        EXPECT_EQ(result.output, kNotStarted);
+        EXPECT_FALSE(fs::exists(Report()));
+    }
+}
+
+TEST_F(Launcher, HandsOverArgumentsWithBlanksTabsQuotesAndEmptyOnes) {
+    WriteDefaultConfig("ABC");
+    InstallVariant("VESTROPA_ABC.EXE");
+    const std::vector<std::vector<std::string>> lists = {
+        {"", "kalverion.ini", ""},
+        {"two words", "x", "tab\there", "\"quoted\"", "back\\slash\\", "a\\\"b", "*", " ", ""},
+    };
+    tree_.Write("work/run/kalverion.ini", RecordFile("ABC"));
+    for (const auto& arguments : lists) {
+        ASSERT_EQ(Launch(arguments).status, 0);
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        std::vector<std::string> expected = {VESTROPA_LAUNCHER};
+        expected.insert(expected.end(), arguments.begin(), arguments.end());
+        if (arguments[1] != "kalverion.ini") expected[2] = kDefaultConfigArgument;
+        EXPECT_EQ(report->arguments, expected);
+    }
+}
+
+TEST_F(Launcher, UsesALongConfigurationPathWhole) {
+    std::string directory = "work/run";
+    for (int i = 0; i < 4; ++i) directory += "/directory_with_a_rather_long_name_" + std::to_string(i);
+    const fs::path config = tree_.Write(directory + "/kalverion.ini", RecordFile("LONG"));
+    InstallVariant("VESTROPA_LONG.EXE");
+    const std::string argument = config.string();
+    ASSERT_GT(argument.size(), 127u);
+
+    ASSERT_EQ(Launch({"1", argument, "3"}).status, 0);
+    const auto report = AwaitReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->arguments.at(2), argument);
+    EXPECT_TRUE(HoldsOpen(*report, config));
+}
+
+// The variant program holds back its report until the test says go; the
+// launcher has ended before that, so it cannot have waited for its child.
+TEST_F(Launcher, EndsWithoutWaitingForTheVariantProgram) {
+    WriteDefaultConfig("ABC");
+    InstallVariant("VESTROPA_ABC.EXE");
+    const fs::path go = tree_ / "go";
+
+    const ProcessResult result = Launch({"1", "2", "3"}, {"VESTROPA_VARIANT_WAIT_FOR=" + go.string()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(fs::exists(Report())) << "the variant program finished before the launcher ended";
+
+    tree_.Write("go", "");
+    EXPECT_TRUE(AwaitReport()) << "the variant program never reported";
+}
+
+}  // namespace

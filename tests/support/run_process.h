@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+    int status;          // the exit status, or -1 when the program did not run
+    std::string output;  // everything it wrote to standard output, byte for byte
+};
+
+// Runs `program` with the argument list `arguments` (argument 0 included) in
+// `workingDirectory`, with `extraEnvironment` ("NAME=value") added to this
+// process's environment, and waits for it alone: standard output goes to a
+// file, so a grandchild holding it open cannot keep the call waiting.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory,
+                         const std::vector<std::string>& extraEnvironment = {});
