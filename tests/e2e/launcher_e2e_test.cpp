@@ -70,22 +70,38 @@ protected:
                          const std::string& launcher = VESTROPA_LAUNCHER) const {
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ++launches_;
         environment.push_back("VESTROPA_VARIANT_REPORT=" + Report().string());
         return RunProcess(launcher, argv, run_.string(), environment);
     }
 
-    fs::path Report() const { return tree_ / "report.txt"; }
+    // The report of the latest launch. Each launch has a name of its own: on
+    // Windows a removed file keeps its name while another process still
+    // holds a handle to it.
+    fs::path Report() const { return tree_ / ("report-" + std::to_string(launches_) + ".txt"); }
 
     // The started program's report, once it has written it (the launcher
     // does not wait for its child, so the report may come after it ends).
+    // The report is renamed into place whole, but on Windows the handle
+    // that renamed it denies reading until the program closes it: a report
+    // is never empty, so an empty read means "not yet".
     std::optional<VariantReport> AwaitReport() const {
-        for (int i = 0; i < 3000 && !fs::exists(Report()); ++i) {
+        std::string text;
+        for (int i = 0; i < 3000 && text.empty(); ++i) {
+            if (fs::exists(Report())) text = ReadFileBytes(Report());
+            if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (text.empty()) return std::nullopt;
+        return ParseVariantReport(text);
+    }
+
+    // A running program's file cannot be removed on Windows, and the variant
+    // program may still be ending after its report.
+    static void RemoveProgram(const fs::path& program) {
+        std::error_code error;
+        for (int i = 0; i < 3000 && !fs::remove(program, error) && error; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (!fs::exists(Report())) return std::nullopt;
-        VariantReport report = ParseVariantReport(ReadFileBytes(Report()));
-        fs::remove(Report());
-        return report;
     }
 
     static bool SameFile(const std::string& reported, const fs::path& expected) {
@@ -102,6 +118,7 @@ protected:
 
     TempTree tree_;
     fs::path run_ = tree_ / "work/run";
+    mutable int launches_ = 0;
 };
 
 TEST_F(Launcher, FewerThanThreeArgumentsEndWithStatusOne) {
@@ -216,7 +233,7 @@ TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {
         const auto report = AwaitReport();
         ASSERT_TRUE(report);
         EXPECT_TRUE(SameFile(report->program, run_ / row.program)) << report->program;
-        fs::remove(run_ / row.program);
+        RemoveProgram(run_ / row.program);
     }
 }
 
@@ -224,7 +241,8 @@ TEST_F(Launcher, NoDatabaseSystemRecordStartsTheEmptyName) {
     // Every record has a section, a key other than DB_SYSTEM and number 1.
     tree_.Write("Files/kalverion.ini", ";S;\n1;KEY;" + EncipherHexValue("ABC") + "\n");
     InstallVariant("VESTROPA_.EXE");
-    ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
+    const auto r = Launch({"1", "2", "3"});
+    ASSERT_EQ(r.status, 0) << r.output;
     const auto report = AwaitReport();
     ASSERT_TRUE(report);
     EXPECT_TRUE(SameFile(report->program, run_ / "VESTROPA_.EXE"));
@@ -279,16 +297,26 @@ TEST_F(Launcher, HandsOverArgumentsWithBlanksTabsQuotesAndEmptyOnes) {
     const std::vector<std::vector<std::string>> lists = {
         {"", "kalverion.ini", ""},
         {"two words", "x", "tab\there", "\"quoted\"", "back\\slash\\", "a\\\"b", "*", " ", ""},
+        // Backslashes before a quote and at the end of an argument that
+        // needs quotes on a Windows command line.
+        {"a\\\\\" b", "x", "dir with blank\\", "end\\\\ ", "\\\"", "\t"},
     };
     tree_.Write("work/run/kalverion.ini", RecordFile("ABC"));
-    for (const auto& arguments : lists) {
-        ASSERT_EQ(Launch(arguments).status, 0);
-        const auto report = AwaitReport();
-        ASSERT_TRUE(report);
-        std::vector<std::string> expected = {VESTROPA_LAUNCHER};
-        expected.insert(expected.end(), arguments.begin(), arguments.end());
-        if (arguments[1] != "kalverion.ini") expected[2] = kDefaultConfigArgument;
-        EXPECT_EQ(report->arguments, expected);
+    // The launcher started under a path with a blank, too.
+    const fs::path launcherWithBlank = tree_ / "launcher dir" / fs::path(VESTROPA_LAUNCHER).filename();
+    fs::create_directories(launcherWithBlank.parent_path());
+    fs::copy_file(VESTROPA_LAUNCHER, launcherWithBlank);
+    for (const std::string& launcher : {std::string(VESTROPA_LAUNCHER), launcherWithBlank.string()}) {
+        for (const auto& arguments : lists) {
+            SCOPED_TRACE(launcher);
+            ASSERT_EQ(Launch(arguments, {}, launcher).status, 0);
+            const auto report = AwaitReport();
+            ASSERT_TRUE(report);
+            std::vector<std::string> expected = {launcher};
+            expected.insert(expected.end(), arguments.begin(), arguments.end());
+            if (arguments[1] != "kalverion.ini") expected[2] = kDefaultConfigArgument;
+            EXPECT_EQ(report->arguments, expected);
+        }
     }
 }
 
