@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build and the
-# sanitizer build. Installs what is missing first. Exits non-zero on any
-# failure.
+# sanitizer build natively, then the Windows builds: the 32-bit one is
+# built and its executable checked as a file (it cannot run here), the
+# 64-bit one runs its tests under Wine. Installs what is missing first.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+# The preloader keeps Wine's process starts reliable: without it a start
+# fails now and then.
+scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 wine64-preloader
 
 for preset in default asan; do
   echo "== $preset"
@@ -13,3 +18,19 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+for preset in windows-x86 windows-x64; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+echo "== windows-x86 (checks of the built files)"
+ctest --preset windows-x86
+
+echo "== windows-x64 (under Wine)"
+# A private Wine prefix, made afresh in each run: the tests' Wine session
+# (tests/windows/wine_session.sh) makes it on its start, where the test
+# preset's WINEPREFIX points.
+rm -rf build/windows-x64/wine-prefix
+ctest --preset windows-x64
