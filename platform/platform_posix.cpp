@@ -21,6 +21,13 @@ int PlatformOpenShared(const char* path) {
     do {
         file = open(path, O_RDONLY | O_NOCTTY);
     } while (file < 0 && errno == EINTR);
+    // A directory opens here but not on Windows, and holds no text: it is no
+    // file to read.
+    struct stat status;
+    if (file >= 0 && (fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
+        close(file);
+        return -1;
+    }
     return file;
 }
 

@@ -185,11 +185,15 @@ TEST_F(Launcher, MissingConfigurationFileEndsWithStatus99AndNoLineFeed) {
     EXPECT_EQ(result.status, 99);
     EXPECT_EQ(result.output, kConfigMissing);
 
-    // A kept name that is missing does not fall back to the default.
+    // A kept name that is missing, or a directory, does not fall back to
+    // the default.
     WriteDefaultConfig("ABC");
-    result = Launch({"1", "nowhere/kalverion.ini", "3"});
-    EXPECT_EQ(result.status, 99);
-    EXPECT_EQ(result.output, kConfigMissing);
+    fs::create_directories(run_ / "dir/kalverion.ini");
+    for (const std::string kept : {"nowhere/kalverion.ini", "dir/kalverion.ini"}) {
+        result = Launch({"1", kept, "3"});
+        EXPECT_EQ(result.status, 99) << kept;
+        EXPECT_EQ(result.output, kConfigMissing) << kept;
+    }
 }
 
 TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {
