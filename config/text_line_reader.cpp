@@ -1,5 +1,7 @@
 #include "text_line_reader.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kEndOfText = -1;
@@ -57,6 +59,22 @@ std::size_t ReadTextLine(TextLineReader* reader, char* line, std::size_t size) {
     reader->lineNumber = reader->lineFeeds + 1;
     std::size_t count = 0;
     while (count + 1 < size) {
+        // Bytes that text mode keeps as they are go over in one run; the
+        // byte that ends the run (line feed, carriage return, 0x1A or the
+        // end of the buffer) takes the translation one character at a time.
+        const unsigned char* run = reader->buffer + reader->position;
+        const std::size_t room = size - 1 - count;
+        const std::size_t held = reader->end - reader->position;
+        std::size_t length = 0;
+        while (length < held && length < room && run[length] != '\n' && run[length] != '\r' &&
+               run[length] != kEndOfFileMark) {
+            ++length;
+        }
+        std::memcpy(line + count, run, length);
+        count += length;
+        reader->position += length;
+        if (count + 1 == size) break;
+
         const int c = TakeTextChar(reader);
         if (c == kEndOfText) break;
         line[count++] = static_cast<char>(c);

@@ -21,8 +21,9 @@ struct ByteSource {
     void* context;
 };
 
-// Small and fixed: the reader never holds more of the file than this.
-inline constexpr std::size_t kTextLineReaderBufferSize = 256;
+// Fixed: the reader never holds more of the file than this. One page, so a
+// record file of the usual size is read with a single read call.
+inline constexpr std::size_t kTextLineReaderBufferSize = 4096;
 
 struct TextLineReader {
     ByteSource source;
