@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,10 +52,35 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
     // instance, must not turn into a child that fails after the start.
     struct stat status;
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-    pid_t child;
-    // posix_spawn returns the error number (exec failures included, such as
-    // a file without execute permission); it does not set errno.
-    return posix_spawn(&child, path, nullptr, nullptr, argv, environ) == 0;
+
+    // The child tells a failed execve (a file without execute permission,
+    // one that is no program) through a pipe that a successful execve
+    // closes: end of file means started.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    // vfork rather than posix_spawn: the child borrows this process's memory
+    // and runs nothing but execve, so there is nothing to copy and no signal
+    // dispositions to reset first (the launcher installs no handlers). This
+    // process resumes once the child has called execve or ended.
+    const pid_t child = vfork();
+    if (child == 0) {
+        execve(path, argv, environ);
+        const int error = errno;
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t count;
+    do {
+        count = read(report[0], &error, sizeof error);
+    } while (count < 0 && errno == EINTR);
+    close(report[0]);
+    if (child < 0 || count != 0) {
+        if (child > 0) waitpid(child, nullptr, 0);
+        return false;
+    }
+    return true;
 }
 
 void PlatformWriteStdout(const char* text) {
