@@ -33,7 +33,8 @@ std::string RecordFile(long records) {
 
 class RecordFiles {
 public:
-    RecordFiles() : directory_(fs::temp_directory_path() / ("vestropa-bench-" + std::to_string(std::random_device{}()))) {
+    RecordFiles()
+        : directory_(fs::temp_directory_path() / ("vestropa-bench-" + std::to_string(std::random_device{}()))) {
         fs::create_directories(directory_);
     }
     ~RecordFiles() {
@@ -68,8 +69,8 @@ void Lookup(benchmark::State& state) {
     }
     if (std::strcmp(ConfigRecord.value, "SQLSERVER") != 0) state.SkipWithError("the lookup missed the record");
     state.SetComplexityN(state.range(0));
-    state.counters["records/s"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                     benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 
 namespace {
 
-bool IsNumberSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsNumberSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
@@ -71,6 +69,5 @@ void ParseRecordLines(const char* headLine, const char* entryLine, RawRecord* re
 }
 
 bool MatchRecord(const RawRecord* record, const char* section, const char* key, std::int32_t number) {
-    return std::strcmp(record->section, section) == 0 || std::strcmp(record->key, key) == 0 ||
-           record->number == number;
+    return std::strcmp(record->section, section) == 0 || std::strcmp(record->key, key) == 0 || record->number == number;
 }

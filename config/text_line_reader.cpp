@@ -19,7 +19,7 @@ int PeekRawByte(TextLineReader* reader) {
         }
         reader->position = 0;
         reader->end = static_cast<std::size_t>(count) < sizeof reader->buffer ? static_cast<std::size_t>(count)
-                                                                               : sizeof reader->buffer;
+                                                                              : sizeof reader->buffer;
     }
     return reader->buffer[reader->position];
 }

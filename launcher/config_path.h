@@ -7,10 +7,10 @@ using LeadBytePredicate = bool (*)(unsigned char byte);
 // name test below only asks whether the stem is 9 characters and the
 // extension 4, so a cut never changes its answer.
 struct ConfigPathPieces {
-    char drive[3];         // "X:" or empty
-    char directory[256];   // up to and including the last "\" or "/"
-    char stem[256];        // up to the last "." after the directory
-    char extension[256];   // from that "." on, or empty
+    char drive[3];        // "X:" or empty
+    char directory[256];  // up to and including the last "\" or "/"
+    char stem[256];       // up to the last "." after the directory
+    char extension[256];  // from that "." on, or empty
 };
 
 // Splits `path` the way the system splits file names: "\" and "/" both end

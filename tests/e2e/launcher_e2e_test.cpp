@@ -42,10 +42,13 @@ const std::string kNotStarted = std::string("Programm konnte nicht ausgefuehrt w
 // request does not match (section set, other key, number not 0), then the
 // database system.
 std::string RecordFile(const std::string& dbSystem) {
+    // one record to a line
+    // clang-format off
     return ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n" +
            ";GENERAL;\n2;INSTALL_DIR;" + EncipherHexValue("C:\\VESTROPA") + "\n" +
            ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(dbSystem) + "\n" +
            ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV") + "\n";
+    // clang-format on
 }
 
 class Launcher : public ::testing::Test {
@@ -263,8 +266,8 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
 #ifndef _WIN32
     InstallVariant("VESTROPA_sub\\X.EXE");
     InstallVariant("VESTROPA_C:X.EXE");
-    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::remove);
+    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
 #endif
     const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
     for (const auto& row : rows) {

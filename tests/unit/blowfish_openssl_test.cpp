@@ -58,7 +58,8 @@ std::string OpenSslEncipherValue(const std::string& plain) {
     for (std::size_t offset = 0; offset < padded.size(); offset += 8) {
         unsigned char in[8];
         unsigned char out[8];
-        for (int i = 0; i < 8; ++i) in[i] = static_cast<unsigned char>(padded[offset + static_cast<std::size_t>(i ^ 3)]);
+        for (int i = 0; i < 8; ++i)
+            in[i] = static_cast<unsigned char>(padded[offset + static_cast<std::size_t>(i ^ 3)]);
         BF_ecb_encrypt(in, out, &key, BF_ENCRYPT);
         for (int i = 0; i < 8; ++i) {
             char digits[3];

@@ -31,6 +31,7 @@ TEST(CopySubstring, LengthZeroMeansTheRestNegativeMeansEmpty) {
         std::size_t outSize;
         const char* copy;
     };
+    // clang-format off
     const Row rows[] = {
         {"abcdef", 1, 3, 10, "bcd"},
         {"abcdef", 2, 0, 10, "cdef"},
@@ -40,6 +41,7 @@ TEST(CopySubstring, LengthZeroMeansTheRestNegativeMeansEmpty) {
         {"abcdef", 9, 1, 10, ""},     // starts behind it
         {"abcdef", 0, 0, 4, "abc"},   // never more than the buffer holds
     };
+    // clang-format on
     for (const auto& row : rows) {
         char out[10];
         std::memset(out, 'x', sizeof out);
@@ -60,7 +62,7 @@ TEST(ParseRecordNumber, WrapsAroundIn32Bits) {
         {"5", 5},
         {" \t\n\v\f\r-12x", -12},
         {"+7", 7},
-        {"4294967297", 1},       // 2^32 + 1
+        {"4294967297", 1},          // 2^32 + 1
         {"2147483648", INT32_MIN},  // 2^31
         {"-2147483648", INT32_MIN},
         {"-4294967295", 1},

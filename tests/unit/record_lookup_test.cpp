@@ -50,6 +50,8 @@ void CheckRows(const std::vector<Row>& rows) {
 
 TEST(LookupRecordInSource, FollowsTheFieldAndMatchRules) {
     const std::string oracleWithZero = EncipherHexValue("ORACLE\0garbage12"s);  // 32 characters
+    // one row per case, read as a table
+    // clang-format off
     CheckRows({
         {"well formed", ";CFG;\n5;DB_SYSTEM;" + oracleWithZero + "\n", model::kLauncherRequest,
          {5, "CFG", "DB_SYSTEM", "ORACLE"}},
@@ -89,9 +91,12 @@ TEST(LookupRecordInSource, FollowsTheFieldAndMatchRules) {
         {"lower-case hexadecimal is still deciphered", ";S;\n5;DB_SYSTEM;abcdef\n", kKeyOnly,
          {5, "S", "DB_SYSTEM", model::Decipher("abcdef")}},
     });
+    // clang-format on
 }
 
 TEST(LookupRecordInSource, ZeroBytesEndTheTextOfTheirLine) {
+    // one row per case, read as a table
+    // clang-format off
     CheckRows({
         {"zero byte in the head line", ";S\0;X;\n5;OTHER;"s + kMssql + "\n", model::kLauncherRequest,
          {5, "", "OTHER", "MSSQL"}},
@@ -103,6 +108,7 @@ TEST(LookupRecordInSource, ZeroBytesEndTheTextOfTheirLine) {
         {"entry line starting with a zero byte is not the end",
          ";S;\n\0abc\n;T;\n5;DB_SYSTEM;"s + kMssql + "\n", kKeyOnly, {5, "T", "DB_SYSTEM", "MSSQL"}},
     });
+    // clang-format on
 }
 
 TEST(LookupRecordInSource, LongLinesAreReadInPiecesAndShiftThePairing) {
@@ -115,6 +121,8 @@ TEST(LookupRecordInSource, LongLinesAreReadInPiecesAndShiftThePairing) {
     // A value of 399 characters deciphers to 200 bytes.
     const std::string hex398 = EncipherHexValue(std::string(200, 'q')).substr(0, 398);
     const std::string key300(300, 'k');
+    // one row per case, read as a table
+    // clang-format off
     CheckRows({
         {"head line of 199 characters", head(199) + record, kKeyOnly, {5, "S", "DB_SYSTEM", "MSSQL"}},
         // The line feed of a 200-character head line becomes the entry line,
@@ -132,6 +140,7 @@ TEST(LookupRecordInSource, LongLinesAreReadInPiecesAndShiftThePairing) {
          {5, "S", key300, "MSSQL"}},
         {"key cut short does not match", ";S;\n5;" + key300 + ";" + kMssql + "\n", {"-", key300.substr(1), 99}, {}},
     });
+    // clang-format on
 }
 
 TEST(ReadNextRecord, GivesThePhysicalLinesOfEachRecord) {

@@ -36,8 +36,8 @@ public:
 private:
     inline static const std::vector<std::string> kSections = {"", "CFG", "A", "DB_SYSTEM", " S ", "x"};
     inline static const std::vector<std::string> kKeys = {"DB_SYSTEM", "OTHER", "", "K", "db_system", "DB_SYSTEM "};
-    inline static const std::vector<std::string> kNumbers = {"",  "0",    "5",          " -12x",      "+7",  "-0",
-                                                             "x", "  \t3", "4294967297", "2147483648", "-",   "0042"};
+    inline static const std::vector<std::string> kNumbers = {"",  "0",     "5",          " -12x",      "+7", "-0",
+                                                             "x", "  \t3", "4294967297", "2147483648", "-",  "0042"};
     inline static const std::vector<std::string> kPlains = {"MSSQL", "ORACLE", "", "SQLSERVER", std::string("A\0B", 3)};
 
     std::string MakeHeadLine() {

@@ -48,9 +48,9 @@ TEST(TextLineReader, TranslatesAndBoundsLines) {
         {"a\rb\n", 10, {{"a\rb\n", 1}}},  // a lone carriage return is kept
         {"a\r", 10, {{"a\r", 1}}},
         {"a\r\r\n", 10, {{"a\r\n", 1}}},
-        {"ab\x1A" "cd\n", 10, {{"ab", 1}}},  // 0x1A ends the file
+        {"ab\032cd\n", 10, {{"ab", 1}}},  // 0x1A (octal 032) ends the file
         {"a\r\x1A\n", 10, {{"a\r", 1}}},
-        {"\x1A" "a\n", 10, {}},
+        {"\032a\n", 10, {}},
         // n bytes hold n - 1 characters; the rest of the line follows as
         // further lines of the same physical line.
         {"abcdef\nxy", 4, {{"abc", 1}, {"def", 1}, {"\n", 1}, {"xy", 2}}},
