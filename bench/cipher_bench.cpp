@@ -94,7 +94,7 @@ unsigned HexDigit(char c) {
 
 BF_LONG LoadHexWord(const char* hex) {
     BF_LONG word = 0;
-    for (int i = 3; i >= 0; --i) {
+    for (std::size_t i = 4; i-- > 0;) {
         word = word << 8 | ((HexDigit(hex[2 * i]) << 4) + HexDigit(hex[2 * i + 1])) % 256u;
     }
     return word;

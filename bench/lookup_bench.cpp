@@ -59,10 +59,14 @@ private:
     std::map<long, std::string> paths_;
 };
 
-RecordFiles* g_files;
+// The files of this run, removed at its end.
+RecordFiles& Files() {
+    static RecordFiles files;
+    return files;
+}
 
 void Lookup(benchmark::State& state) {
-    const std::string& path = g_files->PathFor(state.range(0));
+    const std::string& path = Files().PathFor(state.range(0));
     for (auto _ : state) {
         LookupRecordValue("", "DB_SYSTEM", 0, path.c_str());
         benchmark::ClobberMemory();
@@ -80,8 +84,6 @@ BENCHMARK(Lookup)->Arg(10)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN)->U
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RecordFiles files;
-    g_files = &files;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -34,7 +34,8 @@
 #include <cstring>
 #include <vector>
 
-extern char** environ;
+// POSIX leaves this declaration to the program.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -100,7 +101,9 @@ long MeasurePeakResident(char* const argv[]) {
     while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) peak = PeakResidentKiB(child);
         const int signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
-        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+        // ptrace takes the signal to deliver in its pointer argument.
+        ptrace(PTRACE_CONT, child, nullptr,
+               reinterpret_cast<void*>(static_cast<long>(signal)));  // NOLINT(performance-no-int-to-ptr)
     }
     return CollectOrphans() && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
 }
@@ -118,7 +121,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s RUNS LAUNCHER VARIANT [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
+    const long runs = std::strtol(argv[1], nullptr, 10);
     if (runs < 1 || prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
         std::fprintf(stderr, "start_timer: need RUNS >= 1 and a Linux kernel\n");
         return 2;
@@ -136,13 +139,17 @@ int main(int argc, char* argv[]) {
     std::vector<double> launcherMicros;
     std::vector<double> directMicros;
     // A few unmeasured pairs first: page cache and branch predictors warm.
-    for (int run = -5; run < runs; ++run) {
+    for (long run = -5; run < runs; ++run) {
         Start viaLauncher;
         Start directly;
         // Alternating which goes first cancels any advantage of the order.
         const bool launcherFirst = run % 2 == 0;
-        const bool ok = launcherFirst ? TimeStart(launcher.data(), &viaLauncher) && TimeStart(direct.data(), &directly)
-                                      : TimeStart(direct.data(), &directly) && TimeStart(launcher.data(), &viaLauncher);
+        bool ok;
+        if (launcherFirst) {
+            ok = TimeStart(launcher.data(), &viaLauncher) && TimeStart(direct.data(), &directly);
+        } else {
+            ok = TimeStart(direct.data(), &directly) && TimeStart(launcher.data(), &viaLauncher);
+        }
         if (!ok) {
             std::fprintf(stderr, "start_timer: a start failed or ended with a status other than 0\n");
             return 1;
@@ -164,7 +171,7 @@ int main(int argc, char* argv[]) {
 
     const double launcherMedian = Median(launcherMicros);
     const double directMedian = Median(directMicros);
-    std::printf("starts:                %d paired, alternating\n", runs);
+    std::printf("starts:                %ld paired, alternating\n", runs);
     std::printf("launcher start median: %.1f us\n", launcherMedian);
     std::printf("direct start median:   %.1f us\n", directMedian);
     std::printf("ratio of the medians:  %.2f  (goal <= 1.5: %s)\n", launcherMedian / directMedian,

@@ -43,8 +43,8 @@ int StartChildProgram(const char* programName, int argc, char* argv[]) {
     const std::size_t prefixLength = std::strlen(kPlatformCurrentDirectoryPrefix);
     const std::size_t nameLength = std::strlen(programName);
     if (prefixLength + nameLength >= sizeof path) return -1;
-    std::memcpy(path, kPlatformCurrentDirectoryPrefix, prefixLength);
-    std::memcpy(path + prefixLength, programName, nameLength + 1);
+    std::strcpy(path, kPlatformCurrentDirectoryPrefix);
+    std::strcat(path, programName);
 
     if (!PlatformPathExists(path)) return -1;
     if (!PlatformStartProgram(path, argc, argv)) return -1;

@@ -9,7 +9,8 @@
 
 #include "platform.h"
 
-extern char** environ;
+// POSIX leaves this declaration to the program.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 const char kPlatformDefaultConfigPath[] = "../../Files/kalverion.ini";
 const char kPlatformCurrentDirectoryPrefix[] = "./";

@@ -57,7 +57,7 @@ protected:
 
     // Puts the sample variant program into `directory` under `name`.
     fs::path InstallVariant(const std::string& name, const fs::path& directory) const {
-        const fs::path target = directory / name;
+        fs::path target = directory / name;
         fs::create_directories(target.parent_path());
         fs::copy_file(VESTROPA_VARIANT_PROGRAM, target, fs::copy_options::overwrite_existing);
         return target;

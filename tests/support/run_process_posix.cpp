@@ -15,6 +15,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (output < 0) return {-1, ""};
 
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 

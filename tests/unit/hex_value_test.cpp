@@ -63,7 +63,7 @@ TEST(DecipherHexValue, RoundTripsThroughTheEncipher) {
         EXPECT_EQ(hex.size(), (plain.size() + 7) / 8 * 16);
         EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
         const std::string deciphered = Decipher(hex);
-        EXPECT_EQ(std::string(deciphered.c_str()), plain);
+        EXPECT_EQ(deciphered.substr(0, deciphered.find('\0')), plain);
         // The last block is filled with zero bytes.
         EXPECT_EQ(deciphered.substr(plain.size()), std::string(deciphered.size() - plain.size(), '\0'));
     }

@@ -99,7 +99,7 @@ inline std::vector<Record> Walk(const std::string& file) {
         *lineNumber = 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
         const std::size_t feed = text.find('\n', at);
         const std::size_t length = std::min(limit, feed == std::string::npos ? text.size() - at : feed - at + 1);
-        const std::string line = text.substr(at, length);
+        std::string line = text.substr(at, length);
         at += length;
         return line;
     };
