@@ -53,9 +53,7 @@ std::string RecordText(const std::optional<RecordStep>& record) {
         if (!because.empty()) because += ", ";
         because += name;
     }
-    return "record: head line " + std::to_string(record->headLine) + ", entry line " + std::to_string(record->entryLine) +
-           ": number " + std::to_string(record->number) + ", section " + QuoteText(record->section) + ", key " +
-           QuoteText(record->key) + "\n  taken for its " + because + ": the launcher takes the first record with " +
+    return "record: " + RecordSummaryText(record->record) + "\n  taken for its " + because + ": the launcher takes the first record with " +
            request + "\n";
 }
 
@@ -92,11 +90,7 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
 
 std::string RecordJson(const RecordStep& record) {
     std::string json = "{";
-    AppendJsonMember(&json, "headLine", std::to_string(record.headLine));
-    AppendJsonMember(&json, "entryLine", std::to_string(record.entryLine));
-    AppendJsonMember(&json, "number", std::to_string(record.number));
-    AppendJsonMember(&json, "section", JsonString(record.section));
-    AppendJsonMember(&json, "key", JsonString(record.key));
+    AppendRecordSummaryJson(&json, record.record);
     std::string matched = "[";
     if (record.sectionMatches) AppendJsonElement(&matched, "\"section\"");
     if (record.keyMatches) AppendJsonElement(&matched, "\"key\"");

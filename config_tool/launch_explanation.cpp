@@ -36,8 +36,7 @@ std::optional<RecordStep> ExplainRecord(const std::string& configPath) {
     const RecordRequest request = LauncherRequest();
     RawRecord record;
     if (!TraceMatchingRecord(&trace, request, &record)) return std::nullopt;
-    return RecordStep{record.headLineNumber, record.entryLineNumber, record.number, record.section, record.key,
-                      request.section == record.section, request.key == record.key, request.number == record.number};
+    return RecordStep{SummarizeRecord(record), request.section == record.section, request.key == record.key, request.number == record.number};
 }
 
 VariantProgramStep ExplainVariantProgram(const std::string& configPath, int argc, char* argv[]) {

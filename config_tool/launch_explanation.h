@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "config_path.h"
+#include "record_summary.h"
 
 // What the launcher would do, run in the current directory with the given
 // arguments, and why: each step as the launcher's own functions decide it.
@@ -19,9 +19,7 @@ struct ConfigFileStep {
 };
 
 struct RecordStep {
-    long headLine, entryLine;
-    std::int32_t number;
-    std::string section, key;
+    RecordSummary record;
     bool sectionMatches, keyMatches, numberMatches;
 };
 

@@ -5,9 +5,7 @@
 std::string ListingText(const RecordListing& listing) {
     std::string text;
     for (const ListedRecord& record : listing.records) {
-        text += "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": number " +
-                std::to_string(record.number) + ", section " + QuoteText(record.section) + ", key " +
-                QuoteText(record.key) + ", value " + QuoteText(record.value) +
+        text += RecordSummaryText(record.record) + ", value " + QuoteText(record.value) +
                 (record.takenByLauncher ? "  <- the launcher's record\n" : "\n");
     }
     if (listing.records.empty()) text += "no records\n";
@@ -19,11 +17,7 @@ std::string ListingJson(const RecordListing& listing) {
     std::string records = "[";
     for (const ListedRecord& record : listing.records) {
         std::string json = "{";
-        AppendJsonMember(&json, "headLine", std::to_string(record.headLine));
-        AppendJsonMember(&json, "entryLine", std::to_string(record.entryLine));
-        AppendJsonMember(&json, "number", std::to_string(record.number));
-        AppendJsonMember(&json, "section", JsonString(record.section));
-        AppendJsonMember(&json, "key", JsonString(record.key));
+        AppendRecordSummaryJson(&json, record.record);
         AppendJsonMember(&json, "valueHex", JsonString(record.hexValue));
         AppendJsonMember(&json, "value", JsonString(record.value));
         AppendJsonMember(&json, "takenByLauncher", record.takenByLauncher ? "true" : "false");

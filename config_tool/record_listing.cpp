@@ -60,8 +60,7 @@ RecordListing ListRecords(const std::string& bytes) {
     while (TraceNextRecord(&trace, &record)) {
         const bool takes = !taken && MatchRecord(&record, launcher.section.c_str(), launcher.key.c_str(), launcher.number);
         taken = taken || takes;
-        listing.records.push_back({record.headLineNumber, record.entryLineNumber, record.number, record.section,
-                                   record.key, record.value, DecipherRecordValue(record.value), takes});
+        listing.records.push_back({SummarizeRecord(record), record.value, DecipherRecordValue(record.value), takes});
     }
     for (std::size_t i = 0; i < trace.lines.size(); ++i) NoteLine(trace, i, &listing);
     NoteEndOfFileMark(bytes, &listing);

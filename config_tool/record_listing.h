@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "record_summary.h"
 
 // Every record of a file in file order, the way the launcher's walk reads
 // them, and the places where that reading differs from how the file looks.
 struct ListedRecord {
-    long headLine;
-    long entryLine;
-    std::int32_t number;
-    std::string section;
-    std::string key;
+    RecordSummary record;
     std::string hexValue;      // as it stands in the file
     std::string value;         // deciphered, as the lookup gives it
     bool takenByLauncher;      // the record the launcher's lookup takes

@@ -26,16 +26,16 @@ void AppendSeparator(std::string* json) {
     if (last != '{' && last != '[') *json += ',';
 }
 
-}  // namespace
-
-std::string QuoteText(std::string_view text) {
+// Quotes `text`: the short escapes, `numberPrefix` and two hexadecimal
+// digits for a byte `byNumber` picks, every other byte as it is.
+std::string Quote(std::string_view text, bool (*byNumber)(unsigned char), const char* numberPrefix) {
     std::string quoted = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (const char* escape = ShortEscape(c)) {
             quoted += escape;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            quoted += "\\x";
+        } else if (byNumber(byte)) {
+            quoted += numberPrefix;
             AppendHexByte(&quoted, byte);
         } else {
             quoted += c;
@@ -44,20 +44,14 @@ std::string QuoteText(std::string_view text) {
     return quoted + '"';
 }
 
+}  // namespace
+
+std::string QuoteText(std::string_view text) {
+    return Quote(text, [](unsigned char byte) { return byte < 0x20 || byte >= 0x7F; }, "\\x");
+}
+
 std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (const char* escape = ShortEscape(c)) {
-            json += escape;
-        } else if (byte < 0x20 || byte >= 0x80) {
-            json += "\\u00";
-            AppendHexByte(&json, byte);
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
+    return Quote(text, [](unsigned char byte) { return byte < 0x20 || byte >= 0x80; }, "\\u00");
 }
 
 void AppendJsonMember(std::string* json, std::string_view name, std::string_view value) {
