@@ -22,7 +22,7 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
     for (const std::string& part : std::vector<std::string>{
              "argument 2 \"other.ini\" is replaced by the default: its file name stem \"other\"",
              "configuration file: \"" + std::string(kDefaultConfigArgument) + "\"",
-             "record: head line 5, entry line 6: number 3, section \"DATABASE\", key \"DB_SYSTEM\"\n  taken for its key",
+             "record: lines 5,6: number 3, section \"DATABASE\", key \"DB_SYSTEM\"\n  taken for its key",
              "database system: \"MSSQL\", mapped to \"SQLSERVER\"",
              "it exists and can be started",
          }) {

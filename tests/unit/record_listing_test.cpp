@@ -15,11 +15,11 @@ TEST(ListRecords, ListsEveryRecordDecipheredAndMarksTheLaunchersOwn) {
     const RecordListing listing = ListRecords(file);
     ASSERT_EQ(listing.records.size(), 3u);
     const ListedRecord& system = listing.records[1];
-    EXPECT_EQ(system.headLine, 3);
-    EXPECT_EQ(system.entryLine, 4);
-    EXPECT_EQ(system.number, 3);
-    EXPECT_EQ(system.section, "DATABASE");
-    EXPECT_EQ(system.key, "DB_SYSTEM");
+    EXPECT_EQ(system.record.headLine, 3);
+    EXPECT_EQ(system.record.entryLine, 4);
+    EXPECT_EQ(system.record.number, 3);
+    EXPECT_EQ(system.record.section, "DATABASE");
+    EXPECT_EQ(system.record.key, "DB_SYSTEM");
     EXPECT_EQ(system.hexValue, EncipherHexValue("MSSQL"));
     EXPECT_EQ(system.value, "MSSQL");
     EXPECT_EQ(listing.records[0].value, "DE");
