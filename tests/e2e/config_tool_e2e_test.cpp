@@ -14,6 +14,13 @@ namespace {
 
 class ConfigToolOnProduct : public Launcher {};
 
+// A text as the tool quotes it for people, for texts with no other escapes.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return quoted + "\"";
+}
+
 TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
     WriteDefaultConfig("MSSQL");
     InstallVariant("VESTROPA_SQLSERVER.EXE");
@@ -21,8 +28,9 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
     EXPECT_EQ(result.status, 0);
     for (const std::string& part : std::vector<std::string>{
              "argument 2 \"other.ini\" is replaced by the default: its file name stem \"other\"",
-             "configuration file: \"" + std::string(kDefaultConfigArgument) + "\"",
-             "record: lines 5,6: number 3, section \"DATABASE\", key \"DB_SYSTEM\"\n  taken for its key",
+             "configuration file: " + Quoted(kDefaultConfigArgument) + kLineEnd,
+             "record: lines 5,6: number 3, section \"DATABASE\", key \"DB_SYSTEM\"" + std::string(kLineEnd) +
+                 "  taken for its key",
              "database system: \"MSSQL\", mapped to \"SQLSERVER\"",
              "it exists and can be started",
          }) {
