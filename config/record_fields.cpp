@@ -49,14 +49,19 @@ std::int32_t ParseRecordNumber(const char* text) {
     return static_cast<std::int32_t>(value);
 }
 
+EntryFieldPositions FindEntryFields(const char* entryLine) {
+    return {FindNthChar(entryLine, ';', 1), FindNthChar(entryLine, ';', 2), FindNthChar(entryLine, '\n', 1)};
+}
+
 void ParseRecordLines(const char* headLine, const char* entryLine, RawRecord* record) {
     const int i1 = FindNthChar(headLine, ';', 1);
     const int i2 = FindNthChar(headLine, ';', 2);
     CopySubstring(headLine, i1 + 1, i2 - i1 - 1, record->section, sizeof record->section);
 
-    const int j1 = FindNthChar(entryLine, ';', 1);
-    const int j2 = FindNthChar(entryLine, ';', 2);
-    const int f = FindNthChar(entryLine, '\n', 1);
+    const EntryFieldPositions at = FindEntryFields(entryLine);
+    const int j1 = at.firstSemicolon;
+    const int j2 = at.secondSemicolon;
+    const int f = at.lineFeed;
     // An entry line that begins with ";" (j1 = 0) has the whole line as its
     // number text, which reads as 0.
     char numberText[kEntryLineSize];

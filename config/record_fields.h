@@ -42,6 +42,18 @@ void CopySubstring(const char* text, int start, int length, char* out, std::size
 // around (2^32 + 1 reads as 1, 2^31 as -2^31). No digits gives 0.
 std::int32_t ParseRecordNumber(const char* text);
 
+// Where the fields of an entry line lie, as the field rules find them: the
+// first and second ";" (FindNthChar, so with a single ";" both are that one)
+// and the first line feed; -1 for none. The value runs from secondSemicolon
+// + 1 up to lineFeed.
+struct EntryFieldPositions {
+    int firstSemicolon;
+    int secondSemicolon;
+    int lineFeed;
+};
+
+EntryFieldPositions FindEntryFields(const char* entryLine);
+
 // Fills number, section, key and value of `record` from its two lines.
 void ParseRecordLines(const char* headLine, const char* entryLine, RawRecord* record);
 

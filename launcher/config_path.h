@@ -18,5 +18,15 @@ struct ConfigPathPieces {
 // of a double-byte character is never a separator or a point.
 void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredicate isLeadByte);
 
+// What the name test makes of a path: its file name is "kalverion.ini" in
+// any letter case, or the first piece that differs.
+enum class ConfigFileNameVerdict {
+    kConfigFileName,     // kept as it is
+    kStemDiffers,        // the stem is not "KALVERION" in any letter case
+    kExtensionDiffers,   // the stem is, the extension is not ".INI"
+};
+
+ConfigFileNameVerdict JudgeConfigFileName(const char* path, LeadBytePredicate isLeadByte);
+
 // True when the file name of `path` is "kalverion.ini" in any letter case.
 bool IsConfigFileName(const char* path, LeadBytePredicate isLeadByte);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,10 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
 }
 
 void PlatformWriteStdout(const char* text) {
+    // A message comes only before the end with status 1 or 99, and that
+    // status must reach the caller even when nobody reads the output any
+    // more: a write to a closed pipe fails instead of killing the process.
+    signal(SIGPIPE, SIG_IGN);
     std::size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t written = write(STDOUT_FILENO, text, left);

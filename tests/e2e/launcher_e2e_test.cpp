@@ -1,111 +1,17 @@
-// Runs the real launcher in a temporary product tree:
-//
-//   root/Files/kalverion.ini    the default configuration file
-//   root/work/run/              the current working directory, which holds
-//                               the variant programs
-//
-// and checks its status, its output byte for byte, and what the started
+// Runs the real launcher in a temporary product tree (product_tree.h) and
+// checks its status, its output byte for byte, and what the started
 // variant program reports: its file, working directory, arguments and
 // open files.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "hex_value.h"
-#include "run_process.h"
-#include "temp_tree.h"
-#include "variant_report.h"
-
-namespace fs = std::filesystem;
+#include "product_tree.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr char kLineEnd[] = "\r\n";
-constexpr char kDefaultConfigArgument[] = "..\\..\\Files\\kalverion.ini";
-#else
-constexpr char kLineEnd[] = "\n";
-constexpr char kDefaultConfigArgument[] = "../../Files/kalverion.ini";
-#endif
-
-const std::string kWrongCount = std::string("Falsche Anzahl Parameter") + kLineEnd + kLineEnd;
-const std::string kConfigMissing = "KALVERION.INI-Datei nicht gefunden";
-const std::string kNotStarted = std::string("Programm konnte nicht ausgefuehrt werden ") + kLineEnd;
-
-// A record file as the product writes it: a few records the launcher's
-// request does not match (section set, other key, number not 0), then the
-// database system.
-std::string RecordFile(const std::string& dbSystem) {
-    // one record to a line
-    // clang-format off
-    return ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n" +
-           ";GENERAL;\n2;INSTALL_DIR;" + EncipherHexValue("C:\\VESTROPA") + "\n" +
-           ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(dbSystem) + "\n" +
-           ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV") + "\n";
-    // clang-format on
-}
-
-class Launcher : public ::testing::Test {
-protected:
-    void SetUp() override { fs::create_directories(run_); }
-
-    // Puts the sample variant program into `directory` under `name`.
-    fs::path InstallVariant(const std::string& name, const fs::path& directory) const {
-        fs::path target = directory / name;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(VESTROPA_VARIANT_PROGRAM, target, fs::copy_options::overwrite_existing);
-        return target;
-    }
-    fs::path InstallVariant(const std::string& name) const { return InstallVariant(name, run_); }
-
-    fs::path WriteDefaultConfig(const std::string& dbSystem) const {
-        return tree_.Write("Files/kalverion.ini", RecordFile(dbSystem));
-    }
-
-    // Runs the launcher in the working directory with `arguments` after its name.
-    ProcessResult Launch(const std::vector<std::string>& arguments, std::vector<std::string> environment = {},
-                         const std::string& launcher = VESTROPA_LAUNCHER) const {
-        std::vector<std::string> argv = {launcher};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        environment.push_back("VESTROPA_VARIANT_REPORT=" + Report().string());
-        return RunProcess(launcher, argv, run_.string(), environment);
-    }
-
-    fs::path Report() const { return tree_ / "report.txt"; }
-
-    // The started program's report, once it has written it (the launcher
-    // does not wait for its child, so the report may come after it ends).
-    std::optional<VariantReport> AwaitReport() const {
-        for (int i = 0; i < 3000 && !fs::exists(Report()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!fs::exists(Report())) return std::nullopt;
-        VariantReport report = ParseVariantReport(ReadFileBytes(Report()));
-        fs::remove(Report());
-        return report;
-    }
-
-    static bool SameFile(const std::string& reported, const fs::path& expected) {
-        std::error_code error;
-        return fs::equivalent(fs::path(reported), expected, error);
-    }
-
-    static bool HoldsOpen(const VariantReport& report, const fs::path& file) {
-        for (const auto& open : report.openFiles) {
-            if (SameFile(open, file)) return true;
-        }
-        return false;
-    }
-
-    TempTree tree_;
-    fs::path run_ = tree_ / "work/run";
-};
 
 TEST_F(Launcher, FewerThanThreeArgumentsEndWithStatusOne) {
     WriteDefaultConfig("ABC");
@@ -199,6 +105,14 @@ TEST_F(Launcher, MissingConfigurationFileEndsWithStatus99AndNoLineFeed) {
     }
 }
 
+#ifndef _WIN32
+// Nobody reads the output: the status still says what happened.
+TEST_F(Launcher, EndsWithItsStatusWhenTheOutputIsAClosedPipe) {
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2"}, run_.string()), 1);
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string()), 99);
+}
+#endif
+
 TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {
     const struct {
         std::string dbSystem;
@@ -266,8 +180,8 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
 #ifndef _WIN32
     InstallVariant("VESTROPA_sub\\X.EXE");
     InstallVariant("VESTROPA_C:X.EXE");
-    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"),
-                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove);
 #endif
     const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
     for (const auto& row : rows) {
