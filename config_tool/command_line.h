@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -48,8 +48,8 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandLine line;
     std::string bytes;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, kRequestOptions, 1, "get FILE [--section S] [--key K] [--number N]", &line, err,
-                          &status) ||
+    if (!ParseCommandArguments(arguments, kRequestOptions, 1, "get FILE [--section S] [--key K] [--number N]", &line,
+                               err, &status) ||
         !Load(line.operands[0], &bytes, err, &status)) {
         return status;
     }
@@ -72,8 +72,8 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandLine line;
     std::string bytes;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, kRequestOptions, 2, "set FILE [--section S] [--key K] [--number N] [--] VALUE",
-                          &line, err, &status) ||
+    if (!ParseCommandArguments(arguments, kRequestOptions, 2,
+                               "set FILE [--section S] [--key K] [--number N] [--] VALUE", &line, err, &status) ||
         !Load(line.operands[0], &bytes, err, &status)) {
         return status;
     }

@@ -47,23 +47,26 @@ std::string RecordText(const std::optional<RecordStep>& record) {
     const std::string request = DescribeRequest(LauncherRequest());
     if (!record) return "record: none matches " + request + ", so the database system is empty\n";
     std::string because;
-    for (const auto& [matches, name] : {std::pair{record->sectionMatches, "section"}, std::pair{record->keyMatches, "key"},
-                                        std::pair{record->numberMatches, "number"}}) {
+    for (const auto& [matches, name] :
+         {std::pair{record->sectionMatches, "section"}, std::pair{record->keyMatches, "key"},
+          std::pair{record->numberMatches, "number"}}) {
         if (!matches) continue;
         if (!because.empty()) because += ", ";
         because += name;
     }
-    return "record: " + RecordSummaryText(record->record) + "\n  taken for its " + because + ": the launcher takes the first record with " +
-           request + "\n";
+    return "record: " + RecordSummaryText(record->record) + "\n  taken for its " + because +
+           ": the launcher takes the first record with " + request + "\n";
 }
 
 std::string VariantProgramText(const VariantProgramStep& step) {
     std::string text = RecordText(step.record) + "database system: " + QuoteText(step.value);
-    text += step.value == step.dbSystemName ? " (used as it is)\n" : ", mapped to " + QuoteText(step.dbSystemName) + "\n";
+    text +=
+        step.value == step.dbSystemName ? " (used as it is)\n" : ", mapped to " + QuoteText(step.dbSystemName) + "\n";
     text += "variant program: " + QuoteText(step.programName);
     if (!step.inCurrentDirectory) {
-        return text + "\n  names no file in the current directory (it holds \"\\\", \"/\", \":\" or a control "
-                      "character): nothing is started\n";
+        return text +
+               "\n  names no file in the current directory (it holds \"\\\", \"/\", \":\" or a control "
+               "character): nothing is started\n";
     }
     text += ", looked for as " + QuoteText(step.path) + "\n";
     if (!step.exists) return text + "  it does not exist in the current directory\n";
@@ -82,7 +85,7 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
     AppendJsonMember(&json, "replacedFor",
                      step.verdict == ConfigFileNameVerdict::kStemDiffers        ? "\"stem\""
                      : step.verdict == ConfigFileNameVerdict::kExtensionDiffers ? "\"extension\""
-                                                                                 : "null");
+                                                                                : "null");
     AppendJsonMember(&json, "path", JsonString(step.path));
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
     return json + "}";
@@ -114,17 +117,17 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step)
     AppendJsonMember(&program, "startable", JsonBool(step.startable));
     AppendJsonMember(json, "variantProgram", program + "}");
     AppendJsonMember(json, "childArguments", JsonList(step.childArguments));
-    AppendJsonMember(json, "windowsCommandLine", step.windowsCommandLine ? JsonString(*step.windowsCommandLine) : "null");
+    AppendJsonMember(json, "windowsCommandLine",
+                     step.windowsCommandLine ? JsonString(*step.windowsCommandLine) : "null");
 }
 
 }  // namespace
 
 std::string ExplanationText(const LaunchExplanation& explanation) {
     const std::size_t given = explanation.arguments.size() - 1;
-    std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n" +
-                       std::to_string(given) + (given == 1 ? " argument" : " arguments") +
-                       " after the program name: " + (explanation.enoughArguments ? "enough" : "at least 3 are needed") +
-                       "\n";
+    std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
+                       (given == 1 ? " argument" : " arguments") + " after the program name: " +
+                       (explanation.enoughArguments ? "enough" : "at least 3 are needed") + "\n";
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram);
     text += "status: " + std::to_string(explanation.status);
@@ -140,7 +143,8 @@ std::string ExplanationJson(const LaunchExplanation& explanation) {
     if (explanation.variantProgram) {
         AppendVariantProgramJson(&json, *explanation.variantProgram);
     } else {
-        for (const char* name : {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLine"}) {
+        for (const char* name :
+             {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLine"}) {
             AppendJsonMember(&json, name, "null");
         }
     }

@@ -36,7 +36,8 @@ std::optional<RecordStep> ExplainRecord(const std::string& configPath) {
     const RecordRequest request = LauncherRequest();
     RawRecord record;
     if (!TraceMatchingRecord(&trace, request, &record)) return std::nullopt;
-    return RecordStep{SummarizeRecord(record), request.section == record.section, request.key == record.key, request.number == record.number};
+    return RecordStep{SummarizeRecord(record), request.section == record.section, request.key == record.key,
+                      request.number == record.number};
 }
 
 VariantProgramStep ExplainVariantProgram(const std::string& configPath, int argc, char* argv[]) {

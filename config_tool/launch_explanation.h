@@ -28,8 +28,8 @@ struct VariantProgramStep {
     std::string value;                 // the deciphered database system
     std::string dbSystemName;          // after the mapping
     std::string programName;
-    bool inCurrentDirectory;           // the name names a file there
-    std::string path;                  // where it is looked for
+    bool inCurrentDirectory;  // the name names a file there
+    std::string path;         // where it is looked for
     bool exists;
     bool startable;
     std::vector<std::string> childArguments;

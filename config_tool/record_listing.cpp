@@ -25,7 +25,8 @@ void NoteLine(const RecordTrace& trace, std::size_t index, RecordListing* listin
                      trace.lines[index + 1].lineNumber == line.lineNumber;
     if (cut && (index == 0 || trace.lines[index - 1].lineNumber != line.lineNumber)) {
         Note(listing, line.lineNumber,
-             std::string("is longer than the ") + (isHead ? "199 characters read for a head line" : "399 characters read for an entry line") +
+             std::string("is longer than the ") +
+                 (isHead ? "199 characters read for a head line" : "399 characters read for an entry line") +
                  ": the rest is read as the next line, which shifts the pairing of the lines after it");
     }
     if (line.text.find('\0') != std::string::npos) {
@@ -58,7 +59,8 @@ RecordListing ListRecords(const std::string& bytes) {
     bool taken = false;
     RawRecord record;
     while (TraceNextRecord(&trace, &record)) {
-        const bool takes = !taken && MatchRecord(&record, launcher.section.c_str(), launcher.key.c_str(), launcher.number);
+        const bool takes =
+            !taken && MatchRecord(&record, launcher.section.c_str(), launcher.key.c_str(), launcher.number);
         taken = taken || takes;
         listing.records.push_back({SummarizeRecord(record), record.value, DecipherRecordValue(record.value), takes});
     }

@@ -9,9 +9,9 @@
 // them, and the places where that reading differs from how the file looks.
 struct ListedRecord {
     RecordSummary record;
-    std::string hexValue;      // as it stands in the file
-    std::string value;         // deciphered, as the lookup gives it
-    bool takenByLauncher;      // the record the launcher's lookup takes
+    std::string hexValue;  // as it stands in the file
+    std::string value;     // deciphered, as the lookup gives it
+    bool takenByLauncher;  // the record the launcher's lookup takes
 };
 
 struct ListingNote {

@@ -22,10 +22,10 @@
 // One line as the reader handed it out: a whole line, or one piece of a line
 // longer than the reader takes at once.
 struct TracedLine {
-    long lineNumber;       // physical line (from 1) on which it starts
-    std::size_t begin;     // its bytes in the file: [begin, end), line end included
+    long lineNumber;    // physical line (from 1) on which it starts
+    std::size_t begin;  // its bytes in the file: [begin, end), line end included
     std::size_t end;
-    std::string text;      // as read: CR LF as LF, zero bytes kept
+    std::string text;  // as read: CR LF as LF, zero bytes kept
 };
 
 struct RecordRequest {
@@ -39,9 +39,9 @@ RecordRequest LauncherRequest();
 
 struct RecordTrace {
     ByteStringSource source;
-    std::size_t textEnd;         // where the text ends: the first 0x1A, or the size
+    std::size_t textEnd;  // where the text ends: the first 0x1A, or the size
     TextLineReader reader;
-    RecordLineObserver observer;  // points at this trace: a trace stays where it was started
+    RecordLineObserver observer;    // points at this trace: a trace stays where it was started
     std::vector<TracedLine> lines;  // every line read so far, in order, empty reads included
 };
 

@@ -47,11 +47,13 @@ std::string Quote(std::string_view text, bool (*byNumber)(unsigned char), const 
 }  // namespace
 
 std::string QuoteText(std::string_view text) {
-    return Quote(text, [](unsigned char byte) { return byte < 0x20 || byte >= 0x7F; }, "\\x");
+    const auto needsEscape = [](unsigned char byte) { return byte < 0x20 || byte >= 0x7F; };
+    return Quote(text, needsEscape, "\\x");
 }
 
 std::string JsonString(std::string_view text) {
-    return Quote(text, [](unsigned char byte) { return byte < 0x20 || byte >= 0x80; }, "\\u00");
+    const auto needsEscape = [](unsigned char byte) { return byte < 0x20 || byte >= 0x80; };
+    return Quote(text, needsEscape, "\\u00");
 }
 
 void AppendJsonMember(std::string* json, std::string_view name, std::string_view value) {

@@ -24,7 +24,8 @@ std::string LineName(long line) { return "line " + std::to_string(line); }
 // record takes the same: the lookup ends a value at its first zero byte, and
 // get, show and the launcher's program name take values as one line.
 bool CheckNewValue(std::string_view value, std::string* error) {
-    if (value.find('\0') != std::string_view::npos) return Refuse(error, "the value holds a zero byte, where the lookup would end it");
+    if (value.find('\0') != std::string_view::npos)
+        return Refuse(error, "the value holds a zero byte, where the lookup would end it");
     if (value.find_first_of("\r\n") != std::string_view::npos) {
         return Refuse(error, "the value holds a line break; a value is one line of text");
     }
@@ -33,7 +34,8 @@ bool CheckNewValue(std::string_view value, std::string* error) {
 
 // The entry line must hold a value field that can be replaced without
 // changing how the rest of the record reads.
-bool CheckEntryLine(const RecordTrace& trace, const TracedLine& entry, const EntryFieldPositions& at, std::string* error) {
+bool CheckEntryLine(const RecordTrace& trace, const TracedLine& entry, const EntryFieldPositions& at,
+                    std::string* error) {
     // The record's lines: a head line that is the rest of a cut line, or an
     // entry line that is the rest of its head line, are not what they look
     // like in the file.
@@ -47,21 +49,24 @@ bool CheckEntryLine(const RecordTrace& trace, const TracedLine& entry, const Ent
     const std::string where = "the entry line (" + LineName(entry.lineNumber) + ") ";
     const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
     if (!endsWithLineFeed && entry.end < trace.textEnd) {
-        return Refuse(error, where + "is longer than 399 characters: the launcher reads it in pieces and its value as empty");
+        return Refuse(error,
+                      where + "is longer than 399 characters: the launcher reads it in pieces and its value as empty");
     }
     if (entry.text.find('\0') != std::string::npos) {
         return Refuse(error, where + "holds a zero byte, where the launcher's reading of it ends");
     }
     if (!endsWithLineFeed) {
-        return Refuse(error, where + "has no line end (it is the last line of the text): the launcher reads its value "
-                                     "as empty; end the line first");
+        return Refuse(error, where +
+                                 "has no line end (it is the last line of the text): the launcher reads its value "
+                                 "as empty; end the line first");
     }
     if (at.firstSemicolon < 0 || at.secondSemicolon == at.firstSemicolon) {
         return Refuse(error, where + "has fewer than two \";\", so it has no value field of its own");
     }
     if (at.secondSemicolon == at.firstSemicolon + 1) {
-        return Refuse(error, where + "has an empty key field, which reads as the rest of the line: the key would "
-                                     "change with the value");
+        return Refuse(error, where +
+                                 "has an empty key field, which reads as the rest of the line: the key would "
+                                 "change with the value");
     }
     return true;
 }

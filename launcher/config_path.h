@@ -21,9 +21,9 @@ void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredica
 // What the name test makes of a path: its file name is "kalverion.ini" in
 // any letter case, or the first piece that differs.
 enum class ConfigFileNameVerdict {
-    kConfigFileName,     // kept as it is
-    kStemDiffers,        // the stem is not "KALVERION" in any letter case
-    kExtensionDiffers,   // the stem is, the extension is not ".INI"
+    kConfigFileName,    // kept as it is
+    kStemDiffers,       // the stem is not "KALVERION" in any letter case
+    kExtensionDiffers,  // the stem is, the extension is not ".INI"
 };
 
 ConfigFileNameVerdict JudgeConfigFileName(const char* path, LeadBytePredicate isLeadByte);

@@ -16,7 +16,7 @@ NewFileResult PlatformWriteNewFile(const char* path, const void* bytes, std::siz
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFileResult::kNameTaken
-                                                                            : NewFileResult::kFailed;
+                                                                           : NewFileResult::kFailed;
     }
     const auto* next = static_cast<const unsigned char*>(bytes);
     std::size_t left = size;

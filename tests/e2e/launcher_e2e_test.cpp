@@ -180,8 +180,8 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
 #ifndef _WIN32
     InstallVariant("VESTROPA_sub\\X.EXE");
     InstallVariant("VESTROPA_C:X.EXE");
-    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::remove);
+    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
 #endif
     const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
     for (const auto& row : rows) {

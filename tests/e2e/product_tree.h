@@ -39,10 +39,13 @@ const std::string kNotStarted = std::string("Programm konnte nicht ausgefuehrt w
 // request does not match (section set, other key, number not 0), then the
 // database system.
 inline std::string RecordFile(const std::string& dbSystem) {
+    // one record to a line
+    // clang-format off
     return ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n" +
            ";GENERAL;\n2;INSTALL_DIR;" + EncipherHexValue("C:\\VESTROPA") + "\n" +
            ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(dbSystem) + "\n" +
            ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV") + "\n";
+    // clang-format on
 }
 
 class Launcher : public ::testing::Test {

@@ -13,8 +13,7 @@ struct ProcessResult {
 // process's environment, and waits for it alone: standard output goes to a
 // file, so a grandchild holding it open cannot keep the call waiting.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory,
-                         const std::vector<std::string>& extraEnvironment = {});
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment = {});
 
 #ifndef _WIN32
 // Runs `program` like RunProcess with standard output a pipe whose reading

@@ -8,6 +8,7 @@
 namespace {
 
 TEST(LocateChildProgram, PinsTheNameToTheCurrentDirectoryOrRefusesIt) {
+    // clang-format off
     const struct {
         std::string name;
         bool located;
@@ -21,6 +22,7 @@ TEST(LocateChildProgram, PinsTheNameToTheCurrentDirectoryOrRefusesIt) {
         {"VESTROPA_A\tB.EXE", false},
         {"VESTROPA_A\nB.EXE", false},
     };
+    // clang-format on
     for (const auto& row : rows) {
         char path[kChildProgramPathSize];
         ASSERT_EQ(LocateChildProgram(row.name.c_str(), path, sizeof path), row.located) << row.name;

@@ -174,9 +174,10 @@ TEST(ConfigTool, ShowsEveryRecordAsTextAndJson) {
 
     const ToolResult json = RunTool({"show", file, "--json"});
     EXPECT_EQ(json.status, 0);
-    EXPECT_NE(json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
-                            EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","takenByLauncher":false})"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
+                      EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","takenByLauncher":false})"),
+        std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("notes":[{"line":9,"text":"line 9 is never examined)"), std::string::npos) << json.out;
 }

@@ -11,7 +11,8 @@ using namespace std::string_literals;
 
 TEST(ListRecords, ListsEveryRecordDecipheredAndMarksTheLaunchersOwn) {
     const std::string file = ";GENERAL;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n;DATABASE;\r\n3;DB_SYSTEM;" +
-                             EncipherHexValue("MSSQL") + "\r\n;DATABASE;\r\n0;DB_NAME;" + EncipherHexValue("KALV") + "\r\n";
+                             EncipherHexValue("MSSQL") + "\r\n;DATABASE;\r\n0;DB_NAME;" + EncipherHexValue("KALV") +
+                             "\r\n";
     const RecordListing listing = ListRecords(file);
     ASSERT_EQ(listing.records.size(), 3u);
     const ListedRecord& system = listing.records[1];

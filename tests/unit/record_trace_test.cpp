@@ -47,7 +47,9 @@ TEST(RecordTrace, MapsEachLineToItsBytes) {
         {"LF", ";S;\n1;K;AB\n;T;\n2;L;CD\n"},
         {"CR LF", ";S;\r\n1;K;AB\r\n;T;\r\n2;L;CD\r\n"},
         {"lone CR and CR CR LF", ";S\r;\n1;K;A\rB\r\r\n;T;\r\n2;L;CD\n"},
-        {"0x1A in a line", ";S;\n1;K;AB\n;T;\n2;L;C\x1A" "D\n;U;\n3;M;EF\n"},
+        {"0x1A in a line",
+         ";S;\n1;K;AB\n;T;\n2;L;C\x1A"
+         "D\n;U;\n3;M;EF\n"},
         {"0x1A last", ";S;\n1;K;AB\n\x1A"},
         {"no final line end", ";S;\n1;K;AB"},
         {"odd line count", ";S;\n1;K;AB\n;T;\n"},

@@ -18,7 +18,9 @@ TEST(TextQuoting, EscapesEveryByteThatCouldBeMisread) {
         {"", R"("")", R"("")"},
         {"a\"b\\c", R"("a\"b\\c")", R"("a\"b\\c")"},
         {"\n\r\t", R"("\n\r\t")", R"("\n\r\t")"},
-        {"\x1A\x01\x7F"s, R"("\x1A\x01\x7F")", R"("\u001A\u0001)" "\x7F\""},
+        {"\x1A\x01\x7F"s, R"("\x1A\x01\x7F")",
+         R"("\u001A\u0001)"
+         "\x7F\""},
         {"\0"s, R"("\x00")", R"("\u0000")"},
         {"\xE4\xFF", R"("\xE4\xFF")", R"("\u00E4\u00FF")"},
     };
