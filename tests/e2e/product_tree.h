@@ -54,7 +54,7 @@ protected:
 
     // Puts the sample variant program into `directory` under `name`.
     fs::path InstallVariant(const std::string& name, const fs::path& directory) const {
-        const fs::path target = directory / name;
+        fs::path target = directory / name;
         fs::create_directories(target.parent_path());
         fs::copy_file(VESTROPA_VARIANT_PROGRAM, target, fs::copy_options::overwrite_existing);
         return target;
@@ -74,7 +74,7 @@ protected:
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         environment.push_back("VESTROPA_VARIANT_REPORT=" + Report().string());
-        const ProcessResult result = RunProcess(launcher, argv, run_.string(), environment);
+        ProcessResult result = RunProcess(launcher, argv, run_.string(), environment);
         EXPECT_EQ(prediction.status, result.status) << "explain predicted:\n" << prediction.output;
         return result;
     }

@@ -23,8 +23,8 @@ void ExpectLinesCoverTheText(const std::string& bytes) {
     while (TraceNextRecord(&trace, &record)) {
         ++records;
         ASSERT_GE(trace.lines.size(), 2u);
-        EXPECT_EQ(trace.lines.end()[-2].lineNumber, record.headLineNumber);
-        EXPECT_EQ(trace.lines.end()[-1].lineNumber, record.entryLineNumber);
+        EXPECT_EQ(trace.lines[trace.lines.size() - 2].lineNumber, record.headLineNumber);
+        EXPECT_EQ(trace.lines.back().lineNumber, record.entryLineNumber);
     }
     EXPECT_EQ(records, model::Walk(bytes).size());
     std::size_t expectedBegin = 0;
