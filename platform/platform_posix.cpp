@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,6 +49,30 @@ bool PlatformPathExists(const char* path) {
     return stat(path, &status) == 0;
 }
 
+namespace {
+
+// What the started child tells the launcher: the error of a failed execve.
+struct ChildStart {
+    const char* path;
+    char* const* argv;
+    int execveError;
+};
+
+int ExecuteChild(void* context) {
+    auto* start = static_cast<ChildStart*>(context);
+    execve(start->path, start->argv, environ);
+    // The child shares the launcher's memory until it ends: the launcher
+    // reads this once it resumes.
+    start->execveError = errno;
+    _exit(127);
+}
+
+// The child's own stack while it shares the launcher's memory; it only
+// calls execve. Pages it never touches take no memory.
+alignas(16) unsigned char g_childStack[16384];
+
+}  // namespace
+
 bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
     (void)argc;
     // Only a regular file may be started: a directory of the right name, for
@@ -55,31 +80,17 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
     struct stat status;
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
 
-    // The child tells a failed execve (a file without execute permission,
-    // one that is no program) through a pipe that a successful execve
-    // closes: end of file means started.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    // vfork rather than posix_spawn: the child borrows this process's memory
-    // and runs nothing but execve, so there is nothing to copy and no signal
-    // dispositions to reset first (the launcher installs no handlers). This
-    // process resumes once the child has called execve or ended.
-    const pid_t child = vfork();
-    if (child == 0) {
-        execve(path, argv, environ);
-        const int error = errno;
-        (void)!write(report[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(report[1]);
-    int error = 0;
-    ssize_t count;
-    do {
-        count = read(report[0], &error, sizeof error);
-    } while (count < 0 && errno == EINTR);
-    close(report[0]);
-    if (child < 0 || count != 0) {
-        if (child > 0) waitpid(child, nullptr, 0);
+    // What posix_spawn does, less its reset of every signal disposition in
+    // the child (the launcher installs no handlers): a child that shares this
+    // process's memory on a stack of its own and only calls execve, while
+    // this process waits (CLONE_VFORK) until the execve has replaced the
+    // child's memory or the child has ended after a failed one.
+    ChildStart start{path, argv, 0};
+    const pid_t child =
+        clone(ExecuteChild, g_childStack + sizeof g_childStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    if (child < 0) return false;
+    if (start.execveError != 0) {
+        waitpid(child, nullptr, 0);
         return false;
     }
     return true;
