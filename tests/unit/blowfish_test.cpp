@@ -99,7 +99,7 @@ TEST(Blowfish, KeyLadderFromOneTo24Bytes) {
     };
     // clang-format on
     for (std::size_t length = 1; length <= fullKey.size(); ++length) {
-        SCOPED_TRACE("key length " + std::to_string(length));
+        SCOPED_TRACE(testing::Message() << "key length " << length);
         const std::vector<unsigned char> key(fullKey.begin(), fullKey.begin() + static_cast<long>(length));
         EXPECT_EQ(Encipher(key, 0xFEDCBA9876543210u), HexToWord64(kCiphers[length - 1]));
     }

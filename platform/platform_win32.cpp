@@ -1,0 +1,146 @@
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform.h"
+#include "windows_command_line.h"
+
+const char kPlatformDefaultConfigPath[] = "..\\..\\Files\\kalverion.ini";
+const char kPlatformCurrentDirectoryPrefix[] = ".\\";
+
+namespace {
+
+// The descriptors opened here and still open. A started program's runtime
+// learns of them only through the hand-over block below, so they are
+// tracked; descriptors beyond the table are not handed over.
+constexpr int kTrackedDescriptors = 64;
+bool g_descriptorOpen[kTrackedDescriptors];
+
+// Flag bits of the runtime's per-descriptor table, as the hand-over block
+// carries them.
+constexpr unsigned char kDescriptorOpen = 0x01;
+constexpr unsigned char kDescriptorPipe = 0x08;
+constexpr unsigned char kDescriptorDevice = 0x40;
+
+// The hand-over of open descriptors to a program built on the same C
+// runtime, passed in STARTUPINFO's cbReserved2/lpReserved2. Layout, packed
+// with no padding:
+//   int count;                       descriptors 0 .. count - 1
+//   unsigned char flags[count];      0 for a descriptor not handed over
+//   HANDLE handles[count];           INVALID_HANDLE_VALUE for those
+// The standard descriptors 0..2 go as "not handed over": the started
+// program then takes the standard handles, which are the launcher's.
+class DescriptorHandOver {
+public:
+    bool Build() {
+        int count = 0;
+        for (int file = 0; file < kTrackedDescriptors; ++file) {
+            if (g_descriptorOpen[file]) count = file + 1;
+        }
+        if (count == 0) return true;
+        size_ = sizeof(int) + static_cast<std::size_t>(count) * (1 + sizeof(HANDLE));
+        // cbReserved2 is a WORD; 64 descriptors take well under 65535 bytes.
+        block_ = static_cast<unsigned char*>(std::calloc(size_, 1));
+        if (block_ == nullptr) return false;
+        std::memcpy(block_, &count, sizeof count);
+        unsigned char* flags = block_ + sizeof(int);
+        unsigned char* handles = flags + count;
+        for (int file = 0; file < count; ++file) {
+            HANDLE handle = INVALID_HANDLE_VALUE;
+            if (g_descriptorOpen[file]) {
+                handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+                flags[file] = DescriptorFlags(handle);
+            }
+            std::memcpy(handles + static_cast<std::size_t>(file) * sizeof(HANDLE), &handle, sizeof handle);
+        }
+        return true;
+    }
+
+    ~DescriptorHandOver() { std::free(block_); }
+
+    void FillIn(STARTUPINFOA& startup) const {
+        startup.cbReserved2 = static_cast<WORD>(size_);
+        startup.lpReserved2 = block_;
+    }
+
+private:
+    // Opened in binary mode, so no text-mode flag.
+    static unsigned char DescriptorFlags(HANDLE handle) {
+        switch (GetFileType(handle)) {
+            case FILE_TYPE_CHAR: return kDescriptorOpen | kDescriptorDevice;
+            case FILE_TYPE_PIPE: return kDescriptorOpen | kDescriptorPipe;
+            default: return kDescriptorOpen;
+        }
+    }
+
+    unsigned char* block_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
+int PlatformOpenShared(const char* path) {
+    // _SH_DENYNO shares read and write access with every other open; without
+    // _O_NOINHERIT the handle is inheritable, so a started program holds the
+    // file too.
+    const int file = _sopen(path, _O_RDONLY | _O_BINARY, _SH_DENYNO);
+    if (file < 0) return -1;
+    if (file < kTrackedDescriptors) g_descriptorOpen[file] = true;
+    return file;
+}
+
+long PlatformRead(int file, void* buffer, std::size_t size) {
+    const unsigned count = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(size);
+    return _read(file, buffer, count);
+}
+
+void PlatformClose(int file) {
+    if (file >= 0 && file < kTrackedDescriptors) g_descriptorOpen[file] = false;
+    _close(file);
+}
+
+bool PlatformPathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
+    // CreateProcessA may write to the command line, so it needs a copy of
+    // its own.
+    const std::size_t length = FormatWindowsCommandLine(argc, argv, nullptr);
+    char* commandLine = static_cast<char*>(std::malloc(length + 1));
+    if (commandLine == nullptr) return false;
+    FormatWindowsCommandLine(argc, argv, commandLine);
+
+    DescriptorHandOver handOver;
+    bool started = false;
+    if (handOver.Build()) {
+        STARTUPINFOA startup;
+        std::memset(&startup, 0, sizeof startup);
+        startup.cb = sizeof startup;
+        handOver.FillIn(startup);
+        PROCESS_INFORMATION process;
+        started = CreateProcessA(path, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) != 0;
+        if (started) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    std::free(commandLine);
+    return started;
+}
+
+void PlatformWriteStdout(const char* text) {
+    // The stream is in text mode: each line feed goes out as CR LF. It is
+    // flushed by the normal end (PlatformExit).
+    _setmode(_fileno(stdout), _O_TEXT);
+    std::fputs(text, stdout);
+}
+
+void PlatformExit(int status) { std::exit(status); }
+
+void PlatformExitNow(int status) { _exit(status); }
+
+bool PlatformIsLeadByte(unsigned char first) { return IsDBCSLeadByte(first) != FALSE; }
