@@ -125,7 +125,7 @@ TEST(Blowfish, KeyBytesCycleAcrossPWordsAndStopMatteringAfter72) {
 
 TEST(Blowfish, RoundTripForEveryKeyLength) {
     // A fixed seed: the same keys on every run.
-    std::mt19937_64 random(20070103);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
+    std::mt19937_64 random(20070103);
     for (std::size_t length = 1; length <= 80; ++length) {
         std::vector<unsigned char> key(length);
         for (auto& byte : key) byte = static_cast<unsigned char>(random());
