@@ -1,8 +1,7 @@
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,51 +48,16 @@ bool PlatformPathExists(const char* path) {
     return stat(path, &status) == 0;
 }
 
-namespace {
-
-// What the started child tells the launcher: the error of a failed execve.
-struct ChildStart {
-    const char* path;
-    char* const* argv;
-    int execveError;
-};
-
-int ExecuteChild(void* context) {
-    auto* start = static_cast<ChildStart*>(context);
-    execve(start->path, start->argv, environ);
-    // The child shares the launcher's memory until it ends: the launcher
-    // reads this once it resumes.
-    start->execveError = errno;
-    _exit(127);
-}
-
-// The child's own stack while it shares the launcher's memory; it only
-// calls execve. Pages it never touches take no memory.
-alignas(16) unsigned char g_childStack[16384];
-
-}  // namespace
-
 bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
     (void)argc;
     // Only a regular file may be started: a directory of the right name, for
     // instance, must not turn into a child that fails after the start.
     struct stat status;
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-
-    // What posix_spawn does, less its reset of every signal disposition in
-    // the child (the launcher installs no handlers): a child that shares this
-    // process's memory on a stack of its own and only calls execve, while
-    // this process waits (CLONE_VFORK) until the execve has replaced the
-    // child's memory or the child has ended after a failed one.
-    ChildStart start{path, argv, 0};
-    const pid_t child =
-        clone(ExecuteChild, g_childStack + sizeof g_childStack, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
-    if (child < 0) return false;
-    if (start.execveError != 0) {
-        waitpid(child, nullptr, 0);
-        return false;
-    }
-    return true;
+    pid_t child;
+    // posix_spawn returns the error number (exec failures included, such as
+    // a file without execute permission); it does not set errno.
+    return posix_spawn(&child, path, nullptr, nullptr, argv, environ) == 0;
 }
 
 void PlatformWriteStdout(const char* text) {
