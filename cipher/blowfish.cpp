@@ -13,7 +13,7 @@ static_assert(sizeof(kBlowfishInitialWords) == sizeof(BlowfishState),
 // function. The words stay in locals and each round updates one half in
 // place, so there is no swap: after round i the halves have simply traded
 // roles. The caller's output (r ^ last, l) undoes the final swap.
-#define BLOWFISH_ROUND_PAIR(a, b) \
+#define BLOWFISH_ROUND_PAIR(a, b)        \
     r ^= BlowfishRound(state, l) ^ p[a]; \
     l ^= BlowfishRound(state, r) ^ p[b]
 

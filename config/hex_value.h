@@ -15,9 +15,7 @@ extern BlowfishState g_blowfishState;
 // Room DecipherHexValue needs for a hexadecimal text of hexLength
 // characters: 8 bytes per block of 16 characters, a partial block counting
 // as a whole one, and the terminator.
-constexpr std::size_t PlainTextCapacity(std::size_t hexLength) {
-    return (hexLength + 15) / 16 * 8 + 1;
-}
+constexpr std::size_t PlainTextCapacity(std::size_t hexLength) { return (hexLength + 15) / 16 * 8 + 1; }
 
 // Turns the first `count` characters of `text` into count / 2 bytes, the
 // first character of each pair the high four bits. A to F count 10 to 15,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text_line_reader.h"
+
 // The record a lookup found: number, section and key as read from the file,
 // the value deciphered. Each buffer holds the longest text its line can give
 // (a head line holds at most 199 characters, an entry line 399, and an entry
@@ -21,3 +23,7 @@ extern ConfigRecordFields ConfigRecord;
 // equals `section`, or whose key equals `key`, or whose number equals
 // `number`, with its value deciphered.
 void LookupRecordValue(const char* section, const char* key, std::int32_t number, const char* path);
+
+// LookupRecordValue on the text of `source` instead of a file, into `record`.
+void LookupRecordInSource(ByteSource source, const char* section, const char* key, std::int32_t number,
+                          ConfigRecordFields* record);

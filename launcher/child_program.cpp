@@ -9,7 +9,7 @@ char ChildProgramName[kChildProgramNameSize];
 
 void SelectChildProgram(const char* configPath) {
     std::memset(DbSystemName, 0, sizeof DbSystemName);
-    LookupRecordValue("", "DB_SYSTEM", 0, configPath);
+    LookupRecordValue(kDbSystemSection, kDbSystemKey, kDbSystemNumber, configPath);
     std::strcpy(DbSystemName, ConfigRecord.value);
     // The one mapping; the case matters ("mssql" stays as it is).
     if (std::strcmp(DbSystemName, "MSSQL") == 0) std::strcpy(DbSystemName, "SQLSERVER");
@@ -19,11 +19,7 @@ void SelectChildProgram(const char* configPath) {
     std::strcat(ChildProgramName, ".EXE");
 }
 
-namespace {
-
-// A name with a separator, a drive or a control character does not name a
-// file in the current working directory: "VESTROPA_../x.EXE" or a name
-// holding a line feed must start nothing at all.
+// "VESTROPA_../x.EXE" or a name holding a line feed must start nothing at all.
 bool NamesFileInCurrentDirectory(const char* name) {
     for (const char* c = name; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
@@ -32,20 +28,21 @@ bool NamesFileInCurrentDirectory(const char* name) {
     return true;
 }
 
-}  // namespace
-
-int StartChildProgram(const char* programName, int argc, char* argv[]) {
-    if (!NamesFileInCurrentDirectory(programName)) return -1;
-
+bool LocateChildProgram(const char* programName, char* path, std::size_t pathSize) {
+    if (!NamesFileInCurrentDirectory(programName)) return false;
     // The prefix pins the file to the current working directory: no search
     // along the executable search path, none beside the launcher.
-    char path[8 + kChildProgramNameSize];
     const std::size_t prefixLength = std::strlen(kPlatformCurrentDirectoryPrefix);
     const std::size_t nameLength = std::strlen(programName);
-    if (prefixLength + nameLength >= sizeof path) return -1;
-    std::memcpy(path, kPlatformCurrentDirectoryPrefix, prefixLength);
-    std::memcpy(path + prefixLength, programName, nameLength + 1);
+    if (prefixLength + nameLength >= pathSize) return false;
+    std::strcpy(path, kPlatformCurrentDirectoryPrefix);
+    std::strcat(path, programName);
+    return true;
+}
 
+int StartChildProgram(const char* programName, int argc, char* argv[]) {
+    char path[kChildProgramPathSize];
+    if (!LocateChildProgram(programName, path, sizeof path)) return -1;
     if (!PlatformPathExists(path)) return -1;
     if (!PlatformStartProgram(path, argc, argv)) return -1;
     // Nothing is pending: no buffer to flush, and the configuration file

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "record_lookup.h"
+
+// The launcher's request: the first record whose section is empty, whose key
+// is "DB_SYSTEM" or whose number is 0 names the database system.
+inline constexpr char kDbSystemSection[] = "";
+inline constexpr char kDbSystemKey[] = "DB_SYSTEM";
+inline constexpr std::int32_t kDbSystemNumber = 0;
 
 // The database-system name holds a whole deciphered value, so it is never cut.
 inline constexpr std::size_t kDbSystemNameSize = sizeof ConfigRecord.value;
@@ -17,6 +24,19 @@ void SelectChildProgram(const char* configPath);
 
 extern char DbSystemName[kDbSystemNameSize];
 extern char ChildProgramName[kChildProgramNameSize];
+
+// The located path of a program: the current-directory prefix and the name.
+inline constexpr std::size_t kChildProgramPathSize = 8 + kChildProgramNameSize;
+
+// False for a name with a separator, a drive or a control character: such a
+// name does not name a file in the current working directory.
+bool NamesFileInCurrentDirectory(const char* name);
+
+// Writes to `path` (`pathSize` bytes) the path under which `programName` is
+// looked for: in the current working directory and nowhere else. False, and
+// nothing to look for, when the name does not name a file there or the path
+// does not fit.
+bool LocateChildProgram(const char* programName, char* path, std::size_t pathSize);
 
 // Starts `programName` from the current working directory, and from nowhere
 // else, with argv[0..argc-1]; on success ends the process at once with

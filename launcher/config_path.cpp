@@ -44,9 +44,14 @@ void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredica
     CopyPiece(pieces->extension, stemEnd, end);
 }
 
-bool IsConfigFileName(const char* path, LeadBytePredicate isLeadByte) {
+ConfigFileNameVerdict JudgeConfigFileName(const char* path, LeadBytePredicate isLeadByte) {
     ConfigPathPieces pieces;
     SplitConfigPath(path, &pieces, isLeadByte);
-    if (std::strcmp(UpperCaseInPlace(pieces.stem), "KALVERION") != 0) return false;
-    return std::strcmp(UpperCaseInPlace(pieces.extension), ".INI") == 0;
+    if (std::strcmp(UpperCaseInPlace(pieces.stem), "KALVERION") != 0) return ConfigFileNameVerdict::kStemDiffers;
+    if (std::strcmp(UpperCaseInPlace(pieces.extension), ".INI") != 0) return ConfigFileNameVerdict::kExtensionDiffers;
+    return ConfigFileNameVerdict::kConfigFileName;
+}
+
+bool IsConfigFileName(const char* path, LeadBytePredicate isLeadByte) {
+    return JudgeConfigFileName(path, isLeadByte) == ConfigFileNameVerdict::kConfigFileName;
 }

@@ -11,8 +11,7 @@ namespace {
 }
 
 void CheckArgumentCount(int argc) {
-    // The program name and at least three arguments.
-    if (argc < 4) {
+    if (!HasEnoughArguments(argc)) {
         PlatformWriteStdout(kWrongArgumentCountMessage);
         FailWith("\n", kStatusWrongArgumentCount);
     }
@@ -25,6 +24,8 @@ void ProveConfigFileOpens(const char* configPath) {
 }
 
 }  // namespace
+
+bool HasEnoughArguments(int argc) { return argc >= 4; }
 
 void ChooseConfigPath(char* argv[], LeadBytePredicate isLeadByte) {
     // The child only reads its arguments, so the constant path can stand in

@@ -10,6 +10,9 @@ inline constexpr char kChildNotStartedMessage[] = "Programm konnte nicht ausgefu
 inline constexpr int kStatusWrongArgumentCount = 1;
 inline constexpr int kStatusNotStarted = 99;
 
+// The program name and at least three arguments: argc of 4 or more.
+bool HasEnoughArguments(int argc);
+
 // The launcher's whole run: checks the arguments, chooses and opens the
 // configuration file, starts the variant program named in it with argv, and
 // ends the process. Never returns. argv[2] may be replaced by the default

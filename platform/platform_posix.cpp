@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,8 @@
 
 #include "platform.h"
 
-extern char** environ;
+// POSIX leaves this declaration to the program.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 const char kPlatformDefaultConfigPath[] = "../../Files/kalverion.ini";
 const char kPlatformCurrentDirectoryPrefix[] = "./";
@@ -21,6 +23,13 @@ int PlatformOpenShared(const char* path) {
     do {
         file = open(path, O_RDONLY | O_NOCTTY);
     } while (file < 0 && errno == EINTR);
+    // A directory opens here but not on Windows, and holds no text: it is no
+    // file to read.
+    struct stat status;
+    if (file >= 0 && (fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
+        close(file);
+        return -1;
+    }
     return file;
 }
 
@@ -52,6 +61,10 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
 }
 
 void PlatformWriteStdout(const char* text) {
+    // A message comes only before the end with status 1 or 99, and that
+    // status must reach the caller even when nobody reads the output any
+    // more: a write to a closed pipe fails instead of killing the process.
+    signal(SIGPIPE, SIG_IGN);
     std::size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t written = write(STDOUT_FILENO, text, left);

@@ -122,7 +122,8 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
         startup.cb = sizeof startup;
         handOver.FillIn(startup);
         PROCESS_INFORMATION process;
-        started = CreateProcessA(path, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) != 0;
+        started =
+            CreateProcessA(path, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) != 0;
         if (started) {
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);

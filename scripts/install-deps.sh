@@ -6,7 +6,10 @@ set -euo pipefail
 
 packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
-  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3)
+  # The builds and tests; Google Benchmark and OpenSSL for the benchmarks;
+  # Clang and its sanitizer runtimes for the fuzz targets; the linters.
+  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 libbenchmark-dev
+            clang libclang-rt-14-dev clang-format clang-tidy cppcheck)
 fi
 
 missing=()

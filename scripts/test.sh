@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build and the
-# sanitizer build natively, then the Windows builds: the 32-bit one is
-# built and its executable checked as a file (it cannot run here), the
-# 64-bit one runs its tests under Wine. Installs what is missing first.
-# Exits non-zero on any failure.
+# Builds everything and runs every test: the release build (with the
+# benchmarks, each run briefly so they keep working) and the sanitizer
+# build, the Windows builds (the 32-bit executable is built and checked as
+# a file, since it cannot run here; the 64-bit tests run under Wine), the
+# linters, and each fuzz target for a minute. Installs what is missing
+# first. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,10 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== benchmarks, briefly (their figures mean nothing here: see README)"
+build/default/bench/vestropa_cipher_bench --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null
+build/default/bench/vestropa_lookup_bench --benchmark_min_time=0.01 >/dev/null
 
 for preset in windows-x86 windows-x64; do
   echo "== $preset"
@@ -34,3 +39,9 @@ echo "== windows-x64 (under Wine)"
 # preset's WINEPREFIX points.
 rm -rf build/windows-x64/wine-prefix
 ctest --preset windows-x64
+
+echo "== lint"
+scripts/lint.sh
+
+echo "== fuzz"
+scripts/fuzz.sh

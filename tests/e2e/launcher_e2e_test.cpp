@@ -1,125 +1,17 @@
-// Runs the real launcher in a temporary product tree:
-//
-//   root/Files/kalverion.ini    the default configuration file
-//   root/work/run/              the current working directory, which holds
-//                               the variant programs
-//
-// and checks its status, its output byte for byte, and what the started
+// Runs the real launcher in a temporary product tree (product_tree.h) and
+// checks its status, its output byte for byte, and what the started
 // variant program reports: its file, working directory, arguments and
 // open files.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "hex_value.h"
-#include "run_process.h"
-#include "temp_tree.h"
-#include "variant_report.h"
-
-namespace fs = std::filesystem;
+#include "product_tree.h"
 
 namespace {
-
-#ifdef _WIN32
-constexpr char kLineEnd[] = "\r\n";
-constexpr char kDefaultConfigArgument[] = "..\\..\\Files\\kalverion.ini";
-#else
-constexpr char kLineEnd[] = "\n";
-constexpr char kDefaultConfigArgument[] = "../../Files/kalverion.ini";
-#endif
-
-const std::string kWrongCount = std::string("Falsche Anzahl Parameter") + kLineEnd + kLineEnd;
-const std::string kConfigMissing = "KALVERION.INI-Datei nicht gefunden";
-const std::string kNotStarted = std::string("Programm konnte nicht ausgefuehrt werden ") + kLineEnd;
-
-// A record file as the product writes it: a few records the launcher's
-// request does not match (section set, other key, number not 0), then the
-// database system.
-std::string RecordFile(const std::string& dbSystem) {
-    return ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n" +
-           ";GENERAL;\n2;INSTALL_DIR;" + EncipherHexValue("C:\\VESTROPA") + "\n" +
-           ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(dbSystem) + "\n" +
-           ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV") + "\n";
-}
-
-class Launcher : public ::testing::Test {
-protected:
-    void SetUp() override { fs::create_directories(run_); }
-
-    // Puts the sample variant program into `directory` under `name`.
-    fs::path InstallVariant(const std::string& name, const fs::path& directory) const {
-        const fs::path target = directory / name;
-        fs::create_directories(target.parent_path());
-        fs::copy_file(VESTROPA_VARIANT_PROGRAM, target, fs::copy_options::overwrite_existing);
-        return target;
-    }
-    fs::path InstallVariant(const std::string& name) const { return InstallVariant(name, run_); }
-
-    fs::path WriteDefaultConfig(const std::string& dbSystem) const {
-        return tree_.Write("Files/kalverion.ini", RecordFile(dbSystem));
-    }
-
-    // Runs the launcher in the working directory with `arguments` after its name.
-    ProcessResult Launch(const std::vector<std::string>& arguments, std::vector<std::string> environment = {},
-                         const std::string& launcher = VESTROPA_LAUNCHER) const {
-        std::vector<std::string> argv = {launcher};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        ++launches_;
-        environment.push_back("VESTROPA_VARIANT_REPORT=" + Report().string());
-        return RunProcess(launcher, argv, run_.string(), environment);
-    }
-
-    // The report of the latest launch. Each launch has a name of its own: on
-    // Windows a removed file keeps its name while another process still
-    // holds a handle to it.
-    fs::path Report() const { return tree_ / ("report-" + std::to_string(launches_) + ".txt"); }
-
-    // The started program's report, once it has written it (the launcher
-    // does not wait for its child, so the report may come after it ends).
-    // The report is renamed into place whole, but on Windows the handle
-    // that renamed it denies reading until the program closes it: a report
-    // is never empty, so an empty read means "not yet".
-    std::optional<VariantReport> AwaitReport() const {
-        std::string text;
-        for (int i = 0; i < 3000 && text.empty(); ++i) {
-            if (fs::exists(Report())) text = ReadFileBytes(Report());
-            if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (text.empty()) return std::nullopt;
-        return ParseVariantReport(text);
-    }
-
-    // A running program's file cannot be removed on Windows, and the variant
-    // program may still be ending after its report.
-    static void RemoveProgram(const fs::path& program) {
-        std::error_code error;
-        for (int i = 0; i < 3000 && !fs::remove(program, error) && error; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    static bool SameFile(const std::string& reported, const fs::path& expected) {
-        std::error_code error;
-        return fs::equivalent(fs::path(reported), expected, error);
-    }
-
-    static bool HoldsOpen(const VariantReport& report, const fs::path& file) {
-        for (const auto& open : report.openFiles) {
-            if (SameFile(open, file)) return true;
-        }
-        return false;
-    }
-
-    TempTree tree_;
-    fs::path run_ = tree_ / "work/run";
-    mutable int launches_ = 0;
-};
 
 TEST_F(Launcher, FewerThanThreeArgumentsEndWithStatusOne) {
     WriteDefaultConfig("ABC");
@@ -202,12 +94,24 @@ TEST_F(Launcher, MissingConfigurationFileEndsWithStatus99AndNoLineFeed) {
     EXPECT_EQ(result.status, 99);
     EXPECT_EQ(result.output, kConfigMissing);
 
-    // A kept name that is missing does not fall back to the default.
+    // A kept name that is missing, or a directory, does not fall back to
+    // the default.
     WriteDefaultConfig("ABC");
-    result = Launch({"1", "nowhere/kalverion.ini", "3"});
-    EXPECT_EQ(result.status, 99);
-    EXPECT_EQ(result.output, kConfigMissing);
+    fs::create_directories(run_ / "dir/kalverion.ini");
+    for (const std::string kept : {"nowhere/kalverion.ini", "dir/kalverion.ini"}) {
+        result = Launch({"1", kept, "3"});
+        EXPECT_EQ(result.status, 99) << kept;
+        EXPECT_EQ(result.output, kConfigMissing) << kept;
+    }
 }
+
+#ifndef _WIN32
+// Nobody reads the output: the status still says what happened.
+TEST_F(Launcher, EndsWithItsStatusWhenTheOutputIsAClosedPipe) {
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2"}, run_.string()), 1);
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string()), 99);
+}
+#endif
 
 TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {
     const struct {
@@ -241,8 +145,7 @@ TEST_F(Launcher, NoDatabaseSystemRecordStartsTheEmptyName) {
     // Every record has a section, a key other than DB_SYSTEM and number 1.
     tree_.Write("Files/kalverion.ini", ";S;\n1;KEY;" + EncipherHexValue("ABC") + "\n");
     InstallVariant("VESTROPA_.EXE");
-    const auto r = Launch({"1", "2", "3"});
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
     const auto report = AwaitReport();
     ASSERT_TRUE(report);
     EXPECT_TRUE(SameFile(report->program, run_ / "VESTROPA_.EXE"));
@@ -277,8 +180,8 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
 #ifndef _WIN32
     InstallVariant("VESTROPA_sub\\X.EXE");
     InstallVariant("VESTROPA_C:X.EXE");
-    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::remove);
+    fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"),
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
 #endif
     const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
     for (const auto& row : rows) {

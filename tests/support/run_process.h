@@ -13,5 +13,12 @@ struct ProcessResult {
 // process's environment, and waits for it alone: standard output goes to a
 // file, so a grandchild holding it open cannot keep the call waiting.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory,
-                         const std::vector<std::string>& extraEnvironment = {});
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment = {});
+
+#ifndef _WIN32
+// Runs `program` like RunProcess with standard output a pipe whose reading
+// end is already closed. Returns the exit status, or -1 when it did not exit
+// normally (killed by a signal, for instance).
+int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory);
+#endif

@@ -23,7 +23,7 @@ TempTree::~TempTree() {
 }
 
 std::filesystem::path TempTree::Write(const std::string& relative, const std::string& bytes) const {
-    const auto path = root_ / relative;
+    auto path = root_ / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     return path;

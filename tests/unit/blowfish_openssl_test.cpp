@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "blowfish.h"
 #include "hex_value.h"
+#include "tool.h"
 
 namespace {
 
@@ -58,7 +60,8 @@ std::string OpenSslEncipherValue(const std::string& plain) {
     for (std::size_t offset = 0; offset < padded.size(); offset += 8) {
         unsigned char in[8];
         unsigned char out[8];
-        for (int i = 0; i < 8; ++i) in[i] = static_cast<unsigned char>(padded[offset + static_cast<std::size_t>(i ^ 3)]);
+        for (int i = 0; i < 8; ++i)
+            in[i] = static_cast<unsigned char>(padded[offset + static_cast<std::size_t>(i ^ 3)]);
         BF_ecb_encrypt(in, out, &key, BF_ENCRYPT);
         for (int i = 0; i < 8; ++i) {
             char digits[3];
@@ -91,6 +94,26 @@ TEST(BlowfishAgainstOpenSsl, ValuesEncipheredElsewhereDecipherToTheSameText) {
         DecipherHexValue(cut.c_str(), fromCut.data(), kValueKey);
         DecipherHexValue(completed.c_str(), fromCompleted.data(), kValueKey);
         EXPECT_EQ(0, std::memcmp(fromCut.data(), fromCompleted.data(), fromCut.size())) << "seed " << seed;
+    }
+}
+
+// vestropa-config's encipher and decipher against the independent
+// implementation, the texts from a random seed.
+TEST(BlowfishAgainstOpenSsl, ConfigToolEnciphersAsOpenSslDoes) {
+    const auto seed = std::random_device{}();
+    std::printf("ConfigToolEnciphers seed: %u\n", seed);
+    std::mt19937 random(seed);
+    for (std::size_t length = 1; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(1 + random() % 255);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(RunConfigTool({"encipher", "--", text}, out, err), 0) << err.str();
+        const std::string hex = OpenSslEncipherValue(text);
+        EXPECT_EQ(out.str(), hex + "\n") << "seed " << seed;
+        std::ostringstream plain;
+        ASSERT_EQ(RunConfigTool({"decipher", hex}, plain, err), 0);
+        EXPECT_EQ(plain.str(), text + "\n") << "seed " << seed;
     }
 }
 

@@ -87,6 +87,8 @@ TEST(Blowfish, PublishedVectorsEncipherAndDecipher) {
 // bytes differently, which fixed 8-byte keys never show.
 TEST(Blowfish, KeyLadderFromOneTo24Bytes) {
     const auto fullKey = HexToBytes("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677");
+    // four vectors to a line, as published
+    // clang-format off
     constexpr const char* kCiphers[] = {
         "F9AD597C49DB005E", "E91D21C1D961A6D6", "E9C2B70A1BC65CF3", "BE1E639408640F05",
         "B39E44481BDB1E6E", "9457AA83B1928C0D", "8BB77032F960629D", "E87A244E2CC85E82",
@@ -95,6 +97,7 @@ TEST(Blowfish, KeyLadderFromOneTo24Bytes) {
         "03429E838CE2D14B", "A4299E27469FF67B", "AFD5AED1C1BC96A8", "10851C0E3858DA9F",
         "E6F51ED79B9DB21F", "64A6E14AFD36B46F", "80C7D7D45A5479AD", "05044B62FA52D080",
     };
+    // clang-format on
     for (std::size_t length = 1; length <= fullKey.size(); ++length) {
         SCOPED_TRACE(testing::Message() << "key length " << length);
         const std::vector<unsigned char> key(fullKey.begin(), fullKey.begin() + static_cast<long>(length));
@@ -121,6 +124,7 @@ TEST(Blowfish, KeyBytesCycleAcrossPWordsAndStopMatteringAfter72) {
 }
 
 TEST(Blowfish, RoundTripForEveryKeyLength) {
+    // A fixed seed: the same keys on every run.
     std::mt19937_64 random(20070103);
     for (std::size_t length = 1; length <= 80; ++length) {
         std::vector<unsigned char> key(length);

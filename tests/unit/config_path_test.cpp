@@ -83,28 +83,32 @@ TEST(SplitConfigPath, CutsLongPiecesToTheirBuffers) {
 }
 
 TEST(IsConfigFileName, AcceptsKalverionIniInAnyCaseAndDirectory) {
+    constexpr auto kKept = ConfigFileNameVerdict::kConfigFileName;
+    constexpr auto kStem = ConfigFileNameVerdict::kStemDiffers;
+    constexpr auto kExtension = ConfigFileNameVerdict::kExtensionDiffers;
     const struct {
         std::string path;
-        bool accepted;
+        ConfigFileNameVerdict verdict;
     } rows[] = {
-        {"C:\\data\\Kalverion.Ini", true},
-        {"C:kalverion.ini", true},
-        {"sub/kalverion.ini", true},
-        {"KALVERION.INI", true},
-        {std::string(300, 'x') + "/kalverion.ini", true},
-        {"kalverion", false},
-        {"other.ini", false},
-        {"kalverion.ini.bak", false},
-        {"kalverion.ini/", false},
-        {"", false},
-        {"conf.d\\kalverion", false},
-        {"kalverion.inix", false},
-        {"kalverion .ini", false},
-        {"k\xC4lverion.ini", false},
-        {"kalverion" + std::string(300, 'x') + ".ini", false},
+        {"C:\\data\\Kalverion.Ini", kKept},
+        {"C:kalverion.ini", kKept},
+        {"sub/kalverion.ini", kKept},
+        {"KALVERION.INI", kKept},
+        {std::string(300, 'x') + "/kalverion.ini", kKept},
+        {"kalverion", kExtension},
+        {"other.ini", kStem},
+        {"kalverion.ini.bak", kStem},
+        {"kalverion.ini/", kStem},
+        {"", kStem},
+        {"conf.d\\kalverion", kExtension},
+        {"kalverion.inix", kExtension},
+        {"kalverion .ini", kStem},
+        {"k\xC4lverion.ini", kStem},
+        {"kalverion" + std::string(300, 'x') + ".ini", kStem},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(IsConfigFileName(row.path.c_str(), SingleByte), row.accepted) << row.path;
+        EXPECT_EQ(JudgeConfigFileName(row.path.c_str(), SingleByte), row.verdict) << row.path;
+        EXPECT_EQ(IsConfigFileName(row.path.c_str(), SingleByte), row.verdict == kKept) << row.path;
     }
 }
 

@@ -41,7 +41,8 @@ TEST(HexPairsToBytes, ConvertsPairsWithoutValidating) {
         SCOPED_TRACE(std::string(row.text) + " count " + std::to_string(row.count));
         std::vector<unsigned char> out(9, 0xEE);
         HexPairsToBytes(row.text, row.count, out.data());
-        EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + static_cast<long>(row.bytes.size())), row.bytes);
+        EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + static_cast<long>(row.bytes.size())),
+                  row.bytes);
         EXPECT_EQ(out[row.bytes.size()], 0xEE) << "wrote past count / 2 bytes";
     }
 }
@@ -56,12 +57,13 @@ TEST(DecipherHexValue, ReadsEachHalfLeastSignificantByteFirst) {
 }
 
 TEST(DecipherHexValue, RoundTripsThroughTheEncipher) {
-    for (const std::string plain : {"MSSQL", "ORACLE", "123456789", "SIXTEEN_CHARS_XY", "A", "0123456789abcdefghijklmnopqrstu"}) {
+    for (const std::string plain :
+         {"MSSQL", "ORACLE", "123456789", "SIXTEEN_CHARS_XY", "A", "0123456789abcdefghijklmnopqrstu"}) {
         const std::string hex = EncipherHexValue(plain);
         EXPECT_EQ(hex.size(), (plain.size() + 7) / 8 * 16);
         EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
         const std::string deciphered = Decipher(hex);
-        EXPECT_EQ(std::string(deciphered.c_str()), plain);
+        EXPECT_EQ(deciphered.substr(0, deciphered.find('\0')), plain);
         // The last block is filled with zero bytes.
         EXPECT_EQ(deciphered.substr(plain.size()), std::string(deciphered.size() - plain.size(), '\0'));
     }

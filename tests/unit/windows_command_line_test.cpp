@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "windows_command_line.h"
+#include "windows_command_line_split.h"
 
 namespace {
 
-using Arguments = std::vector<std::string>;
+using Arguments = WindowsArguments;
 
 std::string Format(const Arguments& arguments) {
     std::vector<const char*> argv;
@@ -19,55 +20,6 @@ std::string Format(const Arguments& arguments) {
     std::string line(FormatWindowsCommandLine(argc, argv.data(), nullptr), '\xEE');
     EXPECT_EQ(FormatWindowsCommandLine(argc, argv.data(), line.data()), line.size());
     return line;
-}
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-// The Windows runtime's splitting, written from its rules (test code only):
-// - argument 0 runs to its closing quote when it begins with one, else to
-//   the first blank or tab; it knows no escapes;
-// - after it, blanks and tabs outside double quotes separate arguments;
-//   double quotes group and are removed;
-// - backslashes are literal except before a double quote: 2n of them give n
-//   and the quote groups, 2n + 1 give n and a literal quote;
-// - inside a group, two double quotes in a row give one literal quote and
-//   end the group.
-Arguments Split(std::string_view line) {
-    Arguments arguments(1);
-    std::size_t i = 0;
-    if (!line.empty() && line[0] == '"') {
-        for (++i; i < line.size() && line[i] != '"'; ++i) arguments[0] += line[i];
-        if (i < line.size()) ++i;
-    } else {
-        for (; i < line.size() && !IsBlankOrTab(line[i]); ++i) arguments[0] += line[i];
-    }
-    for (;;) {
-        while (i < line.size() && IsBlankOrTab(line[i])) ++i;
-        if (i == line.size()) return arguments;
-        std::string argument;
-        bool grouped = false;
-        while (i < line.size() && (grouped || !IsBlankOrTab(line[i]))) {
-            if (line[i] == '\\') {
-                std::size_t run = 0;
-                while (i < line.size() && line[i] == '\\') ++run, ++i;
-                const bool beforeQuote = i < line.size() && line[i] == '"';
-                argument.append(beforeQuote ? run / 2 : run, '\\');
-                if (beforeQuote && run % 2 == 1) argument += line[i++];
-            } else if (line[i] == '"') {
-                if (grouped && i + 1 < line.size() && line[i + 1] == '"') {
-                    argument += '"';
-                    ++i;
-                    grouped = false;
-                } else {
-                    grouped = !grouped;
-                }
-                ++i;
-            } else {
-                argument += line[i++];
-            }
-        }
-        arguments.push_back(argument);
-    }
 }
 
 TEST(WindowsCommandLine, PlainArgumentsAreJoinedBySingleBlanks) {
@@ -122,7 +74,7 @@ TEST(WindowsCommandLine, SplitsBackIntoTheSameArguments) {
         {"", "", ""},
     };
     for (const auto& arguments : cases) {
-        EXPECT_EQ(Split(Format(arguments)), arguments) << Format(arguments);
+        EXPECT_EQ(SplitWindowsCommandLine(Format(arguments)), arguments) << Format(arguments);
     }
 
     // Random lists over the characters that matter; argument 0 holds no
@@ -139,7 +91,8 @@ TEST(WindowsCommandLine, SplitsBackIntoTheSameArguments) {
         Arguments arguments{randomText("a \t\\*")};
         const int count = std::uniform_int_distribution<int>(0, 4)(random);
         for (int i = 0; i < count; ++i) arguments.push_back(randomText(characters));
-        ASSERT_EQ(Split(Format(arguments)), arguments) << "seed " << seed << ", line " << Format(arguments);
+        ASSERT_EQ(SplitWindowsCommandLine(Format(arguments)), arguments)
+            << "seed " << seed << ", line " << Format(arguments);
     }
 }
 

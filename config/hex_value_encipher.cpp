@@ -1,0 +1,31 @@
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "hex_value.h"
+#include "value_block.h"
+
+// Kept apart from the decipherment: the launcher never enciphers, and this
+// file would bring std::string and the heap into its link.
+std::string EncipherHexValue(std::string_view plain, const char* key) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    SetUpValueKey(key);
+    std::string hex;
+    hex.reserve((plain.size() + 7) / 8 * 16);
+    for (std::size_t offset = 0; offset < plain.size(); offset += 8) {
+        unsigned char block[8] = {};
+        const std::size_t take = plain.size() - offset < 8 ? plain.size() - offset : 8;
+        std::memcpy(block, plain.data() + offset, take);
+        std::uint32_t left = LoadLittleEndian(block);
+        std::uint32_t right = LoadLittleEndian(block + 4);
+        BlowfishEncipher(&g_blowfishState, &left, &right);
+        StoreLittleEndian(left, block);
+        StoreLittleEndian(right, block + 4);
+        for (unsigned char byte : block) {
+            hex += kDigits[byte >> 4];
+            hex += kDigits[byte & 0x0F];
+        }
+    }
+    BlowfishWipe(&g_blowfishState);
+    return hex;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The arguments of one command, after the command's name.
+struct CommandLine {
+    std::vector<std::string> operands;  // in order
+    bool json = false;
+    std::optional<std::string> section;
+    std::optional<std::string> key;
+    std::optional<std::int32_t> number;
+};
+
+// Takes the options named in `allowed` ("--json", "--section", "--key",
+// "--number"; the last three with a value after them) anywhere among the
+// operands; "--" makes everything after it an operand. False, with the
+// reason in `error`, on an unknown option, a missing value or a number that
+// is not a decimal 32-bit integer.
+bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
+                      CommandLine* line, std::string* error);
+
+// ParseCommandLine for a command that takes `operands` operands exactly.
+// On wrong usage it reports it on `err` with `usage` ("show FILE [--json]")
+// and leaves the exit status in `status`.
+bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
+                           std::size_t operands, const char* usage, CommandLine* line, std::ostream& err, int* status);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The commands of vestropa-config, each given the arguments after its own
+// name; each returns the exit status.
+int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -1,0 +1,154 @@
+#include "explanation_output.h"
+
+#include <utility>
+
+#include "record_trace.h"
+#include "text_quoting.h"
+#include "value_edit.h"
+
+namespace {
+
+std::string QuoteList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        if (!list.empty()) list += ' ';
+        list += QuoteText(text);
+    }
+    return list;
+}
+
+std::string JsonList(const std::vector<std::string>& texts) {
+    std::string json = "[";
+    for (const std::string& text : texts) AppendJsonElement(&json, JsonString(text));
+    return json + "]";
+}
+
+std::string JsonBool(bool value) { return value ? "true" : "false"; }
+
+std::string ConfigFileText(const ConfigFileStep& step) {
+    std::string text = "configuration file: " + QuoteText(step.path) + "\n  argument 2 " + QuoteText(step.argument);
+    switch (step.verdict) {
+        case ConfigFileNameVerdict::kConfigFileName:
+            text += " is kept: its file name is kalverion.ini in some letter case\n";
+            break;
+        case ConfigFileNameVerdict::kStemDiffers:
+            text += " is replaced by the default: its file name stem " + QuoteText(step.stem) +
+                    " is not kalverion in any letter case\n";
+            break;
+        case ConfigFileNameVerdict::kExtensionDiffers:
+            text += " is replaced by the default: its extension " + QuoteText(step.extension) +
+                    " is not .ini in any letter case\n";
+            break;
+    }
+    return text + (step.opens ? "  it opens\n" : "  it cannot be opened (missing, a directory, or not readable)\n");
+}
+
+std::string RecordText(const std::optional<RecordStep>& record) {
+    const std::string request = DescribeRequest(LauncherRequest());
+    if (!record) return "record: none matches " + request + ", so the database system is empty\n";
+    std::string because;
+    for (const auto& [matches, name] :
+         {std::pair{record->sectionMatches, "section"}, std::pair{record->keyMatches, "key"},
+          std::pair{record->numberMatches, "number"}}) {
+        if (!matches) continue;
+        if (!because.empty()) because += ", ";
+        because += name;
+    }
+    return "record: " + RecordSummaryText(record->record) + "\n  taken for its " + because +
+           ": the launcher takes the first record with " + request + "\n";
+}
+
+std::string VariantProgramText(const VariantProgramStep& step) {
+    std::string text = RecordText(step.record) + "database system: " + QuoteText(step.value);
+    text +=
+        step.value == step.dbSystemName ? " (used as it is)\n" : ", mapped to " + QuoteText(step.dbSystemName) + "\n";
+    text += "variant program: " + QuoteText(step.programName);
+    if (!step.inCurrentDirectory) {
+        return text +
+               "\n  names no file in the current directory (it holds \"\\\", \"/\", \":\" or a control "
+               "character): nothing is started\n";
+    }
+    text += ", looked for as " + QuoteText(step.path) + "\n";
+    if (!step.exists) return text + "  it does not exist in the current directory\n";
+    if (!step.startable) return text + "  it exists but cannot be started (no executable file)\n";
+    text += "  it exists and can be started\nchild arguments: " + QuoteList(step.childArguments) + "\n";
+    return text + "child command line on Windows: " +
+           (step.windowsCommandLine ? QuoteText(*step.windowsCommandLine) : "not known to this build") + "\n";
+}
+
+std::string ConfigFileJson(const ConfigFileStep& step) {
+    std::string json = "{";
+    AppendJsonMember(&json, "argument", JsonString(step.argument));
+    AppendJsonMember(&json, "stem", JsonString(step.stem));
+    AppendJsonMember(&json, "extension", JsonString(step.extension));
+    AppendJsonMember(&json, "kept", JsonBool(step.verdict == ConfigFileNameVerdict::kConfigFileName));
+    AppendJsonMember(&json, "replacedFor",
+                     step.verdict == ConfigFileNameVerdict::kStemDiffers        ? "\"stem\""
+                     : step.verdict == ConfigFileNameVerdict::kExtensionDiffers ? "\"extension\""
+                                                                                : "null");
+    AppendJsonMember(&json, "path", JsonString(step.path));
+    AppendJsonMember(&json, "opens", JsonBool(step.opens));
+    return json + "}";
+}
+
+std::string RecordJson(const RecordStep& record) {
+    std::string json = "{";
+    AppendRecordSummaryJson(&json, record.record);
+    std::string matched = "[";
+    if (record.sectionMatches) AppendJsonElement(&matched, "\"section\"");
+    if (record.keyMatches) AppendJsonElement(&matched, "\"key\"");
+    if (record.numberMatches) AppendJsonElement(&matched, "\"number\"");
+    AppendJsonMember(&json, "matchedBy", matched + "]");
+    return json + "}";
+}
+
+void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step) {
+    AppendJsonMember(json, "record", step.record ? RecordJson(*step.record) : "null");
+    std::string system = "{";
+    AppendJsonMember(&system, "value", JsonString(step.value));
+    AppendJsonMember(&system, "name", JsonString(step.dbSystemName));
+    AppendJsonMember(&system, "mapped", JsonBool(step.value != step.dbSystemName));
+    AppendJsonMember(json, "databaseSystem", system + "}");
+    std::string program = "{";
+    AppendJsonMember(&program, "name", JsonString(step.programName));
+    AppendJsonMember(&program, "inCurrentDirectory", JsonBool(step.inCurrentDirectory));
+    AppendJsonMember(&program, "path", step.inCurrentDirectory ? JsonString(step.path) : "null");
+    AppendJsonMember(&program, "exists", JsonBool(step.exists));
+    AppendJsonMember(&program, "startable", JsonBool(step.startable));
+    AppendJsonMember(json, "variantProgram", program + "}");
+    AppendJsonMember(json, "childArguments", JsonList(step.childArguments));
+    AppendJsonMember(json, "windowsCommandLine",
+                     step.windowsCommandLine ? JsonString(*step.windowsCommandLine) : "null");
+}
+
+}  // namespace
+
+std::string ExplanationText(const LaunchExplanation& explanation) {
+    const std::size_t given = explanation.arguments.size() - 1;
+    std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
+                       (given == 1 ? " argument" : " arguments") + " after the program name: " +
+                       (explanation.enoughArguments ? "enough" : "at least 3 are needed") + "\n";
+    if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
+    if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram);
+    text += "status: " + std::to_string(explanation.status);
+    return text + (explanation.message.empty() ? ", the variant program is started and the launcher ends at once\n"
+                                               : ", after the message " + QuoteText(explanation.message) + "\n");
+}
+
+std::string ExplanationJson(const LaunchExplanation& explanation) {
+    std::string json = "{";
+    AppendJsonMember(&json, "arguments", JsonList(explanation.arguments));
+    AppendJsonMember(&json, "enoughArguments", JsonBool(explanation.enoughArguments));
+    AppendJsonMember(&json, "configFile", explanation.configFile ? ConfigFileJson(*explanation.configFile) : "null");
+    if (explanation.variantProgram) {
+        AppendVariantProgramJson(&json, *explanation.variantProgram);
+    } else {
+        for (const char* name :
+             {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLine"}) {
+            AppendJsonMember(&json, name, "null");
+        }
+    }
+    AppendJsonMember(&json, "status", std::to_string(explanation.status));
+    AppendJsonMember(&json, "message", JsonString(explanation.message));
+    return json + "}\n";
+}

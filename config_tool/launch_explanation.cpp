@@ -1,0 +1,88 @@
+#include "launch_explanation.h"
+
+#include <cstring>
+
+#include "child_program.h"
+#include "config_file.h"
+#include "launcher.h"
+#include "platform.h"
+#include "platform_files.h"
+#include "record_trace.h"
+#include "windows_command_line_hook.h"
+
+namespace {
+
+ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[]) {
+    ConfigFileStep step;
+    step.argument = argument;
+    ConfigPathPieces pieces;
+    SplitConfigPath(argument.c_str(), &pieces, PlatformIsLeadByte);
+    step.stem = pieces.stem;
+    step.extension = pieces.extension;
+    step.verdict = JudgeConfigFileName(argument.c_str(), PlatformIsLeadByte);
+    ChooseConfigPath(argv, PlatformIsLeadByte);
+    step.path = argv[2];
+    const int file = PlatformOpenShared(step.path.c_str());
+    step.opens = file >= 0;
+    if (step.opens) PlatformClose(file);
+    return step;
+}
+
+std::optional<RecordStep> ExplainRecord(const std::string& configPath) {
+    std::string bytes;
+    if (!LoadConfigFile(configPath, &bytes)) return std::nullopt;
+    RecordTrace trace;
+    StartRecordTrace(&trace, bytes);
+    const RecordRequest request = LauncherRequest();
+    RawRecord record;
+    if (!TraceMatchingRecord(&trace, request, &record)) return std::nullopt;
+    return RecordStep{SummarizeRecord(record), request.section == record.section, request.key == record.key,
+                      request.number == record.number};
+}
+
+VariantProgramStep ExplainVariantProgram(const std::string& configPath, int argc, char* argv[]) {
+    VariantProgramStep step;
+    step.record = ExplainRecord(configPath);
+    SelectChildProgram(configPath.c_str());
+    step.value = ConfigRecord.value;
+    step.dbSystemName = DbSystemName;
+    step.programName = ChildProgramName;
+    char path[kChildProgramPathSize];
+    step.inCurrentDirectory = LocateChildProgram(ChildProgramName, path, sizeof path);
+    step.path = step.inCurrentDirectory ? path : "";
+    step.exists = step.inCurrentDirectory && PlatformPathExists(path);
+    step.startable = step.exists && PlatformCanStartProgram(path);
+    step.childArguments.assign(argv, argv + argc);
+    step.windowsCommandLine = WindowsChildCommandLine(step.childArguments);
+    return step;
+}
+
+}  // namespace
+
+LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArguments) {
+    LaunchExplanation explanation;
+    explanation.arguments = {"VESTROPA"};
+    explanation.arguments.insert(explanation.arguments.end(), launcherArguments.begin(), launcherArguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : explanation.arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(explanation.arguments.size());
+
+    explanation.enoughArguments = HasEnoughArguments(argc);
+    if (!explanation.enoughArguments) {
+        explanation.status = kStatusWrongArgumentCount;
+        explanation.message = std::string(kWrongArgumentCountMessage) + "\n";
+        return explanation;
+    }
+    explanation.configFile = ExplainConfigFile(explanation.arguments[2], argv.data());
+    if (!explanation.configFile->opens) {
+        explanation.status = kStatusNotStarted;
+        explanation.message = kConfigFileMissingMessage;
+        return explanation;
+    }
+    explanation.variantProgram = ExplainVariantProgram(explanation.configFile->path, argc, argv.data());
+    const bool starts = explanation.variantProgram->startable;
+    explanation.status = starts ? 0 : kStatusNotStarted;
+    explanation.message = starts ? "" : kChildNotStartedMessage;
+    return explanation;
+}

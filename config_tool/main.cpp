@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "tool.h"
+
+int main(int argc, char* argv[]) {
+    const int status = RunConfigTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    std::cout.flush();
+    return std::cout ? status : 1;
+}
