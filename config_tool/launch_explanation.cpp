@@ -8,7 +8,7 @@
 #include "platform.h"
 #include "platform_files.h"
 #include "record_trace.h"
-#include "windows_command_line_hook.h"
+#include "windows_child_command_line.h"
 
 namespace {
 

@@ -17,14 +17,14 @@ class ConfigToolOnProduct : public Launcher {};
 // A text as the tool quotes it for people, for texts with no other escapes.
 std::string Quoted(const std::string& text) {
     std::string quoted = "\"";
-    for (const char c : text) quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    for (const char c : text) quoted += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
     return quoted + "\"";
 }
 
 TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
     WriteDefaultConfig("MSSQL");
     InstallVariant("VESTROPA_SQLSERVER.EXE");
-    const ProcessResult result = RunTool("explain", {"-user", "other.ini", "x"});
+    const ProcessResult result = RunTool("explain", {"-user", "other.ini", "two words"});
     EXPECT_EQ(result.status, 0);
     for (const std::string& part : std::vector<std::string>{
              "argument 2 \"other.ini\" is replaced by the default: its file name stem \"other\"",
@@ -33,6 +33,8 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
                  "  taken for its key",
              "database system: \"MSSQL\", mapped to \"SQLSERVER\"",
              "it exists and can be started",
+             "child command line on Windows: " +
+                 Quoted(std::string("VESTROPA -user ") + kDefaultConfigArgument + " \"two words\""),
          }) {
         EXPECT_NE(result.output.find(part), std::string::npos) << part << "\nin:\n" << result.output;
     }
