@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The preloader keeps Wine's process starts reliable: without it a start
 # fails now and then.
-scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 wine64-preloader
+scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 wine64-preloader
 
 for preset in default asan; do
   echo "== $preset"
