@@ -3,6 +3,7 @@
 #include "byte_string_source.h"
 #include "command_line.h"
 #include "commands.h"
+#include "config_edit.h"
 #include "config_file.h"
 #include "listing_output.h"
 #include "record_lookup.h"
@@ -70,20 +71,22 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
 
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandLine line;
-    std::string bytes;
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, kRequestOptions, 2,
-                               "set FILE [--section S] [--key K] [--number N] [--] VALUE", &line, err, &status) ||
-        !Load(line.operands[0], &bytes, err, &status)) {
+                               "set FILE [--section S] [--key K] [--number N] [--] VALUE", &line, err, &status)) {
         return status;
     }
     const std::string& file = line.operands[0];
+    const RecordRequest request = RequestOf(line);
     ValueEdit edit;
+    const ConfigEditPlanner plan = [&](const std::string& bytes, std::string* newBytes, std::string* error) {
+        if (!PlanValueEdit(bytes, request, line.operands[1], &edit, error)) return false;
+        *newBytes = edit.bytes;
+        return true;
+    };
+    ConfigEditWay way;
     std::string error;
-    if (!PlanValueEdit(bytes, RequestOf(line), line.operands[1], &edit, &error) ||
-        !ReplaceConfigFile(file, edit.bytes, &error)) {
-        return ReportFileError(err, file, error);
-    }
+    if (!EditConfigFile(file, plan, ConfigEditOptions{}, &way, &error)) return ReportFileError(err, file, error);
     out << "lines " << edit.headLine << "," << edit.entryLine << ": value set\n";
     return kToolDone;
 }

@@ -6,7 +6,7 @@
 #include "config_file.h"
 #include "launcher.h"
 #include "platform.h"
-#include "platform_files.h"
+#include "program_file.h"
 #include "record_trace.h"
 #include "windows_child_command_line.h"
 

@@ -1,16 +1,10 @@
 #pragma once
 
 // What the configuration tool asks of the system beyond the launcher's
-// needs: telling whether a program file could be started, and replacing a
-// file whole. platform_files_posix.cpp or platform_files_win32.cpp supplies
+// needs: replacing a file whole. platform_files_posix.cpp or platform_files_win32.cpp supplies
 // them.
 
 #include <cstddef>
-
-// True when the file at `path` is one the system would start as a program,
-// as far as that can be told without starting it: a regular file that may be
-// executed (POSIX), an existing entry that is not a directory (Windows).
-bool PlatformCanStartProgram(const char* path);
 
 enum class NewFileResult {
     kWritten,    // created, written whole, and on the disk

@@ -7,12 +7,6 @@
 
 #include "platform_files.h"
 
-bool PlatformCanStartProgram(const char* path) {
-    // What posix_spawn needs: a regular file this user may execute.
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode) && access(path, X_OK) == 0;
-}
-
 NewFileResult PlatformWriteNewFile(const char* path, const void* bytes, std::size_t size, const char* permissionsOf) {
     struct stat model;
     if (stat(permissionsOf, &model) != 0) return NewFileResult::kFailed;

@@ -2,12 +2,6 @@
 
 #include "platform_files.h"
 
-bool PlatformCanStartProgram(const char* path) {
-    // Whether the file holds a program only the start itself can tell.
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 NewFileResult PlatformWriteNewFile(const char* path, const void* bytes, std::size_t size, const char* permissionsOf) {
     // Of the old file's attributes only read-only matters, and a read-only
     // file cannot be replaced anyway: the new one takes the defaults.

@@ -1,0 +1,26 @@
+#include "wide_text_win32.h"
+
+#include <cstring>
+
+#include "wtf8.h"
+
+// wchar_t is a UTF-16 unit on Windows, but a type of its own: the units are
+// copied one by one rather than the buffer taken as the other type.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+bool WidenText(const char* text, std::wstring* wide) {
+    const std::size_t length = std::strlen(text);
+    const std::size_t units = Wtf8ToUtf16(text, length, nullptr);
+    if (units == kNotWtf8) return false;
+    std::u16string utf16(units, u'\0');
+    Wtf8ToUtf16(text, length, utf16.data());
+    wide->assign(utf16.begin(), utf16.end());
+    return true;
+}
+
+std::string NarrowText(const wchar_t* text, std::size_t length) {
+    const std::u16string utf16(text, text + length);
+    std::string narrow(Utf16ToWtf8(utf16.data(), utf16.size(), nullptr), '\0');
+    Utf16ToWtf8(utf16.data(), utf16.size(), narrow.data());
+    return narrow;
+}

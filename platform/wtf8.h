@@ -1,0 +1,27 @@
+#pragma once
+
+// Text inside the system is bytes; on Windows the system's own text is
+// UTF-16. Arguments and paths cross between the two here, as UTF-8, or
+// WTF-8 where the UTF-16 holds a surrogate without its partner (a file name
+// may), so every UTF-16 text comes back unchanged:
+//   - a code point below U+0080 is one byte, below U+0800 two, below
+//     U+10000 three, the rest four, as in UTF-8;
+//   - a surrogate pair is its code point in four bytes; a lone surrogate
+//     (U+D800..U+DFFF) is three bytes ED A0..BF 80..BF, which UTF-8 forbids.
+// Both functions work like FormatWindowsCommandLine: `out` may be null to
+// size the buffer first; the count excludes the terminator written after it.
+
+#include <cstddef>
+
+inline constexpr std::size_t kNotWtf8 = static_cast<std::size_t>(-1);
+
+// Writes the WTF-8 of the `length` units at `text` to `out`, terminated.
+// Returns the number of bytes written (without the terminator).
+std::size_t Utf16ToWtf8(const char16_t* text, std::size_t length, char* out);
+
+// Writes the UTF-16 of the `length` WTF-8 bytes at `text` to `out`,
+// terminated. Returns the number of units, or kNotWtf8 (and writes nothing
+// of use) when the bytes are no WTF-8: a stray continuation byte, a sequence
+// cut short, an overlong form, a code point above U+10FFFF, or the bytes
+// F8..FF.
+std::size_t Wtf8ToUtf16(const char* text, std::size_t length, char16_t* out);
