@@ -3,7 +3,8 @@
 # benchmarks, each run briefly so they keep working) and the sanitizer
 # build, the Windows builds (the 32-bit executable is built and checked as
 # a file, since it cannot run here; the 64-bit tests run under Wine), the
-# linters, and each fuzz target for a minute. Installs what is missing
+# release packages (scripts/test-package.sh), the linters, and each fuzz
+# target for a minute. Installs what is missing
 # first. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,9 @@ echo "== windows-x64 (under Wine)"
 # preset's WINEPREFIX points.
 rm -rf build/windows-x64/wine-prefix
 ctest --preset windows-x64
+
+echo "== release packages (built twice from clean clones and compared, then tried)"
+scripts/test-package.sh
 
 echo "== lint"
 scripts/lint.sh

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Tests the release as users get it. scripts/package.sh runs in two clean
+# clones of this checkout's last commit (uncommitted changes are not part
+# of it), in directories of different names, one after the other, the
+# second with another umask and time zone: the two dist/ must be the same
+# bytes. Then the files themselves: SHA256SUMS; the Debian package (lintian,
+# where its files go, its programs run on the sample product tree); the
+# tarball (the package's files); both zips (the executable checks; the x64
+# launcher runs the sample tree under Wine); and a signed build
+# (osslsigncode verify, resources unchanged). Called by scripts/test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$(pwd)
+
+scripts/install-deps.sh git lintian osslsigncode openssl unzip man-db python3 wine wine64 wine64-preloader
+
+work=$(mktemp -d /tmp/vestropa-package-test.XXXXXX)
+wine_loader=/usr/lib/wine/wine64
+export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
+cleanup() {
+  [ -d "$WINEPREFIX" ] && tests/windows/wine_session.sh stop "$wine_loader"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "test-package: $*" >&2
+  exit 1
+}
+# expect_equal WHAT EXPECTED ACTUAL
+expect_equal() {
+  [ "$2" = "$3" ] || fail "$1: expected"$'\n'"$2"$'\n'"got"$'\n'"$3"
+}
+
+echo "== package.sh in two clean clones"
+first=$work/first/vestropa
+second=$work/second/somewhere/else/vestropa-release
+git clone -q --no-local "$source_dir" "$first"
+git clone -q --no-local "$source_dir" "$second"
+(cd "$first" && scripts/package.sh >"$work/first.log" 2>&1) || { tail -40 "$work/first.log"; fail "package.sh failed"; }
+(cd "$second" && umask 077 && TZ=Pacific/Kiritimati scripts/package.sh >"$work/second.log" 2>&1) ||
+  { tail -40 "$work/second.log"; fail "package.sh failed in the second clone"; }
+
+dist=$first/dist
+version=$(cat "$first/build/package-linux/vestropa-version.txt")
+expect_equal "dist/" "SHA256SUMS
+vestropa-$version-linux-x86_64.tar.gz
+vestropa-$version-windows-x64.zip
+vestropa-$version-windows-x86.zip
+vestropa_${version}_amd64.deb" "$(cd "$dist" && LC_ALL=C ls)"
+different=0
+for file in "$dist"/*; do
+  if ! cmp -s "$file" "$second/dist/${file##*/}"; then
+    echo "test-package: ${file##*/} differs between the two clones" >&2
+    different=1
+  fi
+done
+[ "$different" -eq 0 ] || fail "the release is not reproducible"
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
+echo "same bytes from both clones"
+
+echo "== the Debian package"
+deb=$dist/vestropa_${version}_amd64.deb
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) || fail "lintian found problems"
+expect_equal "package files" "./usr/bin/vestropa-config
+./usr/libexec/vestropa/VESTROPA
+./usr/share/bash-completion/completions/vestropa-config
+./usr/share/doc/vestropa/README.md
+./usr/share/doc/vestropa/changelog.gz
+./usr/share/doc/vestropa/copyright
+./usr/share/lintian/overrides/vestropa
+./usr/share/man/man1/vestropa-config.1.gz" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+tool=$root/usr/bin/vestropa-config
+launcher=$root/usr/libexec/vestropa/VESTROPA
+expect_equal "vestropa-config --version" "vestropa-config $version" "$("$tool" --version)"
+grep -q '^Copyright: Copyright (C) VESTROPA project$' "$root/usr/share/doc/vestropa/copyright" ||
+  fail "the copyright file lacks the maker's notice"
+MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/vestropa-config.1.gz" | grep -q '^EXIT STATUS' ||
+  fail "man -l shows no manual page"
+# The completion script as bash loads it: the commands for the first word.
+completions=$(bash -c 'source "$1"; COMP_WORDS=(vestropa-config e); COMP_CWORD=1; _vestropa_config
+  printf "%s\n" "${COMPREPLY[@]}"' - "$root/usr/share/bash-completion/completions/vestropa-config")
+expect_equal "completions of 'e'" $'explain\nencipher' "$completions"
+
+# The sample product tree: Programs/Bin is the working directory; a
+# variant program that prints its arguments, one a line. The launcher's
+# output is read to its end, which comes when the variant program ends.
+tree=$work/tree
+cp -r samples/product/. "$tree/"
+mkdir -p "$tree/Programs/Bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@"\n' >"$tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
+chmod +x "$tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
+cd "$tree/Programs/Bin"
+expect_equal "launcher start" $'-user\nother.ini\ntwo words' "$("$launcher" -user other.ini "two words")"
+status=0
+output=$("$launcher" -user ../../Files/oracle/kalverion.ini third) || status=$?
+expect_equal "launcher without its variant program" "Programm konnte nicht ausgefuehrt werden :99" "$output:$status"
+expect_equal "vestropa-config get" "MSSQL" "$("$tool" get ../../Files/kalverion.ini)"
+"$tool" explain -user other.ini x >/dev/null || fail "explain: the start should succeed"
+status=0
+"$tool" explain -user ../../Files/oracle/kalverion.ini x >/dev/null || status=$?
+expect_equal "explain's status without the variant program" 99 "$status"
+cd "$source_dir"
+echo "installs, runs the sample tree, lintian clean"
+
+echo "== the tarball"
+tarball=$work/tarball
+mkdir "$tarball"
+tar -xzf "$dist/vestropa-$version-linux-x86_64.tar.gz" -C "$tarball"
+unpacked=$tarball/vestropa-$version-linux-x86_64
+# The package's programs, documents and completion, in the GNU layout.
+for pair in bin/vestropa-config:usr/bin/vestropa-config libexec/vestropa/VESTROPA:usr/libexec/vestropa/VESTROPA \
+  share/doc/vestropa/copyright:usr/share/doc/vestropa/copyright share/doc/vestropa/README.md:usr/share/doc/vestropa/README.md \
+  share/bash-completion/completions/vestropa-config:usr/share/bash-completion/completions/vestropa-config; do
+  cmp -s "$unpacked/${pair%%:*}" "$root/${pair#*:}" || fail "tarball: ${pair%%:*} is not the package's"
+done
+gzip -dc "$root/usr/share/man/man1/vestropa-config.1.gz" | cmp -s - "$unpacked/share/man/man1/vestropa-config.1" ||
+  fail "tarball: the manual page is not the package's"
+echo "the package's files"
+
+echo "== the Windows archives"
+for arch in x86 x64; do
+  unzip -q "$dist/vestropa-$version-windows-$arch.zip" -d "$work/zip-$arch"
+  folder=$work/zip-$arch/vestropa-$version-windows-$arch
+  expect_equal "$arch zip" "README.md
+VESTROPA.exe
+copyright.txt
+vestropa-config.exe
+vestropa-config.txt" "$(cd "$folder" && LC_ALL=C ls)"
+  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" "$folder/VESTROPA.exe"
+  python3 tests/packaging/check_windows_files.py plain --machine "$arch" "$folder"/*.exe
+  grep -q '^EXIT STATUS' "$folder/vestropa-config.txt" || fail "$arch zip: the manual page text lacks its sections"
+done
+
+# The x64 launcher on the sample tree under Wine, in a prefix of its own,
+# starting the sample variant program the clone built beside the package.
+tests/windows/wine_session.sh start "$wine_loader"
+wine_tree=$work/wine-tree
+cp -r samples/product/. "$wine_tree/"
+mkdir -p "$wine_tree/Programs/Bin"
+cp "$work/zip-x64/vestropa-$version-windows-x64/VESTROPA.exe" "$wine_tree/Programs/Bin/"
+cp "$first/build/package-windows-x64/samples/variant/vestropa_variant_program.exe" \
+  "$wine_tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
+report=$(cd "$wine_tree/Programs/Bin" && "$wine_loader" VESTROPA.exe -user other.ini "two words" | tr -d '\r')
+for line in "argument 1: [-user]" "argument 2: [other.ini]" "argument 3: [two words]"; do
+  grep -qF "$line" <<<"$report" || fail "Windows launcher under Wine: no \"$line\" in"$'\n'"$report"
+done
+grep -qi 'holds open: .*kalverion.ini' <<<"$report" ||
+  fail "Windows launcher under Wine: the variant program holds no kalverion.ini open:"$'\n'"$report"
+echo "both pass the executable checks; the x64 launcher runs the sample tree under Wine"
+
+echo "== signed"
+# A throwaway self-signed certificate for code signing; it is its own CA.
+export VESTROPA_SIGN_PASSWORD="throwaway password"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/certificate.pem" -days 2 \
+  -subj "/CN=VESTROPA test signing" -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/certificate.pem" -out "$work/certificate.p12" \
+  -passout env:VESTROPA_SIGN_PASSWORD
+# The first clone's build trees are reused: only the packaging runs again.
+(cd "$first" && scripts/package.sh --sign "$work/certificate.p12" >"$work/signed.log" 2>&1) ||
+  { tail -40 "$work/signed.log"; fail "package.sh --sign failed"; }
+manifest=()
+compgen -G "resources/*.manifest*" >/dev/null && manifest=(--manifest)
+for arch in x86 x64; do
+  unzip -q "$dist/vestropa-$version-windows-$arch.zip" -d "$work/signed-$arch"
+  for name in VESTROPA.exe vestropa-config.exe; do
+    signed=$work/signed-$arch/vestropa-$version-windows-$arch/$name
+    osslsigncode verify -CAfile "$work/certificate.pem" -in "$signed" >"$work/verify.log" 2>&1 ||
+      { cat "$work/verify.log"; fail "$arch $name: the signature does not verify"; }
+    grep -q '^Message digest algorithm *: SHA256' "$work/verify.log" || fail "$arch $name: not signed with SHA-256"
+    python3 tests/packaging/check_windows_files.py signed "${manifest[@]}" \
+      "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
+  done
+  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" \
+    "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe"
+done
+for file in "vestropa_${version}_amd64.deb" "vestropa-$version-linux-x86_64.tar.gz"; do
+  cmp -s "$dist/$file" "$second/dist/$file" || fail "$file changed with --sign"
+done
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the signed files"
+echo "signatures verify; resources unchanged"
+echo "test-package: all passed"
