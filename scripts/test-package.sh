@@ -92,7 +92,7 @@ mkdir -p "$tree/Programs/Bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$@"\n' >"$tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
 chmod +x "$tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
 cd "$tree/Programs/Bin"
-expect_equal "launcher start" $'-user\nother.ini\ntwo words' "$("$launcher" -user other.ini "two words")"
+expect_equal "launcher start" $'-user\n../../Files/kalverion.ini\ntwo words' "$("$launcher" -user other.ini "two words")"
 status=0
 output=$("$launcher" -user ../../Files/oracle/kalverion.ini third) || status=$?
 expect_equal "launcher without its variant program" "Programm konnte nicht ausgefuehrt werden :99" "$output:$status"
@@ -143,7 +143,7 @@ cp "$work/zip-x64/vestropa-$version-windows-x64/VESTROPA.exe" "$wine_tree/Progra
 cp "$first/build/package-windows-x64/samples/variant/vestropa_variant_program.exe" \
   "$wine_tree/Programs/Bin/VESTROPA_SQLSERVER.EXE"
 report=$(cd "$wine_tree/Programs/Bin" && "$wine_loader" VESTROPA.exe -user other.ini "two words" | tr -d '\r')
-for line in "argument 1: [-user]" "argument 2: [other.ini]" "argument 3: [two words]"; do
+for line in "argument 1: [-user]" 'argument 2: [..\..\Files\kalverion.ini]' "argument 3: [two words]"; do
   grep -qF "$line" <<<"$report" || fail "Windows launcher under Wine: no \"$line\" in"$'\n'"$report"
 done
 grep -qi 'holds open: .*kalverion.ini' <<<"$report" ||

@@ -4,8 +4,8 @@
 # build, the Windows builds (the 32-bit executable is built and checked as
 # a file, since it cannot run here; the 64-bit tests run under Wine), the
 # release packages (scripts/test-package.sh), the linters, and each fuzz
-# target for a minute. Installs what is missing
-# first. Exits non-zero on any failure.
+# target for a minute. Installs what is missing first. Exits non-zero on
+# any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
