@@ -54,6 +54,16 @@ for file in "$dist"/*; do
     different=1
   fi
 done
+# The programs as built, before `strip`: a path in the symbols or a time
+# stamp the packaged files no longer show would still differ here.
+for built in package-linux/launcher/VESTROPA package-linux/config_tool/vestropa-config \
+  package-windows-x86/launcher/VESTROPA.exe package-windows-x64/launcher/VESTROPA.exe \
+  package-windows-x86/config_tool/vestropa-config.exe package-windows-x64/config_tool/vestropa-config.exe; do
+  if ! cmp -s "$first/build/$built" "$second/build/$built"; then
+    echo "test-package: build/$built differs between the two clones" >&2
+    different=1
+  fi
+done
 [ "$different" -eq 0 ] || fail "the release is not reproducible"
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
 echo "same bytes from both clones"
