@@ -51,5 +51,7 @@ chmod 644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
 find "$root" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 # dpkg-deb sorts the members and clamps their dates to SOURCE_DATE_EPOCH;
-# --root-owner-group makes every member root's.
-dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >/dev/null
+# --root-owner-group makes every member root's. One compressor thread, so
+# the xz stream cannot depend on the machine's cores (threaded, xz cuts
+# larger data into blocks).
+dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$root" "$package" >/dev/null
