@@ -33,6 +33,9 @@ const char* ResultText(ConfigEditWay way) {
 std::string SetText(const ValueEdit& edit, const std::string& value, ConfigEditWay way) {
     std::string text = "record: " + RecordSummaryText(edit.record) +
                        (edit.launchersRecord ? " (the launcher's record)\n" : "\n") +
+                       (edit.pairedOtherwise ? "note: these lines pair otherwise than they look: a blank or extra "
+                                               "line before them shifts the pairing, as the launcher reads it too\n"
+                                             : "") +
                        "old value: " + QuoteFileText(edit.oldValue) + "\nnew value: " + QuoteFileText(value) + "\n";
     if (edit.launchersRecord) {
         const std::string before = VariantProgramFor(edit.oldValue);

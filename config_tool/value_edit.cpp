@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "byte_string_source.h"
+#include "file_form.h"
 #include "record_lookup.h"
 #include "record_value.h"
 
@@ -116,6 +117,7 @@ bool PlanValueEdit(const std::string& bytes, const RecordSelector& selector, std
     edit->record = SummarizeRecord(record);
     edit->oldValue = DecipherRecordValue(record.value);
     edit->launchersRecord = IsLaunchersRecord(bytes, record.headLineNumber);
+    edit->pairedOtherwise = LooksShifted(trace.lines[trace.lines.size() - 2].text, trace.lines.back().text);
     edit->unchanged = edit->oldValue == value;
     if (edit->unchanged) {
         edit->bytes = bytes;

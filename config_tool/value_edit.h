@@ -15,6 +15,7 @@ struct ValueEdit {
     std::string oldValue;  // its value before, deciphered, as the lookup gives it
     bool launchersRecord;  // the record the launcher's own lookup takes
     bool unchanged;        // the record holds `value` already: nothing to write
+    bool pairedOtherwise;  // its lines pair otherwise than they look: a blank or extra line before them
 };
 
 // Fills `edit` and returns true when the value can be written so that the

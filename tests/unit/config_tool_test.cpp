@@ -246,6 +246,19 @@ TEST(ConfigTool, SetChangesTheSelectedRecordAndSaysWhatItDid) {
                         "\n");
 }
 
+TEST(ConfigTool, SetSaysWhenABlankLineShiftsThePairing) {
+    TempTree tree;
+    // The launcher takes lines 1,2 (an empty section), and so does set.
+    const fs::path file = tree.Write("kalverion.ini", "\n;DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n");
+    const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("record: lines 1,2: number 0, section '', key 'DATABASE' (the launcher's record)\n"
+                              "note: these lines pair otherwise than they look"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+}
+
 TEST(ConfigTool, SetThatChangesNothingWritesNothing) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));

@@ -36,6 +36,12 @@ void ExpectEdited(const std::string& bytes, const RecordRequest& request, const 
     ValueEdit edit;
     std::string error;
     ASSERT_TRUE(PlanValueEdit(bytes, LookupSelector(request), value, &edit, &error)) << error;
+    EXPECT_EQ(model::Lookup(edit.bytes, {request.section, request.key, request.number}).value, value);
+    // A record that reads as the value already is left as it is.
+    if (edit.unchanged) {
+        EXPECT_EQ(edit.bytes, bytes);
+        return;
+    }
     const std::vector<std::string> before = RawLines(bytes);
     const std::vector<std::string> after = RawLines(edit.bytes);
     ASSERT_EQ(before.size(), after.size());
@@ -49,7 +55,6 @@ void ExpectEdited(const std::string& bytes, const RecordRequest& request, const 
     const std::size_t second = line.find(';', line.find(';') + 1);
     const std::size_t end = line.size() - (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? 2 : 1);
     EXPECT_EQ(after[entry], line.substr(0, second + 1) + EncipherRecordValue(value) + line.substr(end));
-    EXPECT_EQ(model::Lookup(edit.bytes, {request.section, request.key, request.number}).value, value);
 }
 
 TEST(PlanValueEdit, WritesOnlyTheValueFieldAndReadsItBack) {
