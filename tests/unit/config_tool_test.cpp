@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "temp_tree.h"
 #include "text_quoting.h"
 #include "tool.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -42,6 +47,20 @@ std::vector<std::string> FilesIn(const fs::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
     return names;
+}
+
+// An expected output written with POSIX quotes ('MSSQL'), in the system's
+// quoting.
+std::string Shell(const std::string& posix) {
+    static const std::regex kQuoted(R"('([A-Za-z0-9_.:\\-]*)')");
+    std::string out;
+    auto from = posix.cbegin();
+    for (std::sregex_iterator it(posix.begin(), posix.end(), kQuoted), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        out += QuoteText((*it)[1].str());
+        from = (*it)[0].second;
+    }
+    return out.append(from, posix.end());
 }
 
 // The file's bytes and the names beside it, to tell that nothing was written.
@@ -146,12 +165,13 @@ TEST(ConfigTool, GetsTheRecordTheAdministratorMeans) {
         std::vector<std::string> options;
         std::string reason;
     } misses[] = {
-        {{"--key", "NONE"}, "no record with key 'NONE'\n"},
-        {{"--key", "db_name"}, "no record with key 'db_name'; key 'DB_NAME' exists"},
-        {{"--section", "General", "--number", "1"}, "no record with section 'General' and number 1; section 'GENERAL'"},
-        {{"--section", "GENERAL", "--number", "3"}, "no record with section 'GENERAL' and number 3\n"},
+        {{"--key", "NONE"}, Shell("no record with key 'NONE'\n")},
+        {{"--key", "db_name"}, Shell("no record with key 'db_name'; key 'DB_NAME' exists")},
+        {{"--section", "General", "--number", "1"},
+         Shell("no record with section 'General' and number 1; section 'GENERAL'")},
+        {{"--section", "GENERAL", "--number", "3"}, Shell("no record with section 'GENERAL' and number 3\n")},
         {{"--lookup", "--section", "X", "--key", "Y", "--number", "9"},
-         "no record matches section 'X', key 'Y' or number 9"},
+         Shell("no record matches section 'X', key 'Y' or number 9")},
     };
     for (const auto& miss : misses) {
         std::vector<std::string> arguments = {"get", file};
@@ -198,10 +218,10 @@ TEST(ConfigTool, SetChangesTheSelectedRecordAndSaysWhatItDid) {
     const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
-              "record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM' (the launcher's record)\n"
-              "old value: 'MSSQL'\nnew value: 'ORACLE'\n"
-              "the launcher starts: 'VESTROPA_ORACLE.EXE' (before: 'VESTROPA_SQLSERVER.EXE')\n"
-              "value set: replaced (a new file took the old one's place)\n");
+              Shell("record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM' (the launcher's record)\n"
+                    "old value: 'MSSQL'\nnew value: 'ORACLE'\n"
+                    "the launcher starts: 'VESTROPA_ORACLE.EXE' (before: 'VESTROPA_SQLSERVER.EXE')\n"
+                    "value set: replaced (a new file took the old one's place)\n"));
 
     std::string expected = SampleFile("MSSQL");
     expected.replace(expected.find(EncipherHexValue("MSSQL")), EncipherHexValue("MSSQL").size(),
@@ -236,7 +256,7 @@ TEST(ConfigTool, SetChangesTheSelectedRecordAndSaysWhatItDid) {
 
     // The mapping is case-sensitive, and set says so.
     const ToolResult lower = RunTool({"set", file.string(), "mssql"});
-    EXPECT_NE(lower.out.find("the launcher starts: 'VESTROPA_mssql.EXE'"), std::string::npos) << lower.out;
+    EXPECT_NE(lower.out.find(Shell("the launcher starts: 'VESTROPA_mssql.EXE'")), std::string::npos) << lower.out;
 
     const ToolResult json = RunTool({"set", file.string(), "--json", "--", "MSSQL"});
     EXPECT_EQ(json.out, R"({"record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM",)"
@@ -252,8 +272,8 @@ TEST(ConfigTool, SetSaysWhenABlankLineShiftsThePairing) {
     const fs::path file = tree.Write("kalverion.ini", "\n;DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n");
     const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("record: lines 1,2: number 0, section '', key 'DATABASE' (the launcher's record)\n"
-                              "note: these lines pair otherwise than they look"),
+    EXPECT_NE(result.out.find(Shell("record: lines 1,2: number 0, section '', key 'DATABASE' (the launcher's record)\n"
+                                    "note: these lines pair otherwise than they look")),
               std::string::npos)
         << result.out;
     EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
@@ -279,7 +299,7 @@ TEST(ConfigTool, SetThatChangesNothingWritesNothing) {
         EXPECT_TRUE(StateOf(file) == before) << testing::PrintToString(row.arguments);
     }
     EXPECT_NE(RunTool({"set", file.string(), "--dry-run", "ORACLE"})
-                  .out.find("the launcher would start: 'VESTROPA_ORACLE.EXE'"),
+                  .out.find(Shell("the launcher would start: 'VESTROPA_ORACLE.EXE'")),
               std::string::npos);
 }
 
@@ -289,12 +309,12 @@ TEST(ConfigTool, RefusedSetLeavesTheFileByteForByte) {
     const fs::path file = tree.Write("kalverion.ini", before);
     const struct {
         std::vector<std::string> arguments;
-        const char* reason;
+        std::string reason;
     } rows[] = {
         {{"set", file.string(), std::string(200, 'V')}, "too long"},
         {{"set", file.string(), "A\nB"}, "line break"},
-        {{"set", file.string(), "--key", "NONE", "V"}, "no record with key 'NONE'"},
-        {{"set", file.string(), "--key", "db_name", "V"}, "key 'DB_NAME' exists"},
+        {{"set", file.string(), "--key", "NONE", "V"}, Shell("no record with key 'NONE'")},
+        {{"set", file.string(), "--key", "db_name", "V"}, Shell("key 'DB_NAME' exists")},
         {{"set", file.string(), "--key", "NO_LINE_END", "V"}, "no line end"},
         {{"set", (tree / "missing.ini").string(), "V"}, "no such file"},
     };
@@ -313,11 +333,11 @@ TEST(ConfigTool, ShowsEveryRecordAsTextAndJson) {
     const std::string file = tree.Write("kalverion.ini", SampleFile("MSSQL") + ";ODD;\r\n").string();
     const ToolResult text = RunTool({"show", file});
     EXPECT_EQ(text.status, 0);
-    EXPECT_NE(text.out.find("lines 3,4: number 2, section 'GENERAL', key 'INSTALL_DIR', value 'C:\\VESTROPA'\n"),
+    EXPECT_NE(text.out.find(Shell("lines 3,4: number 2, section 'GENERAL', key 'INSTALL_DIR', value 'C:\\VESTROPA'\n")),
               std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM', value 'MSSQL'  <- the "
-                            "launcher's record\n"),
+    EXPECT_NE(text.out.find(Shell("lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM', value 'MSSQL'  <- the "
+                                  "launcher's record\n")),
               std::string::npos)
         << text.out;
     EXPECT_NE(text.out.find("note: line 9 is never examined"), std::string::npos) << text.out;
@@ -337,10 +357,9 @@ TEST(ConfigTool, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
     const std::string good = SampleFile("MSSQL");
     const ToolResult usable = RunTool({"check", tree.Write("kalverion.ini", good).string()});
     EXPECT_EQ(usable.status, 0);
-    EXPECT_EQ(usable.out,
-              "launcher's record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'\n"
-              "database system: 'MSSQL', variant program 'VESTROPA_SQLSERVER.EXE'\n"
-              "usable: the launcher reads a database system it can start a program for\n");
+    EXPECT_EQ(usable.out, Shell("launcher's record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'\n"
+                                "database system: 'MSSQL', variant program 'VESTROPA_SQLSERVER.EXE'\n"
+                                "usable: the launcher reads a database system it can start a program for\n"));
 
     const std::string mssql = EncipherHexValue("MSSQL");
     const struct {
@@ -389,5 +408,40 @@ TEST(ConfigTool, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         EXPECT_EQ(json.out.rfind(R"({"usable":false,)", 0), 0u) << json.out;
     }
 }
+
+// The file's values are bytes of the ANSI code page on Windows and bytes as
+// they are on POSIX: shown, and taken by set, as that text.
+TEST(ConfigTool, ValuesAreTextOfTheFilesCodePage) {
+    TempTree tree;
+    const std::string euro = "\x80";  // code page 1252
+    const fs::path file = tree.Write("kalverion.ini", ";U;\n1;USER;" + EncipherHexValue(euro + "5") + "\n");
+    const ToolResult json = RunTool({"get", file.string(), "--number", "1", "--json"});
+#ifdef _WIN32
+    if (GetACP() != 1252) GTEST_SKIP() << "the system's ANSI code page is " << GetACP() << ", not 1252";
+    const std::string utf8Euro = "\xE2\x82\xAC";
+    EXPECT_NE(json.out.find("\"value\":\"" + utf8Euro + "5\""), std::string::npos) << json.out;
+    // A euro sign given to set is the byte 0x80 in the file; a character
+    // the code page lacks is refused, never replaced by a look-alike.
+    ASSERT_EQ(RunTool({"set", file.string(), "--number", "1", utf8Euro + "6"}).status, 0);
+    EXPECT_NE(ReadFileBytes(file).find(EncipherHexValue(euro + "6")), std::string::npos);
+    const std::string before = ReadFileBytes(file);
+    const ToolResult omega = RunTool({"set", file.string(), "--number", "1", "\xCE\xA9mega"});
+    EXPECT_EQ(omega.status, 1);
+    EXPECT_NE(omega.err.find("code page lacks"), std::string::npos) << omega.err;
+    EXPECT_EQ(ReadFileBytes(file), before);
+#else
+    // A byte that is no UTF-8 keeps its number, told apart from characters.
+    EXPECT_NE(json.out.find(R"("value":"\uDC805")"), std::string::npos) << json.out;
+    EXPECT_EQ(RunTool({"get", file.string(), "--number", "1"}).out, "$'\\x80''5'\n");
+#endif
+}
+
+#ifdef _WIN32
+TEST(ConfigTool, TakesSlashQuestionMarkForHelpOnWindows) {
+    const ToolResult help = RunTool({"/?"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: vestropa-config"), std::string::npos);
+}
+#endif
 
 }  // namespace
