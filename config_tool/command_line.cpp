@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 #include "tool_status.h"
 
@@ -17,6 +19,12 @@ bool ParseNumber(const std::string& text, std::int32_t* number) {
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                       CommandLine* line, std::string* error) {
+    const std::pair<std::string_view, bool CommandLine::*> flags[] = {
+        {"--json", &CommandLine::json},
+        {"--lookup", &CommandLine::lookup},
+        {"--dry-run", &CommandLine::dryRun},
+        {"--force", &CommandLine::force},
+    };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -28,22 +36,30 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
             optionsEnded = true;
             continue;
         }
-        if (std::find(allowed.begin(), allowed.end(), argument) == allowed.end()) {
-            *error = "unknown option " + argument;
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            *error = "unknown option " + name;
             return false;
         }
-        if (argument == "--json") {
-            line->json = true;
+        const auto flag =
+            std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return f.first == name; });
+        if (flag != std::end(flags)) {
+            if (equals != std::string::npos) {
+                *error = "option " + name + " takes no value";
+                return false;
+            }
+            line->*(flag->second) = true;
             continue;
         }
-        if (i + 1 == arguments.size()) {
-            *error = "option " + argument + " needs a value";
+        if (equals == std::string::npos && i + 1 == arguments.size()) {
+            *error = "option " + name + " needs a value";
             return false;
         }
-        const std::string& value = arguments[++i];
-        if (argument == "--section") line->section = value;
-        if (argument == "--key") line->key = value;
-        if (argument == "--number") {
+        const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
+        if (name == "--section") line->section = value;
+        if (name == "--key") line->key = value;
+        if (name == "--number") {
             std::int32_t number;
             if (!ParseNumber(value, &number)) {
                 *error = "--number takes a decimal 32-bit integer, not \"" + value + "\"";

@@ -12,16 +12,20 @@
 struct CommandLine {
     std::vector<std::string> operands;  // in order
     bool json = false;
+    bool lookup = false;
+    bool dryRun = false;
+    bool force = false;
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
 };
 
-// Takes the options named in `allowed` ("--json", "--section", "--key",
-// "--number"; the last three with a value after them) anywhere among the
-// operands; "--" makes everything after it an operand. False, with the
-// reason in `error`, on an unknown option, a missing value or a number that
-// is not a decimal 32-bit integer.
+// Takes the options named in `allowed` anywhere among the operands: the
+// flags "--json", "--lookup", "--dry-run" and "--force", and "--section",
+// "--key" and "--number" with a value, as "--key K" or "--key=K"; "--"
+// makes everything after it an operand. False, with the reason in `error`,
+// on an unknown option, a missing value, a value given to a flag or a
+// number that is not a decimal 32-bit integer.
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                       CommandLine* line, std::string* error);
 

@@ -1,33 +1,38 @@
 #include <string_view>
 
-#include "byte_string_source.h"
 #include "command_line.h"
 #include "commands.h"
-#include "config_edit.h"
 #include "config_file.h"
+#include "display_text.h"
+#include "file_messages.h"
 #include "listing_output.h"
-#include "record_lookup.h"
-#include "record_trace.h"
+#include "record_options.h"
+#include "record_value.h"
+#include "text_quoting.h"
 #include "tool_status.h"
-#include "value_edit.h"
+#include "value_problems.h"
 
 namespace {
 
-const std::initializer_list<std::string_view> kRequestOptions = {"--section", "--key", "--number"};
-
-// The request of get and set: the launcher's own, with what the options name instead.
-RecordRequest RequestOf(const CommandLine& line) {
-    RecordRequest request = LauncherRequest();
-    if (line.section) request.section = *line.section;
-    if (line.key) request.key = *line.key;
-    if (line.number) request.number = *line.number;
-    return request;
-}
-
 bool Load(const std::string& file, std::string* bytes, std::ostream& err, int* status) {
     if (LoadConfigFile(file, bytes)) return true;
-    *status = ReportFileError(err, file, "cannot be opened or read");
+    *status = ReportFileError(err, file, ReadFailureReason(file));
     return false;
+}
+
+// Reads FILE, the one operand of show and check.
+bool LoadListing(const std::vector<std::string>& arguments, const char* usage, CommandLine* line, std::string* bytes,
+                 std::ostream& err, int* status) {
+    return ParseCommandArguments(arguments, {"--json"}, 1, usage, line, err, status) &&
+           Load(line->operands[0], bytes, err, status);
+}
+
+// What a usable file would not give for the record get prints.
+std::string ValueWarning(const RawRecord& record, bool launchersRecord) {
+    std::string problem = ValueFieldProblem(record.value);
+    if (problem.empty() && launchersRecord) problem = ProgramNameProblem(DecipherRecordValue(record.value));
+    if (problem.empty()) return "";
+    return "line " + std::to_string(record.entryLineNumber) + ": " + problem;
 }
 
 }  // namespace
@@ -36,57 +41,52 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
     CommandLine line;
     std::string bytes;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json"}, 1, "show FILE [--json]", &line, err, &status) ||
-        !Load(line.operands[0], &bytes, err, &status)) {
-        return status;
-    }
+    if (!LoadListing(arguments, "show FILE [--json]", &line, &bytes, err, &status)) return status;
     const RecordListing listing = ListRecords(bytes);
     out << (line.json ? ListingJson(listing) : ListingText(listing));
     return kToolDone;
+}
+
+int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    std::string bytes;
+    int status = kToolDone;
+    if (!LoadListing(arguments, "check FILE [--json]", &line, &bytes, err, &status)) return status;
+    const RecordListing listing = ListRecords(bytes);
+    out << (line.json ? CheckJson(listing) : CheckText(listing));
+    return listing.usable ? kToolDone : kToolFailed;
 }
 
 int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandLine line;
     std::string bytes;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, kRequestOptions, 1, "get FILE [--section S] [--key K] [--number N]", &line,
-                               err, &status) ||
-        !Load(line.operands[0], &bytes, err, &status)) {
-        return status;
-    }
-    const RecordRequest request = RequestOf(line);
-    RecordTrace trace;
-    StartRecordTrace(&trace, bytes);
-    RawRecord found;
-    if (!TraceMatchingRecord(&trace, request, &found)) {
-        return ReportFileError(err, line.operands[0], "no record matches " + DescribeRequest(request));
-    }
-    ByteStringSource source{&bytes, 0};
-    ConfigRecordFields record;
-    LookupRecordInSource(ReadFromByteString(&source), request.section.c_str(), request.key.c_str(), request.number,
-                         &record);
-    out << record.value << "\n";
-    return kToolDone;
-}
-
-int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandLine line;
-    int status = kToolDone;
-    if (!ParseCommandArguments(arguments, kRequestOptions, 2,
-                               "set FILE [--section S] [--key K] [--number N] [--] VALUE", &line, err, &status)) {
+    RecordSelector selector;
+    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, "get FILE [SELECTOR...] [--json]", &line, err,
+                               &status) ||
+        !SelectorOf(line, &selector, err, &status) || !Load(line.operands[0], &bytes, err, &status)) {
         return status;
     }
     const std::string& file = line.operands[0];
-    const RecordRequest request = RequestOf(line);
-    ValueEdit edit;
-    const ConfigEditPlanner plan = [&](const std::string& bytes, std::string* newBytes, std::string* error) {
-        if (!PlanValueEdit(bytes, request, line.operands[1], &edit, error)) return false;
-        *newBytes = edit.bytes;
-        return true;
-    };
-    ConfigEditWay way;
-    std::string error;
-    if (!EditConfigFile(file, plan, ConfigEditOptions{}, &way, &error)) return ReportFileError(err, file, error);
-    out << "lines " << edit.headLine << "," << edit.entryLine << ": value set\n";
+    SelectedRecord selected;
+    if (!SelectRecord(bytes, selector, &selected)) {
+        return ReportFileError(err, file, NoSelectedRecordReason(bytes, selector));
+    }
+    const std::string value = DecipherRecordValue(selected.record.value);
+    const std::string warning = ValueWarning(selected.record, selected.launchersRecord);
+    if (!warning.empty()) err << kToolName << ": " << file << ": warning: " << warning << "\n";
+    if (line.json) {
+        std::string json = "{";
+        AppendJsonMember(&json, "record", SelectedRecordJson(selected));
+        AppendJsonMember(&json, "valueHex", JsonFileText(selected.record.value));
+        AppendJsonMember(&json, "value", JsonFileText(value));
+        AppendJsonMember(&json, "warning", warning.empty() ? "null" : JsonString(warning));
+        out << json << "}\n";
+        return kToolDone;
+    }
+    // Plain text as it is, for scripts; anything else quoted, so that no
+    // byte goes to the terminal unseen.
+    const std::string shown = FileTextForDisplay(value);
+    out << (IsPlainText(shown) ? shown : QuoteText(shown)) << "\n";
     return kToolDone;
 }

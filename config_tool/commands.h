@@ -8,6 +8,7 @@
 // name; each returns the exit status.
 int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

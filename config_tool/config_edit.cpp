@@ -3,6 +3,7 @@
 #include <random>
 
 #include "config_file.h"
+#include "file_messages.h"
 #include "platform.h"
 #include "platform_files.h"
 
@@ -10,7 +11,7 @@ bool EditConfigFile(const std::string& path, const ConfigEditPlanner& plan, cons
                     ConfigEditWay* way, std::string* error) {
     std::string bytes;
     if (!LoadConfigFile(path, &bytes)) {
-        *error = "cannot be opened or read";
+        *error = ReadFailureReason(path);
         return false;
     }
     std::string newBytes;

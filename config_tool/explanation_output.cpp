@@ -2,9 +2,10 @@
 
 #include <utility>
 
+#include "display_text.h"
+#include "record_selection.h"
 #include "record_trace.h"
 #include "text_quoting.h"
-#include "value_edit.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ std::string JsonList(const std::vector<std::string>& texts) {
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
 
 std::string ConfigFileText(const ConfigFileStep& step) {
-    std::string text = "configuration file: " + QuoteText(step.path) + "\n  argument 2 " + QuoteText(step.argument);
+    std::string text = "configuration file: " + QuoteText(step.path) + " (" + QuoteText(step.absolutePath) +
+                       ")\n  argument 2 " + QuoteText(step.argument);
     switch (step.verdict) {
         case ConfigFileNameVerdict::kConfigFileName:
             text += " is kept: its file name is kalverion.ini in some letter case\n";
@@ -44,7 +46,7 @@ std::string ConfigFileText(const ConfigFileStep& step) {
 }
 
 std::string RecordText(const std::optional<RecordStep>& record) {
-    const std::string request = DescribeRequest(LauncherRequest());
+    const std::string request = DescribeSelector(LookupSelector(LauncherRequest()));
     if (!record) return "record: none matches " + request + ", so the database system is empty\n";
     std::string because;
     for (const auto& [matches, name] :
@@ -59,18 +61,22 @@ std::string RecordText(const std::optional<RecordStep>& record) {
 }
 
 std::string VariantProgramText(const VariantProgramStep& step) {
-    std::string text = RecordText(step.record) + "database system: " + QuoteText(step.value);
-    text +=
-        step.value == step.dbSystemName ? " (used as it is)\n" : ", mapped to " + QuoteText(step.dbSystemName) + "\n";
-    text += "variant program: " + QuoteText(step.programName);
-    if (!step.inCurrentDirectory) {
+    std::string text = RecordText(step.record) + "database system: " + QuoteFileText(step.value);
+    text += step.value == step.dbSystemName ? " (used as it is)\n"
+                                            : ", mapped to " + QuoteFileText(step.dbSystemName) + "\n";
+    text += "variant program: " + QuoteFileText(step.programName);
+    if (!step.namesFileInCurrentDirectory) {
         return text +
                "\n  names no file in the current directory (it holds \"\\\", \"/\", \":\" or a control "
                "character): nothing is started\n";
     }
-    text += ", looked for as " + QuoteText(step.path) + "\n";
+    text += ", looked for as " + QuoteText(step.path) + " (" + QuoteText(step.absolutePath) + ")\n";
     if (!step.exists) return text + "  it does not exist in the current directory\n";
-    if (!step.startable) return text + "  it exists but cannot be started (no executable file)\n";
+    if (!step.startable) {
+        return text +
+               "  it exists but the system cannot start it: no executable program file (a program image for this "
+               "machine, or a script whose #! line names an interpreter)\n";
+    }
     text += "  it exists and can be started\nchild arguments: " + QuoteList(step.childArguments) + "\n";
     return text + "child command line on Windows: " +
            (step.windowsCommandLine ? QuoteText(*step.windowsCommandLine) : "not known to this build") + "\n";
@@ -87,6 +93,7 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
                      : step.verdict == ConfigFileNameVerdict::kExtensionDiffers ? "\"extension\""
                                                                                 : "null");
     AppendJsonMember(&json, "path", JsonString(step.path));
+    AppendJsonMember(&json, "absolutePath", JsonString(step.absolutePath));
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
     return json + "}";
 }
@@ -105,14 +112,16 @@ std::string RecordJson(const RecordStep& record) {
 void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step) {
     AppendJsonMember(json, "record", step.record ? RecordJson(*step.record) : "null");
     std::string system = "{";
-    AppendJsonMember(&system, "value", JsonString(step.value));
-    AppendJsonMember(&system, "name", JsonString(step.dbSystemName));
+    AppendJsonMember(&system, "value", JsonFileText(step.value));
+    AppendJsonMember(&system, "name", JsonFileText(step.dbSystemName));
     AppendJsonMember(&system, "mapped", JsonBool(step.value != step.dbSystemName));
     AppendJsonMember(json, "databaseSystem", system + "}");
     std::string program = "{";
-    AppendJsonMember(&program, "name", JsonString(step.programName));
-    AppendJsonMember(&program, "inCurrentDirectory", JsonBool(step.inCurrentDirectory));
-    AppendJsonMember(&program, "path", step.inCurrentDirectory ? JsonString(step.path) : "null");
+    AppendJsonMember(&program, "name", JsonFileText(step.programName));
+    AppendJsonMember(&program, "namesFileInCurrentDirectory", JsonBool(step.namesFileInCurrentDirectory));
+    AppendJsonMember(&program, "path", step.namesFileInCurrentDirectory ? JsonString(step.path) : "null");
+    AppendJsonMember(&program, "absolutePath",
+                     step.namesFileInCurrentDirectory ? JsonString(step.absolutePath) : "null");
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
     AppendJsonMember(&program, "startable", JsonBool(step.startable));
     AppendJsonMember(json, "variantProgram", program + "}");

@@ -5,10 +5,12 @@
 #include "child_program.h"
 #include "config_file.h"
 #include "launcher.h"
+#include "path_text.h"
 #include "platform.h"
 #include "program_file.h"
 #include "record_trace.h"
 #include "windows_child_command_line.h"
+#include "windows_command_line.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[]) {
     step.verdict = JudgeConfigFileName(argument.c_str(), PlatformIsLeadByte);
     ChooseConfigPath(argv, PlatformIsLeadByte);
     step.path = argv[2];
+    step.absolutePath = AbsolutePath(step.path);
     const int file = PlatformOpenShared(step.path.c_str());
     step.opens = file >= 0;
     if (step.opens) PlatformClose(file);
@@ -40,7 +43,14 @@ std::optional<RecordStep> ExplainRecord(const std::string& configPath) {
                       request.number == record.number};
 }
 
-VariantProgramStep ExplainVariantProgram(const std::string& configPath, int argc, char* argv[]) {
+// The Windows launcher puts its own default path in argument 2, with "\".
+std::vector<std::string> WindowsChildArguments(std::vector<std::string> arguments, const ConfigFileStep& configFile) {
+    if (configFile.verdict != ConfigFileNameVerdict::kConfigFileName) arguments[2] = kWindowsDefaultConfigPath;
+    return arguments;
+}
+
+VariantProgramStep ExplainVariantProgram(const ConfigFileStep& configFile, int argc, char* argv[]) {
+    const std::string& configPath = configFile.path;
     VariantProgramStep step;
     step.record = ExplainRecord(configPath);
     SelectChildProgram(configPath.c_str());
@@ -48,12 +58,13 @@ VariantProgramStep ExplainVariantProgram(const std::string& configPath, int argc
     step.dbSystemName = DbSystemName;
     step.programName = ChildProgramName;
     char path[kChildProgramPathSize];
-    step.inCurrentDirectory = LocateChildProgram(ChildProgramName, path, sizeof path);
-    step.path = step.inCurrentDirectory ? path : "";
-    step.exists = step.inCurrentDirectory && PlatformPathExists(path);
+    step.namesFileInCurrentDirectory = LocateChildProgram(ChildProgramName, path, sizeof path);
+    step.path = step.namesFileInCurrentDirectory ? path : "";
+    step.absolutePath = step.namesFileInCurrentDirectory ? AbsolutePath(path) : "";
+    step.exists = step.namesFileInCurrentDirectory && PlatformPathExists(path);
     step.startable = step.exists && PlatformCanStartProgram(path);
     step.childArguments.assign(argv, argv + argc);
-    step.windowsCommandLine = WindowsChildCommandLine(step.childArguments);
+    step.windowsCommandLine = WindowsChildCommandLine(WindowsChildArguments(step.childArguments, configFile));
     return step;
 }
 
@@ -80,7 +91,7 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
         explanation.message = kConfigFileMissingMessage;
         return explanation;
     }
-    explanation.variantProgram = ExplainVariantProgram(explanation.configFile->path, argc, argv.data());
+    explanation.variantProgram = ExplainVariantProgram(*explanation.configFile, argc, argv.data());
     const bool starts = explanation.variantProgram->startable;
     explanation.status = starts ? 0 : kStatusNotStarted;
     explanation.message = starts ? "" : kChildNotStartedMessage;

@@ -15,6 +15,7 @@ struct ConfigFileStep {
     std::string stem, extension;    // its file name, split as the launcher splits it
     ConfigFileNameVerdict verdict;  // kept, or why it was replaced
     std::string path;               // the configuration file used
+    std::string absolutePath;       // the same, made absolute
     bool opens;
 };
 
@@ -28,12 +29,13 @@ struct VariantProgramStep {
     std::string value;                 // the deciphered database system
     std::string dbSystemName;          // after the mapping
     std::string programName;
-    bool inCurrentDirectory;  // the name names a file there
-    std::string path;         // where it is looked for
+    bool namesFileInCurrentDirectory;  // false for a name with "\", "/", ":" or a control byte
+    std::string path;                  // where it is looked for
+    std::string absolutePath;          // the same, made absolute
     bool exists;
-    bool startable;
+    bool startable;  // the system would start it as a program
     std::vector<std::string> childArguments;
-    std::optional<std::string> windowsCommandLine;
+    std::optional<std::string> windowsCommandLine;  // as the Windows launcher builds it
 };
 
 struct LaunchExplanation {

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_form.h"
 #include "record_trace.h"
 #include "record_value.h"
+#include "value_problems.h"
 
 namespace {
 
-void Note(RecordListing* listing, long line, std::string text) {
-    listing->notes.push_back({line, "line " + std::to_string(line) + " " + std::move(text)});
+// "line 9 is ..." or, for a text that starts with ":", "line 9: ...".
+void Note(RecordListing* listing, long line, const std::string& text) {
+    const std::string lineName = "line " + std::to_string(line);
+    listing->notes.push_back({line, lineName + (text.rfind(':', 0) == 0 ? "" : " ") + text});
 }
 
 // The walk reads head line, entry line, head line, ... so the reader's
@@ -49,6 +53,40 @@ void NoteEndOfFileMark(const std::string& bytes, RecordListing* listing) {
              std::to_string(bytes.size() - mark - 1) + " bytes after it are never read");
 }
 
+// Values that are no encipherment, and whether the launcher's record gives
+// a program it can start.
+void NoteValues(const RecordTrace& trace, RecordListing* listing) {
+    for (std::size_t i = 0; i < listing->records.size(); ++i) {
+        const ListedRecord& record = listing->records[i];
+        // An entry line without a line end has a note of its own.
+        const TracedLine& entry = trace.lines[2 * i + 1];
+        const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
+        const std::string problem = endsWithLineFeed ? ValueFieldProblem(record.hexValue) : "";
+        if (!problem.empty()) Note(listing, record.record.entryLine, ": " + problem);
+    }
+    if (!listing->launchersRecord) {
+        listing->notes.push_back({0,
+                                  "no record is the launcher's (none has section \"\", key DB_SYSTEM or number 0): "
+                                  "it would look for VESTROPA_.EXE"});
+        listing->usable = false;
+        return;
+    }
+    const std::size_t index = *listing->launchersRecord;
+    const ListedRecord& record = listing->records[index];
+    const TracedLine& head = trace.lines[2 * index];
+    const TracedLine& entry = trace.lines[2 * index + 1];
+    if (LooksShifted(head.text, entry.text)) {
+        Note(listing, record.record.headLine,
+             "starts the record the launcher takes, lines " + std::to_string(record.record.headLine) + "," +
+                 std::to_string(record.record.entryLine) +
+                 ", which pairs the lines otherwise than they look: a blank or extra line before them shifts the "
+                 "pairing");
+    }
+    const std::string problem = ProgramNameProblem(record.value);
+    if (!problem.empty()) Note(listing, record.record.entryLine, ": " + problem);
+    listing->usable = problem.empty() && ValueFieldProblem(record.hexValue).empty();
+}
+
 }  // namespace
 
 RecordListing ListRecords(const std::string& bytes) {
@@ -56,16 +94,23 @@ RecordListing ListRecords(const std::string& bytes) {
     RecordTrace trace;
     StartRecordTrace(&trace, bytes);
     const RecordRequest launcher = LauncherRequest();
-    bool taken = false;
     RawRecord record;
     while (TraceNextRecord(&trace, &record)) {
-        const bool takes =
-            !taken && MatchRecord(&record, launcher.section.c_str(), launcher.key.c_str(), launcher.number);
-        taken = taken || takes;
+        const bool takes = !listing.launchersRecord &&
+                           MatchRecord(&record, launcher.section.c_str(), launcher.key.c_str(), launcher.number);
+        if (takes) listing.launchersRecord = listing.records.size();
         listing.records.push_back({SummarizeRecord(record), record.value, DecipherRecordValue(record.value), takes});
     }
-    for (std::size_t i = 0; i < trace.lines.size(); ++i) NoteLine(trace, i, &listing);
+    const std::optional<ListingNote> utf16 = Utf16Note(bytes);
+    if (utf16) {
+        // Every other line would have a zero byte of its own to tell of.
+        listing.notes.push_back(*utf16);
+    } else {
+        for (std::size_t i = 0; i < trace.lines.size(); ++i) NoteLine(trace, i, &listing);
+        for (ListingNote& note : FormNotes(bytes, trace.textEnd)) listing.notes.push_back(std::move(note));
+    }
     NoteEndOfFileMark(bytes, &listing);
+    NoteValues(trace, &listing);
     std::stable_sort(listing.notes.begin(), listing.notes.end(),
                      [](const ListingNote& a, const ListingNote& b) { return a.line < b.line; });
     return listing;

@@ -17,7 +17,7 @@ struct RecordSummary {
 
 RecordSummary SummarizeRecord(const RawRecord& record);
 
-// lines 5,6: number 3, section "DATABASE", key "DB_SYSTEM"
+// lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'
 std::string RecordSummaryText(const RecordSummary& record);
 
 // Appends its members, "headLine" to "key", to a JSON object under construction.

@@ -3,15 +3,32 @@
 #include <string>
 #include <string_view>
 
-// Texts of the record file are bytes in the system's code page and may hold
-// anything but a zero byte. Printed for people, a text is put in double
-// quotes with C-like escapes (\" \\ \n \r \t, \xHH for other control bytes
-// and for every byte from 0x7F), so each byte can be told apart.
-std::string QuoteText(std::string_view text);
+#include "platform_conventions.h"
 
-// The same text as a JSON string. JSON wants Unicode, the file holds bytes:
-// each byte becomes the character of the same number (bytes from 0x80 as
-// \u0080 to \u00FF), so a script gets the bytes back exactly.
+// What vestropa-config shows is text inside the system: arguments and paths
+// as UTF-8 (WTF-8 on Windows), and the record file's texts, which are bytes
+// that may hold anything (made UTF-8 first where the file's code page is
+// known, see display_text.h).
+
+// `text` quoted so that it can be pasted into the system's shell and gives
+// the same bytes back:
+//   POSIX:   '...'; a ' as '\''; a control character or a byte that is no
+//            UTF-8 as $'\xHH', byte by byte.
+//   Windows: "..."; a " as \" with the backslashes before it doubled, as the
+//            runtime's split of a command line wants; a control character
+//            as \xHH (no shell there can take one).
+// Every other byte, "\" included, stands as it is.
+std::string QuoteText(std::string_view text);
+std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions);
+
+// True when `text` is UTF-8 without control characters: a terminal shows
+// it as it is.
+bool IsPlainText(std::string_view text);
+
+// `text` as a JSON string. UTF-8 stays the same characters (", \ and
+// control characters escaped); each byte that is no UTF-8 becomes \uDCxx,
+// xx the byte: a lone low surrogate, which no character is, so a reader can
+// tell it apart and get the byte back.
 std::string JsonString(std::string_view text);
 
 // Appends `"name":value` to a JSON object or array under construction,

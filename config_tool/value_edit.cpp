@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "byte_string_source.h"
+#include "file_form.h"
 #include "record_lookup.h"
 #include "record_value.h"
-#include "text_quoting.h"
 
 namespace {
 
@@ -81,41 +81,47 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, std:
                              std::to_string(room / 16 * 8) + " bytes fits");
 }
 
-// Looks the record up again in the new bytes, the launcher's way: the same
-// record must be taken, read the same but for its value, and the value must
-// come back exactly.
-bool VerifyEdit(const std::string& newBytes, const RecordRequest& request, const RawRecord& old,
+// Finds the record again in the new bytes: the same record must be
+// selected, read the same but for its value, and the value must come back
+// exactly, from the lookup too where the record is the lookup's.
+bool VerifyEdit(const std::string& newBytes, const RecordSelector& selector, const RawRecord& old,
                 const std::string& hexText, std::string_view value, std::string* error) {
     RecordTrace trace;
     StartRecordTrace(&trace, newBytes);
     RawRecord found;
-    const bool same = TraceMatchingRecord(&trace, request, &found) && found.headLineNumber == old.headLineNumber &&
-                      found.entryLineNumber == old.entryLineNumber && found.number == old.number &&
-                      std::strcmp(found.section, old.section) == 0 && std::strcmp(found.key, old.key) == 0 &&
-                      hexText == found.value;
-    ByteStringSource source{&newBytes, 0};
-    ConfigRecordFields record;
-    LookupRecordInSource(ReadFromByteString(&source), request.section.c_str(), request.key.c_str(), request.number,
-                         &record);
-    if (same && value == record.value) return true;
+    bool same = TraceSelectedRecord(&trace, selector, &found) && found.headLineNumber == old.headLineNumber &&
+                found.entryLineNumber == old.entryLineNumber && found.number == old.number &&
+                std::strcmp(found.section, old.section) == 0 && std::strcmp(found.key, old.key) == 0 &&
+                hexText == found.value && DecipherRecordValue(found.value) == value;
+    if (same && UsesLookup(selector)) {
+        const RecordRequest request = LookupRequestOf(selector);
+        ByteStringSource source{&newBytes, 0};
+        ConfigRecordFields record;
+        LookupRecordInSource(ReadFromByteString(&source), request.section.c_str(), request.key.c_str(), request.number,
+                             &record);
+        same = value == record.value;
+    }
+    if (same) return true;
     return Refuse(error, "the new value would not read back as written; the file is unchanged");
 }
 
 }  // namespace
 
-std::string DescribeRequest(const RecordRequest& request) {
-    return "section " + QuoteText(request.section) + ", key " + QuoteText(request.key) + " or number " +
-           std::to_string(request.number);
-}
-
-bool PlanValueEdit(const std::string& bytes, const RecordRequest& request, std::string_view value, ValueEdit* edit,
+bool PlanValueEdit(const std::string& bytes, const RecordSelector& selector, std::string_view value, ValueEdit* edit,
                    std::string* error) {
     if (!CheckNewValue(value, error)) return false;
     RecordTrace trace;
     StartRecordTrace(&trace, bytes);
     RawRecord record;
-    if (!TraceMatchingRecord(&trace, request, &record)) {
-        return Refuse(error, "no record matches " + DescribeRequest(request));
+    if (!TraceSelectedRecord(&trace, selector, &record)) return Refuse(error, NoSelectedRecordReason(bytes, selector));
+    edit->record = SummarizeRecord(record);
+    edit->oldValue = DecipherRecordValue(record.value);
+    edit->launchersRecord = IsLaunchersRecord(bytes, record.headLineNumber);
+    edit->pairedOtherwise = LooksShifted(trace.lines[trace.lines.size() - 2].text, trace.lines.back().text);
+    edit->unchanged = edit->oldValue == value;
+    if (edit->unchanged) {
+        edit->bytes = bytes;
+        return true;
     }
     const TracedLine& entry = trace.lines.back();
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
@@ -131,7 +137,5 @@ bool PlanValueEdit(const std::string& bytes, const RecordRequest& request, std::
         return Refuse(error, "the entry line (" + LineName(entry.lineNumber) + ") cannot be found in the file's bytes");
     }
     edit->bytes = bytes.substr(0, entry.begin + valueBegin) + hexText + bytes.substr(entry.begin + valueEnd);
-    edit->headLine = record.headLineNumber;
-    edit->entryLine = record.entryLineNumber;
-    return VerifyEdit(edit->bytes, request, record, hexText, value, error);
+    return VerifyEdit(edit->bytes, selector, record, hexText, value, error);
 }

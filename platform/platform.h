@@ -41,6 +41,15 @@ void PlatformWriteStdout(const char* text);
 // system's ANSI code page (never on single-byte systems).
 bool PlatformIsLeadByte(unsigned char byte);
 
+// The record file's text as the system's internal text: the file holds
+// bytes of the ANSI code page on Windows (as the product writes it), which
+// become UTF-8 (WTF-8, see wtf8.h) here, the text of arguments and paths;
+// on POSIX the bytes stay as they are. Converts the `length` bytes at
+// `text` (zero bytes included) and writes the result with a terminating
+// zero byte to `out`, which may be null to size the buffer first. Returns
+// the length without the terminator: at most 3 * `length`.
+std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out);
+
 // The configuration file used when argument 2 does not name one.
 extern const char kPlatformDefaultConfigPath[];
 

@@ -9,6 +9,7 @@
 
 #include "platform.h"
 #include "windows_command_line.h"
+#include "wtf8.h"
 
 const char kPlatformDefaultConfigPath[] = "..\\..\\Files\\kalverion.ini";
 const char kPlatformCurrentDirectoryPrefix[] = ".\\";
@@ -82,7 +83,56 @@ private:
     std::size_t size_ = 0;
 };
 
+// The ANSI text is converted piece by piece, through buffers on the stack.
+constexpr std::size_t kAnsiPieceSize = 512;
+
+// How many of the `length` bytes at `text` make the next piece: at most
+// kAnsiPieceSize, and ending where a character of the ANSI code page ends,
+// so the pieces convert as the whole text would.
+std::size_t AnsiPieceLength(const unsigned char* text, std::size_t length, UINT maxCharSize) {
+    if (length <= kAnsiPieceSize) return length;
+    if (maxCharSize <= 1) return kAnsiPieceSize;
+    if (maxCharSize == 2) {
+        // A double-byte code page: a lead byte and the byte after it, whatever
+        // it is, make one character.
+        std::size_t end = 0;
+        for (;;) {
+            const std::size_t step = IsDBCSLeadByteEx(CP_ACP, text[end]) ? 2 : 1;
+            if (end + step > kAnsiPieceSize) return end;
+            end += step;
+        }
+    }
+    // UTF-8 as the ANSI code page: a piece does not end before a
+    // continuation byte of a sequence (at most three of them).
+    std::size_t end = kAnsiPieceSize;
+    for (int back = 0; back < 3 && (text[end] & 0xC0) == 0x80; ++back) --end;
+    return end;
+}
+
 }  // namespace
+
+std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out) {
+    CPINFO codePage;
+    const UINT maxCharSize = GetCPInfo(CP_ACP, &codePage) ? codePage.MaxCharSize : 2;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t written = 0;
+    while (length > 0) {
+        const std::size_t piece = AnsiPieceLength(bytes, length, maxCharSize);
+        // No flags, as CreateProcessA and the other A functions convert: a
+        // byte without a character becomes the code page's default one.
+        wchar_t wide[kAnsiPieceSize];
+        const int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(piece),
+                                              wide, static_cast<int>(kAnsiPieceSize));
+        char16_t utf16[kAnsiPieceSize];
+        for (int i = 0; i < units; ++i) utf16[i] = static_cast<char16_t>(wide[i]);
+        written += Utf16ToWtf8(utf16, units > 0 ? static_cast<std::size_t>(units) : 0,
+                               out == nullptr ? nullptr : out + written);
+        bytes += piece;
+        length -= piece;
+    }
+    if (out != nullptr) out[written] = '\0';
+    return written;
+}
 
 int PlatformOpenShared(const char* path) {
     // _SH_DENYNO shares read and write access with every other open; without

@@ -35,15 +35,11 @@ std::size_t PutWtf8(char32_t code, char* out) {
     return count;
 }
 
-// Decodes the sequence at text[0..left-1]: its code point and length, or
-// a length of 0 when it is no WTF-8.
-struct Decoded {
-    char32_t code;
-    std::size_t length;
-};
+}  // namespace
 
-Decoded GetWtf8(const unsigned char* text, std::size_t left) {
-    const unsigned char lead = text[0];
+Wtf8Sequence DecodeWtf8Sequence(const char* text, std::size_t left) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char lead = bytes[0];
     if (lead < 0x80) return {lead, 1};
     std::size_t length;
     char32_t code;
@@ -59,14 +55,12 @@ Decoded GetWtf8(const unsigned char* text, std::size_t left) {
     }
     if (left < length) return {0, 0};
     for (std::size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80) return {0, 0};
-        code = (code << 6) | (text[i] & 0x3Fu);
+        if ((bytes[i] & 0xC0) != 0x80) return {0, 0};
+        code = (code << 6) | (bytes[i] & 0x3Fu);
     }
     if (code < smallest || code > 0x10FFFF) return {0, 0};
     return {code, length};
 }
-
-}  // namespace
 
 std::size_t Utf16ToWtf8(const char16_t* text, std::size_t length, char* out) {
     std::size_t written = 0;
@@ -83,10 +77,9 @@ std::size_t Utf16ToWtf8(const char16_t* text, std::size_t length, char* out) {
 }
 
 std::size_t Wtf8ToUtf16(const char* text, std::size_t length, char16_t* out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     std::size_t units = 0;
     for (std::size_t i = 0; i < length;) {
-        const Decoded decoded = GetWtf8(bytes + i, length - i);
+        const Wtf8Sequence decoded = DecodeWtf8Sequence(text + i, length - i);
         if (decoded.length == 0) return kNotWtf8;
         i += decoded.length;
         // Surrogates written one by one (ED A0..BF ..) come back as the same

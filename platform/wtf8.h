@@ -15,6 +15,15 @@
 
 inline constexpr std::size_t kNotWtf8 = static_cast<std::size_t>(-1);
 
+// The code point of the sequence at text[0..left-1] (left >= 1) and its
+// length in bytes, or a length of 0 when it is no WTF-8 sequence. A
+// surrogate (U+D800..U+DFFF) decodes as itself: WTF-8, not UTF-8.
+struct Wtf8Sequence {
+    char32_t code;
+    std::size_t length;
+};
+Wtf8Sequence DecodeWtf8Sequence(const char* text, std::size_t left);
+
 // Writes the WTF-8 of the `length` units at `text` to `out`, terminated.
 // Returns the number of bytes written (without the terminator).
 std::size_t Utf16ToWtf8(const char16_t* text, std::size_t length, char* out);

@@ -163,7 +163,12 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
         {"a name with a separator", "sub/X"},
         {"a name leaving the directory", "/../../bin/X"},
         {"a name with a control character", "A\tB"},
+        // Named like a program, executable on POSIX, but nothing the system
+        // can run: explain (in Launch) must not promise a start.
+        {"a text file", "TEXT"},
+        {"a program image cut short", "STUB"},
 #ifndef _WIN32
+        {"a script whose interpreter is missing", "SCRIPT"},
         {"a name with a backslash", "sub\\X"},
         {"a name with a colon", "C:X"},
         {"a file that is not executable", "NOEXEC"},
@@ -177,6 +182,12 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
     fs::create_directories(run_ / "VESTROPA_DIR.EXE");
     InstallVariant("VESTROPA_sub/X.EXE");
     tree_.Write("work/run/VESTROPA_A\tB.EXE", "");
+    for (const auto& [name, bytes] :
+         {std::pair{"TEXT", std::string("not a program\n")}, std::pair{"STUB", std::string("MZ\x90\0\3\0\0\0", 8)},
+          std::pair{"SCRIPT", std::string("#!/nonexistent/sh\nexit 0\n")}}) {
+        fs::permissions(tree_.Write("work/run/VESTROPA_" + std::string(name) + ".EXE", bytes), fs::perms::owner_all,
+                        fs::perm_options::add);
+    }
 #ifndef _WIN32
     InstallVariant("VESTROPA_sub\\X.EXE");
     InstallVariant("VESTROPA_C:X.EXE");

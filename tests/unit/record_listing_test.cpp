@@ -50,9 +50,13 @@ TEST(ListRecords, PointsOutLinesReadOtherwiseThanTheyLook) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const RecordListing listing = ListRecords(row.file);
-        ASSERT_EQ(listing.notes.size(), 1u);
-        EXPECT_EQ(listing.notes[0].line, row.line);
-        EXPECT_NE(listing.notes[0].text.find(row.note), std::string::npos) << listing.notes[0].text;
+        std::string all;
+        bool found = false;
+        for (const ListingNote& note : listing.notes) {
+            all += note.text + "\n";
+            found = found || (note.line == row.line && note.text.find(row.note) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << all;
     }
 }
 

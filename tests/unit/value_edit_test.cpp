@@ -35,11 +35,17 @@ std::vector<std::string> RawLines(const std::string& bytes) {
 void ExpectEdited(const std::string& bytes, const RecordRequest& request, const std::string& value) {
     ValueEdit edit;
     std::string error;
-    ASSERT_TRUE(PlanValueEdit(bytes, request, value, &edit, &error)) << error;
+    ASSERT_TRUE(PlanValueEdit(bytes, LookupSelector(request), value, &edit, &error)) << error;
+    EXPECT_EQ(model::Lookup(edit.bytes, {request.section, request.key, request.number}).value, value);
+    // A record that reads as the value already is left as it is.
+    if (edit.unchanged) {
+        EXPECT_EQ(edit.bytes, bytes);
+        return;
+    }
     const std::vector<std::string> before = RawLines(bytes);
     const std::vector<std::string> after = RawLines(edit.bytes);
     ASSERT_EQ(before.size(), after.size());
-    const auto entry = static_cast<std::size_t>(edit.entryLine - 1);
+    const auto entry = static_cast<std::size_t>(edit.record.entryLine - 1);
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (i != entry) {
             EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
@@ -49,7 +55,6 @@ void ExpectEdited(const std::string& bytes, const RecordRequest& request, const 
     const std::size_t second = line.find(';', line.find(';') + 1);
     const std::size_t end = line.size() - (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? 2 : 1);
     EXPECT_EQ(after[entry], line.substr(0, second + 1) + EncipherRecordValue(value) + line.substr(end));
-    EXPECT_EQ(model::Lookup(edit.bytes, {request.section, request.key, request.number}).value, value);
 }
 
 TEST(PlanValueEdit, WritesOnlyTheValueFieldAndReadsItBack) {
@@ -111,7 +116,7 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         SCOPED_TRACE(row.name);
         ValueEdit edit;
         std::string error;
-        EXPECT_FALSE(PlanValueEdit(row.bytes, kLauncher, row.value, &edit, &error));
+        EXPECT_FALSE(PlanValueEdit(row.bytes, RecordSelector{}, row.value, &edit, &error));
         EXPECT_NE(error.find(row.reason), std::string::npos) << error;
     }
 }
@@ -141,7 +146,7 @@ TEST(PlanValueEdit, EditsRandomFilesSoundly) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " trial " + std::to_string(trial));
         ValueEdit edit;
         std::string error;
-        if (!PlanValueEdit(bytes, request, value, &edit, &error)) {
+        if (!PlanValueEdit(bytes, LookupSelector(request), value, &edit, &error)) {
             EXPECT_NE(error.find("no record matches"), std::string::npos) << error;
             continue;
         }

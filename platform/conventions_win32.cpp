@@ -1,0 +1,3 @@
+#include "platform_conventions.h"
+
+const CommandLineConventions kPlatformConventions = CommandLineConventions::kWindows;
