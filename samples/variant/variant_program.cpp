@@ -37,7 +37,7 @@ std::string Report(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) out << "argument " << i << ": [" << arguments[i] << "]\n";
     for (const HeldFile& file : HeldFiles()) {
         if (!file.path.empty()) out << "holds open: " << file.path << '\n';
-        out << "holds open file: " << file.identity << '\n';
+        out << "holds open (device:file): " << file.identity << '\n';
     }
     return out.str();
 }

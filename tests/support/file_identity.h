@@ -4,7 +4,7 @@
 #include <string>
 
 // The identity of the file at `path` as the sample variant program reports
-// the files it holds open ("holds open file: "): the device or volume and
+// the files it holds open ("holds open (device:file): "): the device or volume and
 // the file's number there. Empty when the file cannot be asked.
 std::string FileIdentity(const std::filesystem::path& path);
 
