@@ -69,3 +69,8 @@ int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::
     close(pipeEnds[1]);
     return WaitForExitStatus(child);
 }
+
+ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return RunProcess(program, arguments, workingDirectory, extraEnvironment);
+}
