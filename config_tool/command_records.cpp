@@ -87,6 +87,10 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     ConfigEditWay way;
     std::string error;
     if (!EditConfigFile(file, plan, ConfigEditOptions{}, &way, &error)) return ReportFileError(err, file, error);
-    out << "lines " << edit.headLine << "," << edit.entryLine << ": value set\n";
+    out << "lines " << edit.headLine << "," << edit.entryLine << ": value set"
+        << (way == ConfigEditWay::kWrittenInPlace ? ", written in place"
+            : way == ConfigEditWay::kReplaced     ? ", replaced"
+                                                  : "")
+        << "\n";
     return kToolDone;
 }

@@ -122,7 +122,7 @@ TEST(ConfigTool, SetChangesOneEntryLineAndTheLauncherReadsItBack) {
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
     const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "lines 5,6: value set\n");
+    EXPECT_EQ(result.out, "lines 5,6: value set, replaced\n");
 
     std::string expected = SampleFile("MSSQL");
     expected.replace(expected.find(EncipherHexValue("MSSQL")), EncipherHexValue("MSSQL").size(),
