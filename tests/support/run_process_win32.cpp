@@ -39,10 +39,9 @@ HANDLE OpenOutputFile() {
                        &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
+                  bool withErrors) {
     const HANDLE output = OpenOutputFile();
     if (output == INVALID_HANDLE_VALUE) return {-1, ""};
 
@@ -61,7 +60,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = withErrors ? output : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process;
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
                         workingDirectory.c_str(), &startup, &process)) {
@@ -83,4 +82,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     while (ReadFile(output, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
     CloseHandle(output);
     return {ran ? static_cast<int>(status) : -1, text};
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return Run(program, arguments, workingDirectory, extraEnvironment, false);
+}
+
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory) {
+    return Run(program, arguments, workingDirectory, {}, true);
 }
