@@ -100,10 +100,17 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
         void (*change)(const fs::path& file);
     } rows[] = {
         {"written over", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "other\n"; }},
+        // As an editor would that does not lock (Windows does not rename over
+        // a file held open, so not by a plain rename).
         {"replaced",
          [](const fs::path& file) {
-             std::ofstream(file.string() + ".new", std::ios::binary) << "other\n";
-             fs::rename(file.string() + ".new", file);
+             EditTarget other;
+             std::string replacement;
+             std::string reason;
+             ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), false, &other, &reason)) << reason;
+             ASSERT_TRUE(PlatformWriteReplacement(other, "other\n", &replacement, &reason)) << reason;
+             EXPECT_EQ(PlatformReplaceEditTarget(other, replacement, &reason), ReplaceResult::kReplaced) << reason;
+             PlatformCloseEditTarget(&other);
          }},
     };
     for (const auto& row : rows) {
