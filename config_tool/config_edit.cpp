@@ -45,14 +45,15 @@ bool WriteInPlace(const EditTarget& target, const std::string& bytes, const std:
     }
     const ChangedRange range = RangeChanged(bytes, newBytes);
     std::string reason;
-    if (!PlatformWriteInPlace(target, range.offset, newBytes.substr(range.offset, range.length), &reason)) {
-        return Fail(error, "is in use by running programs, and writing the value in place failed: " + reason);
-    }
+    const bool written =
+        PlatformWriteInPlace(target, range.offset, newBytes.substr(range.offset, range.length), &reason);
     std::string readBack;
-    if (PlatformReadEditTarget(target, &readBack, &reason) && readBack == newBytes) return true;
-    return Fail(error,
-                "is in use by running programs; the value was written in place but does not read back as "
-                "written: check the file");
+    std::string readError;
+    const bool read = PlatformReadEditTarget(target, &readBack, &readError);
+    if (written && read && readBack == newBytes) return true;
+    const std::string outcome = read && readBack == bytes ? kUnchanged : "; check the file";
+    if (!written) return Fail(error, "is in use by running programs, and writing in place failed: " + reason + outcome);
+    return Fail(error, "is in use by running programs; the value written in place does not read back" + outcome);
 }
 
 bool ReplaceOrWriteInPlace(const std::string& path, const EditTarget& target, const std::string& bytes,

@@ -293,13 +293,18 @@ bool PlatformWriteInPlace(const EditTarget& target, std::size_t offset, const st
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
-        // Readers that lock the range see the old bytes or the new ones.
+        // Readers see the old bytes or the new ones: while the range is
+        // locked a read of it fails instead (Windows locks are mandatory), so
+        // the lock is held for the write alone and the flush comes after it.
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, length, 0, &at) != 0) {
             DWORD count = 0;
-            written = WriteFile(file, bytes.data(), length, &count, &at) != 0 && count == length &&
-                      FlushFileBuffers(file) != 0;
+            written = WriteFile(file, bytes.data(), length, &count, &at) != 0 && count == length;
             if (!written) error = GetLastError();
             UnlockFileEx(file, 0, length, 0, &at);
+            if (written && FlushFileBuffers(file) == 0) {
+                error = GetLastError();
+                written = false;
+            }
         } else {
             error = GetLastError();
         }
