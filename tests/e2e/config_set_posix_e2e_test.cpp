@@ -56,13 +56,18 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
         {0555, "the directory " + files.string() + " is not writable (permission denied)"},
     };
     ASSERT_EQ(chmod(config_.c_str(), 0666), 0);
+    const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> probe = asNobody;
+    probe.insert(probe.end(),
+                 {"/bin/sh", "-c", "test -x \"$0\" && test -r \"$1\"", VESTROPA_CONFIG_TOOL, config_.string()});
+    if (RunProcess("/usr/bin/setpriv", probe, run_.string()).status != 0) {
+        GTEST_SKIP() << "user 65534 cannot reach the tool or the test's tree (a build under a private directory)";
+    }
     for (const auto& row : rows) {
         ASSERT_EQ(chmod(files.c_str(), row.directoryMode), 0);
-        const ProcessResult result =
-            RunProcessWithErrors("/usr/bin/setpriv",
-                                 {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", VESTROPA_CONFIG_TOOL,
-                                  "set", config_.string(), "ABC"},
-                                 run_.string());
+        std::vector<std::string> set = asNobody;
+        set.insert(set.end(), {VESTROPA_CONFIG_TOOL, "set", config_.string(), "ABC"});
+        const ProcessResult result = RunProcessWithErrors("/usr/bin/setpriv", set, run_.string());
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.output.find(row.reason), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("; the file is unchanged\n"), std::string::npos) << result.output;
