@@ -148,7 +148,9 @@ bool PlatformOpenEditTarget(const char* path, bool lock, EditTarget* target, std
             *reason = "cannot be opened: " + ErrorText(errno);
             return false;
         }
-        const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC);
+        // O_NONBLOCK: a FIFO under the name must not keep the open waiting;
+        // for a regular file it changes nothing.
+        const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat status;
         if (file < 0 || fstat(file, &status) != 0) {
             *reason = "cannot be opened: " + ErrorText(errno);
