@@ -24,6 +24,11 @@ ProcessResult RunProcessWide(const std::string& program, const std::vector<std::
                              const std::string& workingDirectory,
                              const std::vector<std::string>& extraEnvironment = {});
 
+// Runs `program` like RunProcess, with its standard error going to the
+// output too.
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory);
+
 #ifndef _WIN32
 // Runs `program` like RunProcess with standard output a pipe whose reading
 // end is already closed. Returns the exit status, or -1 when it did not exit

@@ -78,13 +78,13 @@ ProcessResult Collect(const PROCESS_INFORMATION& process, HANDLE output) {
 }
 
 template <typename StartupInfo>
-StartupInfo StartupWithOutput(HANDLE output) {
+StartupInfo StartupWithOutput(HANDLE output, bool withErrors = false) {
     StartupInfo startup;
     std::memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdError = withErrors ? output : GetStdHandle(STD_ERROR_HANDLE);
     return startup;
 }
 
@@ -94,19 +94,18 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-}  // namespace
-
 // The ANSI caller: every text through the ANSI code page, as older callers
 // start the launcher.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+ProcessResult RunAnsi(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
+                      bool withErrors) {
     const HANDLE output = OpenOutputFile();
     if (output == INVALID_HANDLE_VALUE) return {-1, ""};
     std::string commandLine = CommandLine(arguments);
     char* current = GetEnvironmentStringsA();
     std::string environment = EnvironmentBlock<char>(current, extraEnvironment);
     FreeEnvironmentStringsA(current);
-    auto startup = StartupWithOutput<STARTUPINFOA>(output);
+    auto startup = StartupWithOutput<STARTUPINFOA>(output, withErrors);
     PROCESS_INFORMATION process;
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
                         workingDirectory.c_str(), &startup, &process)) {
@@ -114,6 +113,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         return {-1, ""};
     }
     return Collect(process, output);
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return RunAnsi(program, arguments, workingDirectory, extraEnvironment, false);
+}
+
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory) {
+    return RunAnsi(program, arguments, workingDirectory, {}, true);
 }
 
 // The wide caller: every text in UTF-16, as Explorer, a shortcut, PowerShell
