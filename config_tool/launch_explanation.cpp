@@ -18,11 +18,11 @@ ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[]) {
     ConfigFileStep step;
     step.argument = argument;
     ConfigPathPieces pieces;
-    SplitConfigPath(argument.c_str(), &pieces, PlatformIsLeadByte);
+    SplitConfigPath(argument.c_str(), &pieces, PlatformIsInternalLeadByte);
     step.stem = pieces.stem;
     step.extension = pieces.extension;
-    step.verdict = JudgeConfigFileName(argument.c_str(), PlatformIsLeadByte);
-    ChooseConfigPath(argv, PlatformIsLeadByte);
+    step.verdict = JudgeConfigFileName(argument.c_str(), PlatformIsInternalLeadByte);
+    ChooseConfigPath(argv, PlatformIsInternalLeadByte);
     step.path = argv[2];
     step.absolutePath = AbsolutePath(step.path);
     const int file = PlatformOpenShared(step.path.c_str());
@@ -57,8 +57,8 @@ VariantProgramStep ExplainVariantProgram(const ConfigFileStep& configFile, int a
     step.value = ConfigRecord.value;
     step.dbSystemName = DbSystemName;
     step.programName = ChildProgramName;
-    char path[kChildProgramPathSize];
-    step.namesFileInCurrentDirectory = LocateChildProgram(ChildProgramName, path, sizeof path);
+    char path[kChildProgramFileSize];
+    step.namesFileInCurrentDirectory = LocateChildProgramFile(ChildProgramName, path, sizeof path);
     step.path = step.namesFileInCurrentDirectory ? path : "";
     step.absolutePath = step.namesFileInCurrentDirectory ? AbsolutePath(path) : "";
     step.exists = step.namesFileInCurrentDirectory && PlatformPathExists(path);

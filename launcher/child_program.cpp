@@ -40,9 +40,23 @@ bool LocateChildProgram(const char* programName, char* path, std::size_t pathSiz
     return true;
 }
 
+bool LocateChildProgramFile(const char* programName, char* path, std::size_t pathSize) {
+    // The name is judged on the file's bytes, as it always was: a byte "\"
+    // names no program even where it is the second byte of a double-byte
+    // character.
+    char located[kChildProgramPathSize];
+    if (!LocateChildProgram(programName, located, sizeof located)) return false;
+    const std::size_t length = std::strlen(located);
+    if (PlatformFileTextToInternal(located, length, nullptr) >= pathSize) return false;
+    PlatformFileTextToInternal(located, length, path);
+    // A code page's characters never turn into a separator, a drive or a
+    // control character; should one, nothing is started.
+    return NamesFileInCurrentDirectory(path + std::strlen(kPlatformCurrentDirectoryPrefix));
+}
+
 int StartChildProgram(const char* programName, int argc, char* argv[]) {
-    char path[kChildProgramPathSize];
-    if (!LocateChildProgram(programName, path, sizeof path)) return -1;
+    char path[kChildProgramFileSize];
+    if (!LocateChildProgramFile(programName, path, sizeof path)) return -1;
     if (!PlatformPathExists(path)) return -1;
     if (!PlatformStartProgram(path, argc, argv)) return -1;
     // Nothing is pending: no buffer to flush, and the configuration file

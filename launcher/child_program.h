@@ -38,8 +38,20 @@ bool NamesFileInCurrentDirectory(const char* name);
 // does not fit.
 bool LocateChildProgram(const char* programName, char* path, std::size_t pathSize);
 
-// Starts `programName` from the current working directory, and from nowhere
-// else, with argv[0..argc-1]; on success ends the process at once with
-// status 0. Returns -1 when the program is missing or cannot be started, and
-// for a name that would reach outside the current directory.
+// The located path as the system's internal text (PlatformFileTextToInternal:
+// on Windows the name's bytes are the ANSI code page's, as the file holds
+// them, and become UTF-8, which may take up to three bytes for each).
+inline constexpr std::size_t kChildProgramFileSize = 3 * (kChildProgramPathSize - 1) + 1;
+
+// LocateChildProgram for the file the system is asked about: `programName`
+// is the file's text (ChildProgramName); `path` (`pathSize` bytes) receives
+// the located path in the internal text. False as LocateChildProgram is, and
+// when the converted path does not fit.
+bool LocateChildProgramFile(const char* programName, char* path, std::size_t pathSize);
+
+// Starts `programName` (the file's text, as LocateChildProgramFile takes it)
+// from the current working directory, and from nowhere else, with
+// argv[0..argc-1] (the internal text); on success ends the process at once
+// with status 0. Returns -1 when the program is missing or cannot be
+// started, and for a name that would reach outside the current directory.
 int StartChildProgram(const char* programName, int argc, char* argv[]);

@@ -18,9 +18,16 @@ void CopyPiece(char (&piece)[N], const char* begin, const char* end) {
 
 void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredicate isLeadByte) {
     const char* rest = path;
-    // The drive test looks at the second byte as it stands, double-byte
-    // character or not.
-    if (path[0] != '\0' && path[1] == ':') rest = path + 2;
+    // The drive test looks at the second character: after a UTF-8 lead byte
+    // its continuation bytes belong to the first (so "é:kalverion.ini" has
+    // the drive "é:" in UTF-8 as it had in code page 1252); any other first
+    // byte is a character of its own, and the second byte is taken as it
+    // stands, double-byte character or not.
+    const char* second = path[0] != '\0' ? path + 1 : path;
+    if (static_cast<unsigned char>(path[0]) >= 0xC2 && static_cast<unsigned char>(path[0]) <= 0xF4) {
+        while ((static_cast<unsigned char>(*second) & 0xC0) == 0x80 && second < path + 4) ++second;
+    }
+    if (path[0] != '\0' && *second == ':') rest = second + 1;
     CopyPiece(pieces->drive, path, rest);
 
     const char* directoryEnd = rest;

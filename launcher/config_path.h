@@ -7,7 +7,7 @@ using LeadBytePredicate = bool (*)(unsigned char byte);
 // name test below only asks whether the stem is 9 characters and the
 // extension 4, so a cut never changes its answer.
 struct ConfigPathPieces {
-    char drive[3];        // "X:" or empty
+    char drive[6];        // "X:" or empty (X up to four bytes of UTF-8)
     char directory[256];  // up to and including the last "\" or "/"
     char stem[256];       // up to the last "." after the directory
     char extension[256];  // from that "." on, or empty

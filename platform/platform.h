@@ -3,6 +3,11 @@
 // The one seam to the operating system. Everything above this folder asks
 // the system for files, processes and output through these functions only;
 // platform_posix.cpp or platform_win32.cpp supplies them.
+//
+// Arguments and paths are the system's internal text: on POSIX bytes as
+// given; on Windows UTF-8 (WTF-8 where a lone surrogate occurs, see
+// wtf8.h), made from the UTF-16 the system gives and made UTF-16 again at
+// this seam, so no ANSI code page comes between.
 
 #include <cstddef>
 
@@ -38,8 +43,15 @@ void PlatformWriteStdout(const char* text);
 [[noreturn]] void PlatformExitNow(int status);
 
 // True when `byte` is the first byte of a double-byte character in the
-// system's ANSI code page (never on single-byte systems).
+// system's ANSI code page (never on single-byte systems). For bytes of that
+// code page; arguments and paths are the internal text (see below).
 bool PlatformIsLeadByte(unsigned char byte);
+
+// The lead-byte predicate for the internal text, as the path split takes
+// it: never true. On Windows that text is UTF-8, where no later byte of a
+// character is a "\", "/", ":" or "." (all are below 0x80), so the split is
+// right without skipping any; on POSIX the bytes have no double-byte rule.
+bool PlatformIsInternalLeadByte(unsigned char byte);
 
 // The record file's text as the system's internal text: the file holds
 // bytes of the ANSI code page on Windows (as the product writes it), which

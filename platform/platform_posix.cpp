@@ -81,6 +81,8 @@ void PlatformExitNow(int status) { _exit(status); }
 
 bool PlatformIsLeadByte(unsigned char) { return false; }
 
+bool PlatformIsInternalLeadByte(unsigned char) { return false; }
+
 std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out) {
     if (out != nullptr) {
         if (length > 0) std::memcpy(out, text, length);

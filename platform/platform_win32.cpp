@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
+#include "wide_text_win32.h"
 #include "windows_command_line.h"
 #include "wtf8.h"
 
@@ -64,7 +66,7 @@ public:
 
     ~DescriptorHandOver() { std::free(block_); }
 
-    void FillIn(STARTUPINFOA& startup) const {
+    void FillIn(STARTUPINFOW& startup) const {
         startup.cbReserved2 = static_cast<WORD>(size_);
         startup.lpReserved2 = block_;
     }
@@ -135,10 +137,13 @@ std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, cha
 }
 
 int PlatformOpenShared(const char* path) {
-    // _SH_DENYNO shares read and write access with every other open; without
-    // _O_NOINHERIT the handle is inheritable, so a started program holds the
-    // file too.
-    const int file = _sopen(path, _O_RDONLY | _O_BINARY, _SH_DENYNO);
+    // The path is UTF-8 (WTF-8): opened through its UTF-16, never through
+    // the ANSI code page. _SH_DENYNO shares read and write access with every
+    // other open; without _O_NOINHERIT the handle is inheritable, so a
+    // started program holds the file too.
+    std::wstring widePath;
+    if (!WidenText(path, &widePath)) return -1;
+    const int file = _wsopen(widePath.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO);
     if (file < 0) return -1;
     if (file < kTrackedDescriptors) g_descriptorOpen[file] = true;
     return file;
@@ -154,32 +159,39 @@ void PlatformClose(int file) {
     _close(file);
 }
 
-bool PlatformPathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool PlatformPathExists(const char* path) {
+    std::wstring widePath;
+    return WidenText(path, &widePath) && GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool PlatformStartProgram(const char* path, int argc, char* const argv[]) {
-    // CreateProcessA may write to the command line, so it needs a copy of
-    // its own.
+    // The command line is quoted on the UTF-8 arguments, where the quoting
+    // sees the same blanks, tabs, quotes and backslashes as in UTF-16, and
+    // handed over in UTF-16. CreateProcessW may write to the command line,
+    // so it is a copy of its own.
     const std::size_t length = FormatWindowsCommandLine(argc, argv, nullptr);
     char* commandLine = static_cast<char*>(std::malloc(length + 1));
     if (commandLine == nullptr) return false;
     FormatWindowsCommandLine(argc, argv, commandLine);
+    std::wstring wideCommandLine;
+    std::wstring widePath;
+    const bool widened = WidenText(commandLine, &wideCommandLine) && WidenText(path, &widePath);
+    std::free(commandLine);
+    if (!widened) return false;
 
     DescriptorHandOver handOver;
-    bool started = false;
-    if (handOver.Build()) {
-        STARTUPINFOA startup;
-        std::memset(&startup, 0, sizeof startup);
-        startup.cb = sizeof startup;
-        handOver.FillIn(startup);
-        PROCESS_INFORMATION process;
-        started =
-            CreateProcessA(path, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) != 0;
-        if (started) {
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-        }
+    if (!handOver.Build()) return false;
+    STARTUPINFOW startup;
+    std::memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    handOver.FillIn(startup);
+    PROCESS_INFORMATION process;
+    const bool started = CreateProcessW(widePath.c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process) != 0;
+    if (started) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
     }
-    std::free(commandLine);
     return started;
 }
 
@@ -195,3 +207,5 @@ void PlatformExit(int status) { std::exit(status); }
 void PlatformExitNow(int status) { _exit(status); }
 
 bool PlatformIsLeadByte(unsigned char first) { return IsDBCSLeadByte(first) != FALSE; }
+
+bool PlatformIsInternalLeadByte(unsigned char) { return false; }

@@ -12,3 +12,9 @@ bool WidenText(const char* text, std::wstring* wide);
 
 // The WTF-8 of `length` UTF-16 units the system gave.
 std::string NarrowText(const wchar_t* text, std::size_t length);
+
+// The WTF-8 of the argument vector `argv[0..argc-1]` that the C runtime
+// split from the wide command line (wmain), with argv[argc] null, in one
+// block of memory that stays for the life of the process. Null when there
+// is no memory for it.
+char** NarrowArguments(int argc, const wchar_t* const argv[]);

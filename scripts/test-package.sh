@@ -7,7 +7,7 @@
 # where its files go, its programs run on the sample product tree); the
 # tarball (the package's files); both zips (the executable checks; the x64
 # launcher runs the sample tree under Wine); and a signed build
-# (osslsigncode verify, resources unchanged). Called by scripts/test.sh.
+# (osslsigncode verify, resources unchanged, the executable checks again). Called by scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
@@ -138,8 +138,8 @@ VESTROPA.exe
 copyright.txt
 vestropa-config.exe
 vestropa-config.txt" "$(cd "$folder" && LC_ALL=C ls)"
-  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" "$folder/VESTROPA.exe"
-  python3 tests/packaging/check_windows_files.py plain --machine "$arch" "$folder"/*.exe
+  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" \
+    "$folder/VESTROPA.exe" "$folder/vestropa-config.exe"
   grep -q '^EXIT STATUS' "$folder/vestropa-config.txt" || fail "$arch zip: the manual page text lacks its sections"
 done
 
@@ -170,8 +170,6 @@ openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/certificate.pem" -out "
 # The first clone's build trees are reused: only the packaging runs again.
 (cd "$first" && scripts/package.sh --sign "$work/certificate.p12" >"$work/signed.log" 2>&1) ||
   { tail -40 "$work/signed.log"; fail "package.sh --sign failed"; }
-manifest=()
-compgen -G "resources/*.manifest*" >/dev/null && manifest=(--manifest)
 for arch in x86 x64; do
   unzip -q "$dist/vestropa-$version-windows-$arch.zip" -d "$work/signed-$arch"
   for name in VESTROPA.exe vestropa-config.exe; do
@@ -179,11 +177,11 @@ for arch in x86 x64; do
     osslsigncode verify -CAfile "$work/certificate.pem" -in "$signed" >"$work/verify.log" 2>&1 ||
       { cat "$work/verify.log"; fail "$arch $name: the signature does not verify"; }
     grep -q '^Message digest algorithm *: SHA256' "$work/verify.log" || fail "$arch $name: not signed with SHA-256"
-    python3 tests/packaging/check_windows_files.py signed "${manifest[@]}" \
-      "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
+    python3 tests/packaging/check_signed.py "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
   done
   python3 tests/windows/check_executable.py --machine "$arch" --version "$version" \
-    "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe"
+    "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe" \
+    "$work/signed-$arch/vestropa-$version-windows-$arch/vestropa-config.exe"
 done
 for file in "vestropa_${version}_amd64.deb" "vestropa-$version-linux-x86_64.tar.gz"; do
   cmp -s "$dist/$file" "$second/dist/$file" || fail "$file changed with --sign"

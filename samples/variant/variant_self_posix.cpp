@@ -1,15 +1,29 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "variant_self.h"
 
+int main(int argc, char* argv[]) { return RunVariant(std::vector<std::string>(argv, argv + argc)); }
+
 std::string OwnProgramPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
-std::vector<std::string> OpenFiles() {
-    std::vector<std::string> files;
+std::string WorkingDirectory() { return std::filesystem::current_path().string(); }
+
+bool EnvironmentValue(const char* name, std::string* value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) return false;
+    *value = text;
+    return true;
+}
+
+std::filesystem::path PathOfText(const std::string& text) { return text; }
+
+std::vector<HeldFile> HeldFiles() {
+    std::vector<HeldFile> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         const std::string name = entry.path().filename().string();
@@ -17,8 +31,8 @@ std::vector<std::string> OpenFiles() {
         std::error_code linkError;
         const auto target = std::filesystem::read_symlink(entry.path(), linkError);
         struct stat status;
-        if (!linkError && stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            files.push_back(target.string());
+        if (!linkError && stat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            files.push_back({target.string(), std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino)});
         }
     }
     return files;

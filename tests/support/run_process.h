@@ -15,6 +15,20 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment = {});
 
+// Runs `program` like RunProcess, every text (program, arguments, working
+// directory, environment) given as the UTF-8 (WTF-8) of what the system is
+// handed: on Windows through CreateProcessW, as Explorer, a shortcut or
+// PowerShell start a program, so every character arrives, none through the
+// ANSI code page; on POSIX the bytes as RunProcess hands them.
+ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory,
+                             const std::vector<std::string>& extraEnvironment = {});
+
+// Runs `program` like RunProcess, with its standard error going to the
+// output too.
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory);
+
 #ifndef _WIN32
 // Runs `program` like RunProcess with standard output a pipe whose reading
 // end is already closed. Returns the exit status, or -1 when it did not exit

@@ -25,10 +25,9 @@ int WaitForExitStatus(pid_t child) {
     return exited ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
+                  bool withErrors) {
     char outputPath[] = "/tmp/vestropa-output-XXXXXX";
     const int output = mkstemp(outputPath);
     if (output < 0) return {-1, ""};
@@ -38,6 +37,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (child == 0) {
         for (const auto& variable : extraEnvironment) putenv(const_cast<char*>(variable.c_str()));
         if (chdir(workingDirectory.c_str()) != 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
+        if (withErrors && dup2(output, STDERR_FILENO) < 0) _exit(126);
         close(output);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -50,6 +50,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     text << file.rdbuf();
     unlink(outputPath);
     return {status, text.str()};
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return Run(program, arguments, workingDirectory, extraEnvironment, false);
+}
+
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory) {
+    return Run(program, arguments, workingDirectory, {}, true);
 }
 
 int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
@@ -68,4 +80,9 @@ int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::
     }
     close(pipeEnds[1]);
     return WaitForExitStatus(child);
+}
+
+ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return RunProcess(program, arguments, workingDirectory, extraEnvironment);
 }

@@ -1,29 +1,36 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "run_process.h"
+#include "wide_text_win32.h"
 #include "windows_command_line.h"
 
 namespace {
 
-std::string VariableName(const std::string& variable) { return variable.substr(0, variable.find('=')); }
-
-// The environment block CreateProcessA takes: "NAME=value" texts, each ended
-// by a zero byte, then one more zero byte. Names ignore letter case.
-std::string EnvironmentBlock(const std::vector<std::string>& extraEnvironment) {
-    std::string block;
-    char* current = GetEnvironmentStringsA();
-    for (const char* entry = current; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        bool replaced = false;
-        for (const auto& extra : extraEnvironment) {
-            replaced = replaced || _stricmp(VariableName(entry).c_str(), VariableName(extra).c_str()) == 0;
+// The environment block CreateProcessA or CreateProcessW takes: "NAME=value"
+// texts, each ended by a zero unit, then one more zero unit. Names ignore
+// letter case (as far as ASCII goes, enough for the tests' names).
+template <typename Char>
+std::basic_string<Char> EnvironmentBlock(const Char* current, const std::vector<std::basic_string<Char>>& extra) {
+    const auto nameOf = [](const std::basic_string<Char>& variable) {
+        std::basic_string<Char> name = variable.substr(0, variable.find(Char('=')));
+        for (Char& c : name) {
+            if (c >= Char('a') && c <= Char('z')) c = static_cast<Char>(c - 0x20);
         }
-        if (!replaced) block.append(entry).push_back('\0');
+        return name;
+    };
+    std::basic_string<Char> block;
+    for (const Char* entry = current; *entry != Char(0);) {
+        const std::basic_string<Char> variable(entry);
+        entry += variable.size() + 1;
+        bool replaced = false;
+        for (const auto& added : extra) replaced = replaced || nameOf(variable) == nameOf(added);
+        if (!replaced) block.append(variable).push_back(Char(0));
     }
-    FreeEnvironmentStringsA(current);
-    for (const auto& extra : extraEnvironment) block.append(extra).push_back('\0');
-    block.push_back('\0');
+    for (const auto& added : extra) block.append(added).push_back(Char(0));
+    block.push_back(Char(0));
     return block;
 }
 
@@ -39,35 +46,20 @@ HANDLE OpenOutputFile() {
                        &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
-    const HANDLE output = OpenOutputFile();
-    if (output == INVALID_HANDLE_VALUE) return {-1, ""};
-
-    // The same quoting as the launcher's, so the program receives exactly
-    // `arguments`.
+// The command line that hands `arguments` over: the same quoting as the
+// launcher's, so the program receives exactly `arguments`.
+std::string CommandLine(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv;
     for (const auto& argument : arguments) argv.push_back(argument.c_str());
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
     std::string commandLine(FormatWindowsCommandLine(argc, argv.data(), nullptr), '\0');
     FormatWindowsCommandLine(argc, argv.data(), commandLine.data());
-    std::string environment = EnvironmentBlock(extraEnvironment);
+    return commandLine;
+}
 
-    STARTUPINFOA startup;
-    std::memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process;
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                        workingDirectory.c_str(), &startup, &process)) {
-        CloseHandle(output);
-        return {-1, ""};
-    }
+// Waits for the started process and collects what it wrote to `output`.
+ProcessResult Collect(const PROCESS_INFORMATION& process, HANDLE output) {
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
@@ -83,4 +75,76 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     while (ReadFile(output, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
     CloseHandle(output);
     return {ran ? static_cast<int>(status) : -1, text};
+}
+
+template <typename StartupInfo>
+StartupInfo StartupWithOutput(HANDLE output, bool withErrors = false) {
+    StartupInfo startup;
+    std::memset(&startup, 0, sizeof startup);
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = withErrors ? output : GetStdHandle(STD_ERROR_HANDLE);
+    return startup;
+}
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide;
+    WidenText(text.c_str(), &wide);
+    return wide;
+}
+
+// The ANSI caller: every text through the ANSI code page, as older callers
+// start the launcher.
+ProcessResult RunAnsi(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
+                      bool withErrors) {
+    const HANDLE output = OpenOutputFile();
+    if (output == INVALID_HANDLE_VALUE) return {-1, ""};
+    std::string commandLine = CommandLine(arguments);
+    char* current = GetEnvironmentStringsA();
+    std::string environment = EnvironmentBlock<char>(current, extraEnvironment);
+    FreeEnvironmentStringsA(current);
+    auto startup = StartupWithOutput<STARTUPINFOA>(output, withErrors);
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                        workingDirectory.c_str(), &startup, &process)) {
+        CloseHandle(output);
+        return {-1, ""};
+    }
+    return Collect(process, output);
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    return RunAnsi(program, arguments, workingDirectory, extraEnvironment, false);
+}
+
+ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory) {
+    return RunAnsi(program, arguments, workingDirectory, {}, true);
+}
+
+// The wide caller: every text in UTF-16, as Explorer, a shortcut, PowerShell
+// or any program of today starts the launcher.
+ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
+    const HANDLE output = OpenOutputFile();
+    if (output == INVALID_HANDLE_VALUE) return {-1, ""};
+    std::wstring commandLine = Wide(CommandLine(arguments));
+    std::vector<std::wstring> extra;
+    for (const auto& variable : extraEnvironment) extra.push_back(Wide(variable));
+    wchar_t* current = GetEnvironmentStringsW();
+    std::wstring environment = EnvironmentBlock<wchar_t>(current, extra);
+    FreeEnvironmentStringsW(current);
+    auto startup = StartupWithOutput<STARTUPINFOW>(output);
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), Wide(workingDirectory).c_str(), &startup, &process)) {
+        CloseHandle(output);
+        return {-1, ""};
+    }
+    return Collect(process, output);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh directory tree for one test, removed with everything in it when
 // the object goes.
@@ -23,3 +24,6 @@ private:
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The names in `directory`, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& directory);

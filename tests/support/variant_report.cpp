@@ -24,6 +24,8 @@ VariantReport ParseVariantReport(const std::string& text) {
             report.workingDirectory = rest;
         } else if (TakeAfter(line, "holds open: ", &rest)) {
             report.openFiles.push_back(rest);
+        } else if (TakeAfter(line, "holds open (device:file): ", &rest)) {
+            report.openFileIdentities.push_back(rest);
         } else if (TakeAfter(line, "argument ", &rest) && rest.find(": [") != std::string::npos) {
             // "argument N: [text]": the text runs to the last "]" of the line.
             const auto open = rest.find(": [") + 3;

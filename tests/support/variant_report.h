@@ -8,7 +8,8 @@ struct VariantReport {
     std::string program;
     std::string workingDirectory;
     std::vector<std::string> arguments;
-    std::vector<std::string> openFiles;
+    std::vector<std::string> openFiles;           // those it can name
+    std::vector<std::string> openFileIdentities;  // all, as FileIdentity gives them
 };
 
 VariantReport ParseVariantReport(const std::string& text);

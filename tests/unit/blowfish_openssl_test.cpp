@@ -14,6 +14,7 @@
 
 #include "blowfish.h"
 #include "hex_value.h"
+#include "text_quoting.h"
 #include "tool.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST(BlowfishAgainstOpenSsl, ConfigToolEnciphersAsOpenSslDoes) {
         EXPECT_EQ(out.str(), hex + "\n") << "seed " << seed;
         std::ostringstream plain;
         ASSERT_EQ(RunConfigTool({"decipher", hex}, plain, err), 0);
-        EXPECT_EQ(plain.str(), text + "\n") << "seed " << seed;
+        // Bytes that are no text reach the terminal quoted, never raw.
+        EXPECT_EQ(plain.str(), (IsPlainText(text) ? text : QuoteText(text)) + "\n") << "seed " << seed;
     }
 }
 

@@ -303,6 +303,25 @@ TEST(ConfigTool, SetThatChangesNothingWritesNothing) {
               std::string::npos);
 }
 
+TEST(ConfigTool, SetRefusesAReadOnlyFileUnlessForced) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(file, writable, fs::perm_options::remove);
+    const FileState before = StateOf(file);
+    const ToolResult refused = RunTool({"set", file.string(), "ORACLE"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("read-only"), std::string::npos) << refused.err;
+    EXPECT_TRUE(StateOf(file) == before);
+
+    const ToolResult forced = RunTool({"set", file.string(), "--force", "ORACLE"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+    // The protection stays as the administrator set it.
+    EXPECT_EQ(fs::status(file).permissions() & writable, fs::perms::none);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(ConfigTool, RefusedSetLeavesTheFileByteForByte) {
     TempTree tree;
     const std::string before = SampleFile("MSSQL") + ";LAST;\r\n9;NO_LINE_END;" + EncipherHexValue("X");

@@ -29,12 +29,12 @@ TEST(Wtf8, WellFormedTextIsUtf8BothWays) {
     const Row rows[] = {
         {u"", ""},
         {u"kalverion.ini", "kalverion.ini"},
-        {u"\u00FC", "\xC3\xBC"},                                        // ü, two bytes
-        {u"\u03A9mega", "\xCE\xA9mega"},                                // Ω
+        {u"\u00FC", "\xC3\xBC"},                                          // ü, two bytes
+        {u"\u03A9mega", "\xCE\xA9mega"},                                  // Ω
         {u"\u65E5\u672C\u8A9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},  // 日本語
-        {u"\U0001F600", "\xF0\x9F\x98\x80"},                            // a surrogate pair, four bytes
-        {u"\uFF02\uFF3C\u00A5", "\xEF\xBC\x82\xEF\xBC\xBC\xC2\xA5"},    // fullwidth " and \, yen
-        {u"e\u0301", "e\xCC\x81"},                                      // a combining mark stays apart
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},                              // a surrogate pair, four bytes
+        {u"\uFF02\uFF3C\u00A5", "\xEF\xBC\x82\xEF\xBC\xBC\xC2\xA5"},      // fullwidth " and \, yen
+        {u"e\u0301", "e\xCC\x81"},                                        // a combining mark stays apart
         {u"\u007F\u0080\u07FF\u0800\uFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
         {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
     };

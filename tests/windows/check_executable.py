@@ -1,29 +1,39 @@
 #!/usr/bin/env python3
-"""Checks a built VESTROPA.exe from the file alone, so it serves for builds
-that cannot run here: the PE format and machine, the console subsystem, that
-only the system's DLLs are imported, and every field of the version resource.
+"""Checks built Windows executables (VESTROPA.exe, vestropa-config.exe) from
+the files alone, so it serves for builds that cannot run here: the PE format
+and machine, the console subsystem, that only the system's DLLs are
+imported, every field of the version resource, and the application
+manifest (asInvoker, longPathAware, Windows 7 to 11, no code page of its
+own).
 
-    check_executable.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe
+    check_executable.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe [vestropa-config.exe]
 
-Exits 0 when all holds, else 1 with one line per difference.
+Each file is checked as the program its name says. Exits 0 when all holds,
+else 1 with one line per difference.
 """
 import argparse
+import os
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 
 MACHINES = {"x86": (0x014C, 0x10B, "PE32"), "x64": (0x8664, 0x20B, "PE32+")}
 SUBSYSTEM_WINDOWS_CUI = 3
 DIRECTORY_IMPORT = 1
 DIRECTORY_RESOURCE = 2
 RT_VERSION = 16
+RT_MANIFEST = 24
+LANGUAGE_NEUTRAL = 0
 LANGUAGE_GERMAN = 0x0407
+LANGUAGE_ENGLISH = 0x0409
 CODE_PAGE_UNICODE = 0x04B0
+VS_FF_SPECIALBUILD = 0x20
 
 # DLLs that come with Windows; the C and C++ runtimes are linked statically.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
 
 
-def expected_strings(version):
+def launcher_strings(version):
     text = ", ".join(version.split("."))
     return {
         "Comments": "Calling VESTROPA_<DBSYS>.exe",
@@ -39,6 +49,43 @@ def expected_strings(version):
         "ProductVersion": text,
         "SpecialBuild": "20070103",
     }
+
+
+def config_tool_strings(version):
+    text = ", ".join(version.split("."))
+    return {
+        "CompanyName": "VESTROPA project",
+        "FileDescription": "VESTROPA configuration tool: reads, explains and edits kalverion.ini",
+        "FileVersion": text,
+        "InternalName": "vestropa-config",
+        "LegalCopyright": "Copyright (C) VESTROPA project",
+        "LegalTrademarks": "",
+        "OriginalFilename": "vestropa-config.exe",
+        "ProductName": "VESTROPA",
+        "ProductVersion": text,
+    }
+
+
+# What each program's version resource holds: its language, its file flags
+# and its strings.
+PROGRAMS = {
+    "vestropa.exe": (LANGUAGE_GERMAN, VS_FF_SPECIALBUILD, launcher_strings),
+    "vestropa-config.exe": (LANGUAGE_ENGLISH, 0, config_tool_strings),
+}
+
+# The application manifest both programs carry.
+MANIFEST_NAMESPACES = {
+    "assembly": "urn:schemas-microsoft-com:asm.v1",
+    "security": "urn:schemas-microsoft-com:asm.v3",
+    "compatibility": "urn:schemas-microsoft-com:compatibility.v1",
+    "settings2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+}
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
 
 
 class Image:
@@ -144,7 +191,7 @@ def text_of(value):
     return value.decode("utf-16-le").rstrip("\0")
 
 
-def check_version_block(block, version):
+def check_version_block(block, version, language, flags, strings_of):
     problems = []
     key, fixed, _, children, _ = version_node(block)
     if key != "VS_VERSION_INFO":
@@ -157,7 +204,7 @@ def check_version_block(block, version):
         "file version": (fields[2:4], packed),
         "product version": (fields[4:6], packed),
         "flags mask": (fields[6], 0x3F),
-        "flags (special build)": (fields[7], 0x20),
+        "flags": (fields[7], flags),
         "operating system": (fields[8], 0x40004),
         "file type": (fields[9], 1),
         "file subtype": (fields[10], 0),
@@ -171,23 +218,60 @@ def check_version_block(block, version):
     if set(blocks) != {"StringFileInfo", "VarFileInfo"}:
         problems.append("blocks %s" % sorted(blocks))
     tables = blocks.get("StringFileInfo", (None, None, None, []))[3]
-    if [table[0] for table in tables] != ["040704B0"]:
-        problems.append("string tables %s, expected ['040704B0']" % [table[0] for table in tables])
+    table_name = "%04X%04X" % (language, CODE_PAGE_UNICODE)
+    if [table[0] for table in tables] != [table_name]:
+        problems.append("string tables %s, expected [%r]" % ([table[0] for table in tables], table_name))
     else:
         strings = {entry[0]: text_of(entry[1]) for entry in tables[0][3]}
-        want = expected_strings(version)
+        want = strings_of(version)
         for name in sorted(set(strings) | set(want)):
             if strings.get(name) != want.get(name):
                 problems.append("%s: %r, expected %r" % (name, strings.get(name), want.get(name)))
     variables = blocks.get("VarFileInfo", (None, None, None, []))[3]
     translations = {var[0]: var[1] for var in variables}
-    want_translation = struct.pack("<HH", LANGUAGE_GERMAN, CODE_PAGE_UNICODE)
+    want_translation = struct.pack("<HH", language, CODE_PAGE_UNICODE)
     if translations != {"Translation": want_translation}:
-        problems.append("VarFileInfo %r, expected Translation 0407 04B0" % translations)
+        problems.append("VarFileInfo %r, expected Translation %04X %04X" % (translations, language, CODE_PAGE_UNICODE))
+    return problems
+
+
+def check_manifest(text):
+    """The manifest's meaning, read back: run as the caller, long paths,
+    Windows 7 to 11, and nothing that changes the ANSI code page (a stored
+    kalverion.ini must be read as it always was)."""
+    try:
+        root = ElementTree.fromstring(text)
+    except ElementTree.ParseError as error:
+        return ["manifest is no XML: %s" % error]
+    problems = []
+    ns = MANIFEST_NAMESPACES
+    if root.tag != "{%s}assembly" % ns["assembly"] or root.get("manifestVersion") != "1.0":
+        problems.append("manifest root %s, manifestVersion %r" % (root.tag, root.get("manifestVersion")))
+    levels = root.findall("security:trustInfo/security:security/security:requestedPrivileges/"
+                          "security:requestedExecutionLevel", ns)
+    if [(level.get("level"), level.get("uiAccess")) for level in levels] != [("asInvoker", "false")]:
+        problems.append("requestedExecutionLevel %s, expected asInvoker without uiAccess"
+                        % [level.attrib for level in levels])
+    systems = [system.get("Id", "").lower()
+               for system in root.findall("compatibility:compatibility/compatibility:application/"
+                                          "compatibility:supportedOS", ns)]
+    if sorted(systems) != sorted(SUPPORTED_OS):
+        problems.append("supportedOS %s, expected %s" % (systems, sorted(SUPPORTED_OS.values())))
+    aware = root.findall("security:application/security:windowsSettings/settings2016:longPathAware", ns)
+    if [(element.text or "").strip().lower() for element in aware] != ["true"]:
+        problems.append("longPathAware %s, expected one, true" % [element.text for element in aware])
+    for element in root.iter():
+        if element.tag.rsplit("}", 1)[-1] == "activeCodePage":
+            problems.append("manifest sets activeCodePage %r: the ANSI code page must stay the system's"
+                            % element.text)
     return problems
 
 
 def check(path, machine, version):
+    program = os.path.basename(path).lower()
+    if program not in PROGRAMS:
+        return ["no checks known for a program named %s" % os.path.basename(path)]
+    language, flags, strings_of = PROGRAMS[program]
     with open(path, "rb") as f:
         image = Image(f.read())
     problems = []
@@ -201,12 +285,17 @@ def check(path, machine, version):
             problems.append("imports %s, not a system DLL" % dll)
 
     found = resources(image)
-    listed = [(type_id, name_id, language) for type_id, name_id, language, _ in found]
-    if listed != [(RT_VERSION, 1, LANGUAGE_GERMAN)]:
-        problems.append("resources %s, expected one version block 1 in German (16, 1, 1031)" % listed)
+    listed = [(type_id, name_id, resource_language) for type_id, name_id, resource_language, _ in found]
+    expected = [(RT_VERSION, 1, language), (RT_MANIFEST, 1, LANGUAGE_NEUTRAL)]
+    if listed != expected:
+        problems.append("resources %s, expected a version block 1 (%d) and a manifest 1 (%d): %s"
+                        % (listed, language, LANGUAGE_NEUTRAL, expected))
     versions = [block for type_id, _, _, block in found if type_id == RT_VERSION]
     if versions:
-        problems += check_version_block(versions[0], version)
+        problems += check_version_block(versions[0], version, language, flags, strings_of)
+    manifests = [block for type_id, _, _, block in found if type_id == RT_MANIFEST]
+    if manifests:
+        problems += check_manifest(manifests[0])
     return problems
 
 
@@ -214,15 +303,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--machine", choices=sorted(MACHINES), required=True)
     parser.add_argument("--version", required=True)
-    parser.add_argument("executable")
+    parser.add_argument("executables", nargs="+")
     arguments = parser.parse_args()
-    problems = check(arguments.executable, arguments.machine, arguments.version)
-    for problem in problems:
-        print("%s: %s" % (arguments.executable, problem))
-    if not problems:
-        print("%s: %s console program, system DLLs only, version resource complete"
-              % (arguments.executable, MACHINES[arguments.machine][2]))
-    return 1 if problems else 0
+    failed = False
+    for executable in arguments.executables:
+        problems = check(executable, arguments.machine, arguments.version)
+        for problem in problems:
+            print("%s: %s" % (executable, problem))
+        if not problems:
+            print("%s: %s console program, system DLLs only, version resource and manifest complete"
+                  % (executable, MACHINES[arguments.machine][2]))
+        failed = failed or bool(problems)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

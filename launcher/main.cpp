@@ -1,4 +1,0 @@
-#include "launcher.h"
-#include "platform.h"
-
-int main(int argc, char* argv[]) { RunLauncher(argc, argv, PlatformIsLeadByte); }

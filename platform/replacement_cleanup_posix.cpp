@@ -1,0 +1,60 @@
+#include "replacement_cleanup_posix.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <iterator>
+
+namespace {
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Read by the handler: set and cleared only while the signals are blocked.
+const char* volatile g_replacement = nullptr;
+struct sigaction g_previousActions[std::size(kCleanupSignals)];
+
+void RemoveReplacementAndDie(int signal) {
+    if (g_replacement != nullptr) unlink(g_replacement);
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    // Blocked while this handler runs: delivered, with the default action,
+    // when it returns.
+    raise(signal);
+}
+
+sigset_t CleanupSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kCleanupSignals) sigaddset(&set, signal);
+    return set;
+}
+
+}  // namespace
+
+void BlockCleanupSignals(sigset_t* previous) {
+    const sigset_t set = CleanupSignalSet();
+    sigprocmask(SIG_BLOCK, &set, previous);
+}
+
+void RestoreCleanupSignals(const sigset_t* previous) { sigprocmask(SIG_SETMASK, previous, nullptr); }
+
+void RegisterReplacementFile(const char* path) {
+    g_replacement = path;
+    struct sigaction action = {};
+    action.sa_handler = RemoveReplacementAndDie;
+    action.sa_mask = CleanupSignalSet();
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        sigaction(kCleanupSignals[i], nullptr, &g_previousActions[i]);
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        if (g_previousActions[i].sa_handler != SIG_IGN) sigaction(kCleanupSignals[i], &action, nullptr);
+    }
+}
+
+void ForgetReplacementFile() {
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        sigaction(kCleanupSignals[i], &g_previousActions[i], nullptr);
+    }
+    g_replacement = nullptr;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Removal of a half-made replacement file when the process is interrupted
+// or terminated (SIGINT, SIGTERM, SIGHUP, SIGQUIT): the handler removes the
+// file, then the process dies by the signal as it would have. POSIX builds
+// only.
+
+#include <signal.h>
+
+// Blocks the signals above until RestoreCleanupSignals, so that a file is
+// created and registered, or renamed and forgotten, as one step.
+void BlockCleanupSignals(sigset_t* previous);
+void RestoreCleanupSignals(const sigset_t* previous);
+
+// Call with the signals blocked. `path` must stay valid until
+// ForgetReplacementFile.
+void RegisterReplacementFile(const char* path);
+void ForgetReplacementFile();

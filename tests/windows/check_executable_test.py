@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Checks check_executable.py on the built files: each passes as built, and
+a copy with one flaw put in (the same length, so the file stays a valid
+image) is refused with a line that names the flaw.
+
+    check_executable_test.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe vestropa-config.exe
+"""
+import argparse
+import os
+import sys
+import tempfile
+
+import check_executable
+
+def comment_as_code_page(data):
+    """A comment inside the manifest's assembly replaced by an activeCodePage
+    element, padded with blanks to the comment's length."""
+    comment = b"<!-- Windows 10 and Windows 11 -->"
+    if data.count(comment) != 1:
+        raise ValueError("%r found %d times" % (comment, data.count(comment)))
+    return data.replace(comment, b"<activeCodePage/>".ljust(len(comment)))
+
+
+def replaced(old, new):
+    assert len(old) == len(new), (old, new)
+
+    def change(data):
+        if data.count(old) != 1:
+            raise ValueError("%r found %d times" % (old, data.count(old)))
+        return data.replace(old, new)
+    return change
+
+
+# (what is changed, how, a word the refusal names)
+FLAWS = [
+    ("execution level", replaced(b'"asInvoker"', b'"asInvoked"'), "requestedExecutionLevel"),
+    ("long paths off", replaced(b">true</longPathAware>", b"> no </longPathAware>"), "longPathAware"),
+    ("Windows 10 missing", replaced(b"8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a", b"8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9b"),
+     "supportedOS"),
+    ("a code page of its own", comment_as_code_page, "activeCodePage"),
+    ("version text", replaced("(C) VESTROPA project".encode("utf-16-le"), "(C) VESTROPA Project".encode("utf-16-le")),
+     "LegalCopyright"),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--machine", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("executables", nargs="+")
+    arguments = parser.parse_args()
+    failures = []
+    with tempfile.TemporaryDirectory() as directory:
+        for executable in arguments.executables:
+            problems = check_executable.check(executable, arguments.machine, arguments.version)
+            if problems:
+                failures.append("%s as built: %s" % (executable, problems))
+            with open(executable, "rb") as f:
+                data = f.read()
+            for what, change, named in FLAWS:
+                try:
+                    flawed = change(data)
+                except ValueError as error:
+                    failures.append("%s: cannot put in %s: %s" % (executable, what, error))
+                    continue
+                copy = os.path.join(directory, os.path.basename(executable))
+                with open(copy, "wb") as f:
+                    f.write(flawed)
+                problems = check_executable.check(copy, arguments.machine, arguments.version)
+                if not any(named in problem for problem in problems):
+                    failures.append("%s with %s: not refused (%s)" % (executable, what, problems))
+    for failure in failures:
+        print(failure)
+    if not failures:
+        print("check_executable.py refuses every flaw put into %s" % ", ".join(arguments.executables))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
