@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,15 +53,19 @@ std::vector<std::string> FilesIn(const fs::path& directory) {
 // An expected output written with POSIX quotes ('MSSQL'), in the system's
 // quoting.
 std::string Shell(const std::string& posix) {
-    static const std::regex kQuoted(R"('([A-Za-z0-9_.:\\-]*)')");
+    const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_.:\\-", c); };
     std::string out;
-    auto from = posix.cbegin();
-    for (std::sregex_iterator it(posix.begin(), posix.end(), kQuoted), end; it != end; ++it) {
-        out.append(from, (*it)[0].first);
-        out += QuoteText((*it)[1].str());
-        from = (*it)[0].second;
+    for (std::size_t at = 0; at < posix.size();) {
+        std::size_t end = at + 1;
+        while (posix[at] == '\'' && end < posix.size() && plain(posix[end])) ++end;
+        if (posix[at] == '\'' && end < posix.size() && posix[end] == '\'') {
+            out += QuoteText(posix.substr(at + 1, end - at - 1));
+            at = end + 1;
+        } else {
+            out += posix[at++];
+        }
     }
-    return out.append(from, posix.end());
+    return out;
 }
 
 // The file's bytes and the names beside it, to tell that nothing was written.
