@@ -100,6 +100,24 @@ bool Edit(const std::string& path, const EditTarget& target, const ConfigEditPla
     return ReplaceOrWriteInPlace(path, target, bytes, newBytes, way, error);
 }
 
+// Opens the file and, with `lock`, takes the editors' lock on it. An editor
+// before may have put a new file in the place of the one locked: then the
+// new one is opened and locked in turn.
+bool OpenForEdit(const std::string& path, bool lock, EditTarget* target, std::string* reason) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (!PlatformOpenEditTarget(path.c_str(), target, reason)) return false;
+        if (!lock) return true;
+        if (!PlatformLockEditTarget(*target, reason)) {
+            PlatformCloseEditTarget(target);
+            return false;
+        }
+        if (PlatformEditTargetStillNamed(path.c_str(), *target)) return true;
+        PlatformCloseEditTarget(target);
+    }
+    *reason = "is replaced again and again by another program; try again";
+    return false;
+}
+
 }  // namespace
 
 bool EditConfigFile(const std::string& path, const ConfigEditPlanner& plan, const ConfigEditOptions& options,
@@ -107,7 +125,7 @@ bool EditConfigFile(const std::string& path, const ConfigEditPlanner& plan, cons
     // A dry run writes nothing, so it does not wait for other editors.
     EditTarget target;
     std::string reason;
-    if (!PlatformOpenEditTarget(path.c_str(), !options.dryRun, &target, &reason)) {
+    if (!OpenForEdit(path, !options.dryRun, &target, &reason)) {
         // A file that cannot be opened at all is told of as by every
         // command, with its hints; other failures in the system's words.
         const bool unreadable = PlatformDiagnoseOpen(path.c_str()) != OpenProblem::kNone;

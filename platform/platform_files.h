@@ -18,13 +18,15 @@ struct EditTarget {
                                 // write bit in the mode), or the read-only attribute
 };
 
-// Opens the file `path` names, following symbolic links, for reading. With
-// `lock`, waits for the editors' advisory lock on the file itself (no lock
-// file), then makes sure the name still leads to the file that was locked
-// (an editor before may have put a new file in its place) and starts over
-// when it does not. The lock ends with PlatformCloseEditTarget or with the
-// process; readers of the file never wait for it.
-bool PlatformOpenEditTarget(const char* path, bool lock, EditTarget* target, std::string* reason);
+// Opens the file `path` names, following symbolic links, for reading.
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
+
+// Waits for the editors' advisory lock on the file itself (no lock file).
+// The lock ends with PlatformCloseEditTarget or with the process; readers
+// of the file never wait for it. The caller makes sure afterwards that the
+// name still leads to the locked file (PlatformEditTargetStillNamed): an
+// editor before may have put a new file in its place.
+bool PlatformLockEditTarget(const EditTarget& target, std::string* reason);
 
 // The file's bytes, read through the open handle, from its start.
 bool PlatformReadEditTarget(const EditTarget& target, std::string* bytes, std::string* reason);

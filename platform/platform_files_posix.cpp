@@ -142,40 +142,35 @@ bool FlushDirectory(const std::string& directory, std::string* reason) {
 
 }  // namespace
 
-bool PlatformOpenEditTarget(const char* path, bool lock, EditTarget* target, std::string* reason) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        if (!ResolvedPath(path, &target->path)) {
-            *reason = "cannot be opened: " + ErrorText(errno);
-            return false;
-        }
-        // O_NONBLOCK: a FIFO under the name must not keep the open waiting;
-        // for a regular file it changes nothing.
-        const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat status;
-        if (file < 0 || fstat(file, &status) != 0) {
-            *reason = "cannot be opened: " + ErrorText(errno);
-            if (file >= 0) close(file);
-            return false;
-        }
-        if (!S_ISREG(status.st_mode)) {
-            close(file);
-            *reason = "is not a regular file";
-            return false;
-        }
-        target->handle = file;
-        target->readOnly = IsReadOnly(target->path, status);
-        if (!lock) return true;
-        int locked;
-        while ((locked = flock(file, LOCK_EX)) != 0 && errno == EINTR) {}
-        if (locked != 0) {
-            *reason = "cannot be locked against other editors: " + ErrorText(errno);
-            PlatformCloseEditTarget(target);
-            return false;
-        }
-        if (PlatformEditTargetStillNamed(path, *target)) return true;
-        PlatformCloseEditTarget(target);
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
+    if (!ResolvedPath(path, &target->path)) {
+        *reason = "cannot be opened: " + ErrorText(errno);
+        return false;
     }
-    *reason = "is replaced again and again by another program; try again";
+    // O_NONBLOCK: a FIFO under the name must not keep the open waiting;
+    // for a regular file it changes nothing.
+    const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (file < 0 || fstat(file, &status) != 0) {
+        *reason = "cannot be opened: " + ErrorText(errno);
+        if (file >= 0) close(file);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(file);
+        *reason = "is not a regular file";
+        return false;
+    }
+    target->handle = file;
+    target->readOnly = IsReadOnly(target->path, status);
+    return true;
+}
+
+bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
+    int locked;
+    while ((locked = flock(Descriptor(target), LOCK_EX)) != 0 && errno == EINTR) {}
+    if (locked == 0) return true;
+    *reason = "cannot be locked against other editors: " + ErrorText(errno);
     return false;
 }
 

@@ -152,21 +152,15 @@ void Forget(const std::string& replacementPath) {
 
 }  // namespace
 
-bool PlatformOpenEditTarget(const char* path, bool lock, EditTarget* target, std::string* reason) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        if (!OpenTarget(path, target, reason)) return false;
-        if (!lock) return true;
-        OVERLAPPED at = {};
-        at.OffsetHigh = kLockOffsetHigh;
-        if (LockFileEx(Handle(*target), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) == 0) {
-            *reason = "cannot be locked against other editors: " + ErrorText(GetLastError());
-            PlatformCloseEditTarget(target);
-            return false;
-        }
-        if (PlatformEditTargetStillNamed(path, *target)) return true;
-        PlatformCloseEditTarget(target);
-    }
-    *reason = "is replaced again and again by another program; try again";
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
+    return OpenTarget(path, target, reason);
+}
+
+bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
+    OVERLAPPED at = {};
+    at.OffsetHigh = kLockOffsetHigh;
+    if (LockFileEx(Handle(target), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0) return true;
+    *reason = "cannot be locked against other editors: " + ErrorText(GetLastError());
     return false;
 }
 

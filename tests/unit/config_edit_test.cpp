@@ -107,7 +107,7 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
              EditTarget other;
              std::string replacement;
              std::string reason;
-             ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), false, &other, &reason)) << reason;
+             ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &other, &reason)) << reason;
              ASSERT_TRUE(PlatformWriteReplacement(other, "other\n", &replacement, &reason)) << reason;
              EXPECT_EQ(PlatformReplaceEditTarget(other, replacement, &reason), ReplaceResult::kReplaced) << reason;
              PlatformCloseEditTarget(&other);
@@ -138,7 +138,8 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     const fs::path file = tree.Write("kalverion.ini", "start\n");
     EditTarget first;
     std::string reason;
-    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), true, &first, &reason)) << reason;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &first, &reason)) << reason;
+    ASSERT_TRUE(PlatformLockEditTarget(first, &reason)) << reason;
 
     bool secondDone = false;
     std::string secondError;

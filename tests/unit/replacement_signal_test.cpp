@@ -27,7 +27,9 @@ TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
             std::string replacement;
             std::string reason;
             // Exit statuses 2 and 3 tell a failed step from the signal.
-            if (!PlatformOpenEditTarget(file.c_str(), true, &target, &reason)) _exit(2);
+            if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) || !PlatformLockEditTarget(target, &reason)) {
+                _exit(2);
+            }
             if (!PlatformWriteReplacement(target, "b\n", &replacement, &reason) || !fs::exists(replacement)) _exit(3);
             raise(signal);
             _exit(0);
