@@ -5,22 +5,13 @@
 #include <vector>
 
 #include "file_diagnosis.h"
+#include "letter_case.h"
 #include "path_text.h"
 #include "text_quoting.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 // Names beside `path` that differ from its file name in letter case only:
 // the launcher's name test takes "KALVERION.INI" as well as

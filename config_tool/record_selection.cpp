@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display_text.h"
+#include "letter_case.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ bool HasFields(const RecordSelector& selector) {
 bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
     return (!selector.section || *selector.section == record.section) &&
            (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
-}
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
-
-bool EqualIgnoringCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    }
-    return true;
 }
 
 // The first text of a field in `bytes` that equals `wanted` but for the

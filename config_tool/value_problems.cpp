@@ -1,5 +1,6 @@
 #include "value_problems.h"
 
+#include "child_program.h"
 #include "record_value.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string ValueFieldProblem(const std::string& hexText) {
 
 std::string ProgramNameProblem(const std::string& dbSystemName) {
     if (dbSystemName.empty()) return "the database system is empty: the launcher looks for VESTROPA_.EXE";
-    if (dbSystemName.find_first_of("\\/:") != std::string::npos || HasControlByte(dbSystemName)) {
+    if (!NamesFileInCurrentDirectory(dbSystemName.c_str())) {
         return "the database system holds \"\\\", \"/\", \":\" or a control byte, so it names no program in the "
                "current directory: the launcher starts nothing";
     }
@@ -51,5 +52,9 @@ std::string ProgramNameProblem(const std::string& dbSystemName) {
 }
 
 std::string VariantProgramFor(const std::string& dbSystemName) {
-    return "VESTROPA_" + (dbSystemName == "MSSQL" ? std::string("SQLSERVER") : dbSystemName) + ".EXE";
+    // A value of the file deciphers to at most kDbSystemNameSize - 1 bytes.
+    const std::string name = dbSystemName.substr(0, kDbSystemNameSize - 1);
+    char programName[kChildProgramNameSize];
+    FormatChildProgramName(MapDbSystemName(name.c_str()), programName);
+    return programName;
 }

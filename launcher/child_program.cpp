@@ -7,16 +7,22 @@
 char DbSystemName[kDbSystemNameSize];
 char ChildProgramName[kChildProgramNameSize];
 
+const char* MapDbSystemName(const char* name) {
+    // The one mapping; the case matters ("mssql" stays as it is).
+    return std::strcmp(name, "MSSQL") == 0 ? "SQLSERVER" : name;
+}
+
+void FormatChildProgramName(const char* dbSystemName, char* programName) {
+    std::strcpy(programName, "VESTROPA_");
+    std::strcat(programName, dbSystemName);
+    std::strcat(programName, ".EXE");
+}
+
 void SelectChildProgram(const char* configPath) {
     std::memset(DbSystemName, 0, sizeof DbSystemName);
     LookupRecordValue(kDbSystemSection, kDbSystemKey, kDbSystemNumber, configPath);
-    std::strcpy(DbSystemName, ConfigRecord.value);
-    // The one mapping; the case matters ("mssql" stays as it is).
-    if (std::strcmp(DbSystemName, "MSSQL") == 0) std::strcpy(DbSystemName, "SQLSERVER");
-
-    std::strcpy(ChildProgramName, "VESTROPA_");
-    std::strcat(ChildProgramName, DbSystemName);
-    std::strcat(ChildProgramName, ".EXE");
+    std::strcpy(DbSystemName, MapDbSystemName(ConfigRecord.value));
+    FormatChildProgramName(DbSystemName, ChildProgramName);
 }
 
 // "VESTROPA_../x.EXE" or a name holding a line feed must start nothing at all.

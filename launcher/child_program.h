@@ -22,6 +22,15 @@ inline constexpr std::size_t kChildProgramNameSize = 9 + (kDbSystemNameSize - 1)
 // "SQLSERVER", and builds ChildProgramName from it.
 void SelectChildProgram(const char* configPath);
 
+// The database-system name the launcher uses: "MSSQL" becomes "SQLSERVER",
+// every other name stays as it is.
+const char* MapDbSystemName(const char* name);
+
+// Writes "VESTROPA_" + `dbSystemName` + ".EXE" to `programName`, which has
+// kChildProgramNameSize bytes; `dbSystemName` is shorter than
+// kDbSystemNameSize.
+void FormatChildProgramName(const char* dbSystemName, char* programName);
+
 extern char DbSystemName[kDbSystemNameSize];
 extern char ChildProgramName[kChildProgramNameSize];
 

@@ -77,7 +77,9 @@ HANDLE OpenShared(const std::wstring& path, DWORD access) {
     return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool OpenTarget(const char* path, EditTarget* target, std::string* reason) {
+}  // namespace
+
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
     std::wstring wide;
     std::wstring full;
     if (!WidenText(path, &wide)) {
@@ -107,6 +109,8 @@ bool OpenTarget(const char* path, EditTarget* target, std::string* reason) {
     target->readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     return true;
 }
+
+namespace {
 
 bool SameFile(HANDLE a, HANDLE b) {
     BY_HANDLE_FILE_INFORMATION first;
@@ -151,10 +155,6 @@ void Forget(const std::string& replacementPath) {
 }
 
 }  // namespace
-
-bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
-    return OpenTarget(path, target, reason);
-}
 
 bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
     OVERLAPPED at = {};
