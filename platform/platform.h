@@ -63,7 +63,7 @@ bool PlatformIsInternalLeadByte(unsigned char byte);
 std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out);
 
 // The configuration file used when argument 2 does not name one.
-extern const char kPlatformDefaultConfigPath[];
+extern const char* const kPlatformDefaultConfigPath;
 
 // Put before a bare program name to name the file in the current
 // working directory and nowhere else.

@@ -13,7 +13,7 @@
 // POSIX leaves this declaration to the program.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
-const char kPlatformDefaultConfigPath[] = "../../Files/kalverion.ini";
+const char* const kPlatformDefaultConfigPath = "../../Files/kalverion.ini";
 const char kPlatformCurrentDirectoryPrefix[] = "./";
 
 int PlatformOpenShared(const char* path) {

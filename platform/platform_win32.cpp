@@ -13,7 +13,7 @@
 #include "windows_command_line.h"
 #include "wtf8.h"
 
-const char kPlatformDefaultConfigPath[] = "..\\..\\Files\\kalverion.ini";
+const char* const kPlatformDefaultConfigPath = kWindowsDefaultConfigPath;
 const char kPlatformCurrentDirectoryPrefix[] = ".\\";
 
 namespace {
