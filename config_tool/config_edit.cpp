@@ -28,12 +28,15 @@ ChangedRange RangeChanged(const std::string& before, const std::string& after) {
 }
 
 // An editor that does not lock may have changed the file, or put another
-// in its place, since it was read.
-bool StillAsRead(const std::string& path, const EditTarget& target, const std::string& bytes) {
+// in its place, since it was read. False, with the reason, when one did or
+// when the file cannot be read again to tell.
+bool StillAsRead(const std::string& path, const EditTarget& target, const std::string& bytes, std::string* error) {
+    constexpr char kChanged[] = "changed while being edited; nothing written";
+    if (!PlatformEditTargetStillNamed(path.c_str(), target)) return Fail(error, kChanged);
     std::string now;
-    std::string ignored;
-    return PlatformEditTargetStillNamed(path.c_str(), target) && PlatformReadEditTarget(target, &now, &ignored) &&
-           now == bytes;
+    std::string reason;
+    if (!PlatformReadEditTarget(target, &now, &reason)) return Fail(error, reason + kUnchanged);
+    return now == bytes || Fail(error, kChanged);
 }
 
 // For a file that running programs hold open: the changed range written
@@ -63,9 +66,9 @@ bool ReplaceOrWriteInPlace(const std::string& path, const EditTarget& target, co
     std::string replacement;
     std::string reason;
     if (!PlatformWriteReplacement(target, newBytes, &replacement, &reason)) return Fail(error, reason + kUnchanged);
-    if (!StillAsRead(path, target, bytes)) {
+    if (!StillAsRead(path, target, bytes, error)) {
         PlatformRemoveReplacement(replacement);
-        return Fail(error, "changed while being edited; nothing written");
+        return false;
     }
     switch (PlatformReplaceEditTarget(target, replacement, &reason)) {
         case ReplaceResult::kReplaced: *way = ConfigEditWay::kReplaced; return true;
@@ -73,7 +76,7 @@ bool ReplaceOrWriteInPlace(const std::string& path, const EditTarget& target, co
         case ReplaceResult::kFailed: return Fail(error, reason + kUnchanged);
         case ReplaceResult::kInUse: break;
     }
-    if (!StillAsRead(path, target, bytes)) return Fail(error, "changed while being edited; nothing written");
+    if (!StillAsRead(path, target, bytes, error)) return false;
     if (!WriteInPlace(target, bytes, newBytes, error)) return false;
     *way = ConfigEditWay::kWrittenInPlace;
     return true;

@@ -75,10 +75,12 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, std:
     const std::size_t before = static_cast<std::size_t>(at.secondSemicolon) + 1;
     const std::size_t length = before + hexText.size() + 1;
     if (length <= kLongestEntryLine) return true;
+    // Every value takes whole blocks, the empty one too.
     const std::size_t room = kLongestEntryLine - 1 > before ? kLongestEntryLine - 1 - before : 0;
     return Refuse(error, "the value is too long: its entry line would be " + std::to_string(length) +
-                             " characters and the launcher reads at most 399; here a value of at most " +
-                             std::to_string(room / 16 * 8) + " bytes fits");
+                             " characters and the launcher reads at most 399; here " +
+                             (room < 16 ? "no value fits"
+                                        : "a value of at most " + std::to_string(room / 16 * 8) + " bytes fits"));
 }
 
 // Finds the record again in the new bytes: the same record must be

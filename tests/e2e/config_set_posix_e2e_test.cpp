@@ -29,18 +29,34 @@ protected:
     }
 };
 
+// Each of owner and group on its own, and the mode bits above 0777: the
+// product's account must still read the file, and a setgid or sticky bit an
+// administrator set must stay.
 TEST_F(ConfigSetPosix, KeepsOwnerGroupAndMode) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give the file another owner";
-    ASSERT_EQ(chown(config_.c_str(), kNobody, kNoGroup), 0);
-    ASSERT_EQ(chmod(config_.c_str(), 0640), 0);
-
-    ASSERT_EQ(RunTool("set", {config_.string(), "ABC"}).status, 0);
-    struct stat status;
-    ASSERT_EQ(stat(config_.c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, kNobody);
-    EXPECT_EQ(status.st_gid, kNoGroup);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
+    const struct {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    } rows[] = {
+        {kNobody, kNoGroup, 0640}, {kNobody, 0, 0640}, {0, kNoGroup, 0640}, {0, 0, 02664}, {kNobody, kNoGroup, 01644},
+    };
+    std::string value = "V";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.owner << ":" << row.group << " mode " << std::oct << row.mode);
+        ASSERT_EQ(chown(config_.c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(chmod(config_.c_str(), row.mode), 0);
+        value += "V";  // a new value each time: the file is replaced
+        const ProcessResult set = RunTool("set", {config_.string(), value});
+        ASSERT_EQ(set.status, 0) << set.output;
+        EXPECT_NE(set.output.find("replaced"), std::string::npos) << set.output;
+        struct stat status;
+        ASSERT_EQ(stat(config_.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, row.owner);
+        EXPECT_EQ(status.st_gid, row.group);
+        EXPECT_EQ(status.st_mode & 07777, row.mode);
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile(value));
+    }
 }
 
 // A user who may write the file but not give a new file its owner, or not

@@ -98,8 +98,12 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
     const struct {
         const char* name;
         void (*change)(const fs::path& file);
+        const char* after;
     } rows[] = {
-        {"written over", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "other\n"; }},
+        {"written over", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "other\n"; }, "other\n"},
+        // Text of the same length: only the bytes tell.
+        {"written over, same length", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "z\n"; },
+         "z\n"},
         // As an editor would that does not lock (Windows does not rename over
         // a file held open, so not by a plain rename).
         {"replaced",
@@ -111,7 +115,8 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
              ASSERT_TRUE(PlatformWriteReplacement(other, "other\n", &replacement, &reason)) << reason;
              EXPECT_EQ(PlatformReplaceEditTarget(other, replacement, &reason), ReplaceResult::kReplaced) << reason;
              PlatformCloseEditTarget(&other);
-         }},
+         },
+         "other\n"},
     };
     for (const auto& row : rows) {
         TempTree tree;
@@ -125,7 +130,7 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
         std::string error;
         EXPECT_FALSE(EditConfigFile(file.string(), plan, {}, &way, &error)) << row.name;
         EXPECT_EQ(error, "changed while being edited; nothing written") << row.name;
-        EXPECT_EQ(ReadFileBytes(file), "other\n") << row.name;
+        EXPECT_EQ(ReadFileBytes(file), row.after) << row.name;
         EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"}) << row.name;
     }
 }

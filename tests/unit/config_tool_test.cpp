@@ -386,6 +386,14 @@ TEST(ConfigTool, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
                                 "usable: the launcher reads a database system it can start a program for\n"));
 
     const std::string mssql = EncipherHexValue("MSSQL");
+    // Usable without a note: bytes from 0x80 are characters of the ANSI
+    // code page ("\xC9T\xC9" is "ÉTÉ" in code page 1252), no control bytes.
+    for (const std::string& file : {";D;\n3;DB_SYSTEM;" + EncipherHexValue("\xC9T\xC9") + "\n",
+                                    ";D;\n3;DB_SYSTEM;" + EncipherHexValue("\x7E\x80\xFF") + "\n"}) {
+        const ToolResult result = RunTool({"check", tree.Write("kalverion.ini", file).string()});
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(result.out.find("note:"), std::string::npos) << result.out;
+    }
     const struct {
         const char* name;
         std::string file;
@@ -397,6 +405,7 @@ TEST(ConfigTool, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"typed as plain text", ";DATABASE;\n3;DB_SYSTEM;MSSQL\n", 2, "not hexadecimal"},
         {"lower-case hex", ";DATABASE;\n3;DB_SYSTEM;9436e252931294eb\n", 2, "lower-case"},
         {"cut hex", ";DATABASE;\n3;DB_SYSTEM;" + mssql + "FF\n", 2, "18 characters long"},
+        {"half a block", ";DATABASE;\n3;DB_SYSTEM;" + mssql.substr(0, 8) + "\n", 2, "8 characters long"},
         {"empty value", ";DATABASE;\n3;DB_SYSTEM;\n", 2, "the value field is empty"},
         {"no DB_SYSTEM record", ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n", 0, "VESTROPA_.EXE"},
         {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("..\\X") + "\n", 2, "names no program"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hex_value.h"
 #include "record_listing.h"
@@ -46,6 +47,14 @@ TEST(ListRecords, PointsOutLinesReadOtherwiseThanTheyLook) {
         {"0x1A", ";S;\n1;K;" + value + "\n\x1A;T;\n2;L;" + value + "\n", 3, "0x1A (at offset 25)"},
         {"zero byte", ";S;\n1;K;" + value + "\0x\n"s, 2, "zero byte"},
         {"no final line end", ";S;\n1;K;" + value, 2, "no line end"},
+        // A file that lost its first head line: the launcher pairs its
+        // first entry line with the next one, whatever the number's sign.
+        {"head line numbered", "2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1, "pairs the lines otherwise"},
+        {"head line numbered -2", "-2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1,
+         "pairs the lines otherwise"},
+        {"head line numbered +2", " +2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1,
+         "pairs the lines otherwise"},
+        {"entry line that is a head line", "\n;D;\n3;DB_SYSTEM;" + value + "\n", 1, "pairs the lines otherwise"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -57,6 +66,34 @@ TEST(ListRecords, PointsOutLinesReadOtherwiseThanTheyLook) {
             found = found || (note.line == row.line && note.text.find(row.note) != std::string::npos);
         }
         EXPECT_TRUE(found) << all;
+    }
+}
+
+// Each line that reads otherwise is told of once, and lines that read as
+// they look are not told of at all.
+TEST(ListRecords, NotesEachOddLineOnce) {
+    const std::string value = EncipherHexValue("ABC");
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<long> lines;  // of the notes, in order
+    } rows[] = {
+        {"a plain file", ";S;\n1;DB_SYSTEM;" + value + "\n", {}},
+        {"a blank last line", ";S;\n1;DB_SYSTEM;" + value + "\n\n", {3}},
+        // The blank line pairs ";T;" as an entry line and leaves the last alone.
+        {"a blank line between records", ";S;\n1;DB_SYSTEM;" + value + "\n\n;T;\n2;K;" + value + "\n", {3, 4, 5}},
+        {"a head line without an entry line", ";S;\n1;DB_SYSTEM;" + value + "\n;T;\n", {3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RecordListing listing = ListRecords(row.file);
+        std::string all;
+        std::vector<long> lines;
+        for (const ListingNote& note : listing.notes) {
+            all += note.text + "\n";
+            lines.push_back(note.line);
+        }
+        EXPECT_EQ(lines, row.lines) << all;
     }
 }
 

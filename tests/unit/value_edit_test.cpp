@@ -79,6 +79,10 @@ TEST(PlanValueEdit, WritesOnlyTheValueFieldAndReadsItBack) {
         {"before a 0x1A", ";D;\n3;DB_SYSTEM;" + mssql + "\n\x1A;E;\n4;X;Y\n", kLauncher, "ABC"},
         {"bytes from 0x80", ";D;\n3;DB_SYSTEM;" + mssql + "\n", kLauncher, "\xE4\xF6\xFC\xFF"},
         {"the longest value that fits", ";D;\n3;DB_SYSTEM;" + mssql + "\n", kLauncher, std::string(192, 'V')},
+        // 14 + 384 characters and the line feed: the longest line the
+        // launcher reads whole.
+        {"an entry line of exactly 399 characters", ";D;\n123;DB_SYSTEM;" + mssql + "\n", kLauncher,
+         std::string(192, 'V')},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -98,6 +102,8 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         {"no matching record", ";D;\n3;KEY;" + mssql + "\n", "ABC", "no record matches"},
         {"no matching record before a 0x1A", "\x1A;D;\n3;DB_SYSTEM;" + mssql + "\n", "ABC", "no record matches"},
         {"a value too long for its line", good, std::string(193, 'V'), "too long"},
+        {"an entry line of 400 characters", ";D;\n1234;DB_SYSTEM;" + mssql + "\n", std::string(192, 'V'),
+         "its entry line would be 400 characters"},
         {"a line feed in the value", good, "A\nB", "line break"},
         {"a carriage return in the value", good, "A\rB", "line break"},
         {"a zero byte in the value", good, "A\0B"s, "zero byte"},
@@ -119,6 +125,31 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         EXPECT_FALSE(PlanValueEdit(row.bytes, RecordSelector{}, row.value, &edit, &error));
         EXPECT_NE(error.find(row.reason), std::string::npos) << error;
     }
+}
+
+// A value refused as too long names the size that fits: that size is
+// taken, one byte more is not, whatever the room before the value field.
+TEST(PlanValueEdit, ATooLongValueIsRefusedWithTheSizeThatFits) {
+    for (std::size_t digits = 1; digits <= 24; ++digits) {
+        SCOPED_TRACE(std::to_string(digits) + " digits");
+        const std::string bytes = ";D;\n" + std::string(digits, '1') + ";DB_SYSTEM;" + EncipherHexValue("X") + "\n";
+        ValueEdit edit;
+        std::string error;
+        ASSERT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(200, 'V'), &edit, &error));
+        const std::size_t at = error.find("a value of at most ");
+        ASSERT_NE(at, std::string::npos) << error;
+        const std::size_t fits = std::stoul(error.substr(at + 19));
+        EXPECT_TRUE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits, 'V'), &edit, &error)) << error;
+        EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits + 1, 'V'), &edit, &error));
+        EXPECT_NE(error.find("too long"), std::string::npos) << error;
+    }
+    // A key that leaves less than one block's room: not even the empty
+    // value fits.
+    const std::string bytes = ";D;\n0;" + std::string(381, 'K') + ";\n";
+    ValueEdit edit;
+    std::string error;
+    EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, "", &edit, &error));
+    EXPECT_NE(error.find("here no value fits"), std::string::npos) << error;
 }
 
 // Random files of records with every kind of line end: whatever the edit
