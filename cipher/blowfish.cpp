@@ -9,8 +9,8 @@ namespace {
 static_assert(sizeof(kBlowfishInitialWords) == sizeof(BlowfishState),
               "the initial words fill the state exactly: P, then S0..S3");
 
-// One pass of the 16 rounds with P walked in the order given by the index
-// function. The words stay in locals and each round updates one half in
+// One pass of the 16 rounds, P taken in the order the caller writes out
+// (forwards to encipher, backwards to decipher). The words stay in locals and each round updates one half in
 // place, so there is no swap: after round i the halves have simply traded
 // roles. The caller's output (r ^ last, l) undoes the final swap.
 #define BLOWFISH_ROUND_PAIR(a, b)        \

@@ -25,10 +25,18 @@ void HexPairsToBytes(const char* text, int count, unsigned char* bytes);
 
 // Deciphers the hexadecimal text `hexText` block by block under `key` into
 // `plainText`, which must hold PlainTextCapacity(strlen(hexText)) bytes, and
-// terminates it. The cipher state is wiped before it returns. Always 1.
+// terminates it. The cipher state is set up from the key and wiped again
+// before it returns. Always 1.
 int DecipherHexValue(const char* hexText, char* plainText, const char* key);
 
 // The inverse: `plain` zero-filled to whole blocks, enciphered under `key`
 // and written as upper-case hexadecimal text in the byte order
 // DecipherHexValue reads. The empty text gives the empty text.
 std::string EncipherHexValue(std::string_view plain, const char* key = kValueKey);
+
+// For callers that work on many values under one key: `state` set up from
+// the key's bytes once, the block work of the two above under it, and the
+// wipe (BlowfishWipe) left to the caller.
+void SetUpValueKey(BlowfishState* state, const char* key);
+void DecipherHexValueWith(const BlowfishState* state, const char* hexText, std::size_t length, char* plainText);
+std::string EncipherHexValueWith(const BlowfishState* state, std::string_view plain);

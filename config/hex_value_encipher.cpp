@@ -7,9 +7,8 @@
 
 // Kept apart from the decipherment: the launcher never enciphers, and this
 // file would bring std::string and the heap into its link.
-std::string EncipherHexValue(std::string_view plain, const char* key) {
+std::string EncipherHexValueWith(const BlowfishState* state, std::string_view plain) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    SetUpValueKey(key);
     std::string hex;
     hex.reserve((plain.size() + 7) / 8 * 16);
     for (std::size_t offset = 0; offset < plain.size(); offset += 8) {
@@ -18,7 +17,7 @@ std::string EncipherHexValue(std::string_view plain, const char* key) {
         std::memcpy(block, plain.data() + offset, take);
         std::uint32_t left = LoadLittleEndian(block);
         std::uint32_t right = LoadLittleEndian(block + 4);
-        BlowfishEncipher(&g_blowfishState, &left, &right);
+        BlowfishEncipher(state, &left, &right);
         StoreLittleEndian(left, block);
         StoreLittleEndian(right, block + 4);
         for (unsigned char byte : block) {
@@ -26,6 +25,12 @@ std::string EncipherHexValue(std::string_view plain, const char* key) {
             hex += kDigits[byte & 0x0F];
         }
     }
+    return hex;
+}
+
+std::string EncipherHexValue(std::string_view plain, const char* key) {
+    SetUpValueKey(&g_blowfishState, key);
+    std::string hex = EncipherHexValueWith(&g_blowfishState, plain);
     BlowfishWipe(&g_blowfishState);
     return hex;
 }

@@ -22,22 +22,25 @@ long ReadFromFile(void* context, unsigned char* buffer, std::size_t size) {
 
 }  // namespace
 
-void LookupRecordInSource(ByteSource source, const char* section, const char* key, std::int32_t number,
-                          ConfigRecordFields* record) {
+void TakeFoundRecord(const RawRecord* found, ConfigRecordFields* record) {
     std::memset(record, 0, sizeof *record);
-    TextLineReader reader;
-    StartTextLineReader(&reader, source);
-    RawRecord found;
-    if (!FindMatchingRecord(&reader, section, key, number, &found)) return;
-
-    record->number = found.number;
-    std::memcpy(record->section, found.section, sizeof record->section);
-    std::memcpy(record->key, found.key, sizeof record->key);
-    DecipherHexValue(found.value, record->value, kValueKey);
+    if (found == nullptr) return;
+    record->number = found->number;
+    std::memcpy(record->section, found->section, sizeof record->section);
+    std::memcpy(record->key, found->key, sizeof record->key);
+    DecipherHexValue(found->value, record->value, kValueKey);
     // The value is the plain text up to its first zero byte; the zero bytes
     // that fill its last block and anything after them go.
     const std::size_t length = std::strlen(record->value);
     std::memset(record->value + length, 0, sizeof record->value - length);
+}
+
+void LookupRecordInSource(ByteSource source, const char* section, const char* key, std::int32_t number,
+                          ConfigRecordFields* record) {
+    TextLineReader reader;
+    StartTextLineReader(&reader, source);
+    RawRecord found;
+    TakeFoundRecord(FindMatchingRecord(&reader, section, key, number, &found) ? &found : nullptr, record);
 }
 
 void LookupRecordValue(const char* section, const char* key, std::int32_t number, const char* path) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "record_fields.h"
 #include "text_line_reader.h"
 
 // The record a lookup found: number, section and key as read from the file,
@@ -27,3 +28,7 @@ void LookupRecordValue(const char* section, const char* key, std::int32_t number
 // LookupRecordValue on the text of `source` instead of a file, into `record`.
 void LookupRecordInSource(ByteSource source, const char* section, const char* key, std::int32_t number,
                           ConfigRecordFields* record);
+
+// What a lookup leaves in `record` for the record it found (`found`), or for
+// none (null): the fields, the value deciphered up to its first zero byte.
+void TakeFoundRecord(const RawRecord* found, ConfigRecordFields* record);

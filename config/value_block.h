@@ -1,12 +1,9 @@
 #pragma once
 
 // What deciphering and enciphering a value share: the byte order of a
-// block and the set-up of the process-wide cipher state.
+// block.
 
 #include <cstdint>
-#include <cstring>
-
-#include "hex_value.h"
 
 // A block's 8 bytes are two words, left from bytes 0..3 and right from
 // bytes 4..7, each least significant byte first. (The cipher's published
@@ -21,8 +18,4 @@ inline void StoreLittleEndian(std::uint32_t word, unsigned char* bytes) {
     bytes[1] = static_cast<unsigned char>(word >> 8);
     bytes[2] = static_cast<unsigned char>(word >> 16);
     bytes[3] = static_cast<unsigned char>(word >> 24);
-}
-
-inline void SetUpValueKey(const char* key) {
-    BlowfishSetKey(&g_blowfishState, reinterpret_cast<const unsigned char*>(key), std::strlen(key));
 }

@@ -19,8 +19,12 @@ void FormatChildProgramName(const char* dbSystemName, char* programName) {
 }
 
 void SelectChildProgram(const char* configPath) {
-    std::memset(DbSystemName, 0, sizeof DbSystemName);
     LookupRecordValue(kDbSystemSection, kDbSystemKey, kDbSystemNumber, configPath);
+    NameChildProgram();
+}
+
+void NameChildProgram() {
+    std::memset(DbSystemName, 0, sizeof DbSystemName);
     std::strcpy(DbSystemName, MapDbSystemName(ConfigRecord.value));
     FormatChildProgramName(DbSystemName, ChildProgramName);
 }
@@ -47,9 +51,8 @@ bool LocateChildProgram(const char* programName, char* path, std::size_t pathSiz
 }
 
 bool LocateChildProgramFile(const char* programName, char* path, std::size_t pathSize) {
-    // The name is judged on the file's bytes, as it always was: a byte "\"
-    // names no program even where it is the second byte of a double-byte
-    // character.
+    // The name is judged on the file's bytes: a byte "\" names no program
+    // even where it is the second byte of a double-byte character.
     char located[kChildProgramPathSize];
     if (!LocateChildProgram(programName, located, sizeof located)) return false;
     const std::size_t length = std::strlen(located);

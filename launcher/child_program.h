@@ -22,6 +22,10 @@ inline constexpr std::size_t kChildProgramNameSize = 9 + (kDbSystemNameSize - 1)
 // "SQLSERVER", and builds ChildProgramName from it.
 void SelectChildProgram(const char* configPath);
 
+// The second half of SelectChildProgram: DbSystemName and ChildProgramName
+// from the value the lookup left in ConfigRecord.
+void NameChildProgram();
+
 // The database-system name the launcher uses: "MSSQL" becomes "SQLSERVER",
 // every other name stays as it is.
 const char* MapDbSystemName(const char* name);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The one seam to the operating system. Everything above this folder asks
-// the system for files, processes and output through these functions only;
-// platform_posix.cpp or platform_win32.cpp supplies them.
+// What the launcher asks of the operating system: files, the start of the
+// variant program, output and the end of the process. platform_posix.cpp or
+// platform_win32.cpp supplies them; the other headers of this folder hold
+// what the configuration tool needs beyond that.
 //
 // Arguments and paths are the system's internal text: on POSIX bytes as
 // given; on Windows UTF-8 (WTF-8 where a lone surrogate occurs, see
@@ -41,11 +42,6 @@ void PlatformWriteStdout(const char* text);
 
 // Ends the process at once with `status`, without any clean-up.
 [[noreturn]] void PlatformExitNow(int status);
-
-// True when `byte` is the first byte of a double-byte character in the
-// system's ANSI code page (never on single-byte systems). For bytes of that
-// code page; arguments and paths are the internal text (see below).
-bool PlatformIsLeadByte(unsigned char byte);
 
 // The lead-byte predicate for the internal text, as the path split takes
 // it: never true. On Windows that text is UTF-8, where no later byte of a

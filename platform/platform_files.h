@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 // A file opened for an edit.
 struct EditTarget {
@@ -28,8 +30,10 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
 // editor before may have put a new file in its place.
 bool PlatformLockEditTarget(const EditTarget& target, std::string* reason);
 
-// The file's bytes, read through the open handle, from its start.
-bool PlatformReadEditTarget(const EditTarget& target, std::string* bytes, std::string* reason);
+// Reads up to `size` bytes of the file at `offset` through the open handle.
+// Returns the count read, 0 at the end of the file, or -1 with the reason.
+long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
+                              std::string* reason);
 
 // True while the name the target was opened by (links followed again)
 // still leads to the open file: an editor that does not lock may have put
@@ -38,13 +42,14 @@ bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target);
 
 void PlatformCloseEditTarget(EditTarget* target);
 
-// Writes `bytes` to a new file in the target's directory, with the
-// target's owner, group and mode (POSIX), and has it on the disk before it
-// returns. Until PlatformReplaceEditTarget or PlatformRemoveReplacement, an
-// interrupt or termination of the process removes the new file first.
-// False when it cannot: then nothing is left beside the target.
-bool PlatformWriteReplacement(const EditTarget& target, const std::string& bytes, std::string* replacementPath,
-                              std::string* reason);
+// Writes `pieces`, one after the other, to a new file in the target's
+// directory, with the target's owner, group and mode (POSIX), and has it
+// on the disk before it returns. Until PlatformReplaceEditTarget or
+// PlatformRemoveReplacement, an interrupt or termination of the process
+// removes the new file first. False when it cannot: then nothing is left
+// beside the target.
+bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
+                              std::string* replacementPath, std::string* reason);
 
 enum class ReplaceResult {
     kReplaced,   // the replacement took the target's place, and that is on the disk
@@ -67,4 +72,4 @@ void PlatformRemoveReplacement(const std::string& replacementPath);
 // Writes `bytes` into the target at `offset`, a range of the same length as
 // what it replaces: one write under a byte-range lock on that range,
 // flushed to the disk. For files that running programs hold open.
-bool PlatformWriteInPlace(const EditTarget& target, std::size_t offset, const std::string& bytes, std::string* reason);
+bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason);

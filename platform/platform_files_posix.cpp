@@ -8,21 +8,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
+#include "replacement_file.h"
 
 namespace {
 
-// "No space left on device": the system's text, as part of a sentence.
-std::string ErrorText(int error) {
-    std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] < 'A' || text[1] > 'Z')) {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
+// "no space left on device": the system's text, as part of a sentence.
+std::string ErrorText(int error) { return SystemMessageInSentence(std::strerror(error)); }
 
 int Descriptor(const EditTarget& target) { return static_cast<int>(target.handle); }
 
@@ -48,7 +42,7 @@ bool IsReadOnly(const std::string& path, const struct stat& status) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-bool WriteAll(int file, const std::string& bytes) {
+bool WriteAll(int file, std::string_view bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -100,33 +94,10 @@ std::string WriteFailure(int error) {
     return text;
 }
 
-// Creates the replacement under a name of its own beside the target,
-// registered for removal on a signal. The name extends the target's, and
-// the create fails when the name is taken, so no stranger's file is touched.
-int CreateReplacement(const EditTarget& target, std::string* replacementPath, std::string* reason) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        *replacementPath = target.path + ".vestropa-config-" + std::to_string(random() % 1000000u) + ".tmp";
-        sigset_t previous;
-        BlockCleanupSignals(&previous);
-        const int file = open(replacementPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        const int error = errno;
-        if (file >= 0) RegisterReplacementFile(replacementPath->c_str());
-        RestoreCleanupSignals(&previous);
-        if (file >= 0) return file;
-        if (error != EEXIST) {
-            *reason = CreateFailure(error, DirectoryOf(target.path));
-            return -1;
-        }
-    }
-    *reason = "cannot find a free name for the new file beside it";
-    return -1;
-}
-
-void Forget(const std::string& replacementPath, bool remove) {
+void Remove(const std::string& replacementPath) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    if (remove) unlink(replacementPath.c_str());
+    unlink(replacementPath.c_str());
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
 }
@@ -141,6 +112,22 @@ bool FlushDirectory(const std::string& directory, std::string* reason) {
 }
 
 }  // namespace
+
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+                                      std::string* reason) {
+    // Created and registered for removal as one step for the signals.
+    sigset_t previous;
+    BlockCleanupSignals(&previous);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int error = errno;
+    if (file >= 0) RegisterReplacementFile(path.c_str());
+    RestoreCleanupSignals(&previous);
+    *handle = file;
+    if (file >= 0) return CreateOutcome::kCreated;
+    if (error == EEXIST) return CreateOutcome::kNameTaken;
+    *reason = CreateFailure(error, DirectoryOf(target.path));
+    return CreateOutcome::kFailed;
+}
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
     if (!ResolvedPath(path, &target->path)) {
@@ -174,19 +161,15 @@ bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
     return false;
 }
 
-bool PlatformReadEditTarget(const EditTarget& target, std::string* bytes, std::string* reason) {
-    bytes->clear();
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        const ssize_t count = pread(Descriptor(target), buffer, sizeof buffer, offset);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
+long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
+                              std::string* reason) {
+    for (;;) {
+        const ssize_t count = pread(Descriptor(target), buffer, size, static_cast<off_t>(offset));
+        if (count >= 0) return count;
+        if (errno != EINTR) {
             *reason = "cannot be read: " + ErrorText(errno);
-            return false;
+            return -1;
         }
-        if (count == 0) return true;
-        bytes->append(buffer, static_cast<std::size_t>(count));
-        offset += count;
     }
 }
 
@@ -203,14 +186,14 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->handle = -1;
 }
 
-bool PlatformWriteReplacement(const EditTarget& target, const std::string& bytes, std::string* replacementPath,
-                              std::string* reason) {
+bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
+                              std::string* replacementPath, std::string* reason) {
     struct stat model;
     if (fstat(Descriptor(target), &model) != 0) {
         *reason = "cannot be examined: " + ErrorText(errno);
         return false;
     }
-    const int file = CreateReplacement(target, replacementPath, reason);
+    const auto file = static_cast<int>(CreateReplacement(target, replacementPath, reason));
     if (file < 0) return false;
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
@@ -219,7 +202,8 @@ bool PlatformWriteReplacement(const EditTarget& target, const std::string& bytes
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous;
     sigaction(SIGXFSZ, &ignore, &previous);
-    bool done = WriteAll(file, bytes);
+    bool done = true;
+    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
     if (!done) *reason = WriteFailure(errno);
     sigaction(SIGXFSZ, &previous, nullptr);
     done = done && TakeOwnerAndMode(file, model, reason);
@@ -231,7 +215,7 @@ bool PlatformWriteReplacement(const EditTarget& target, const std::string& bytes
         *reason = WriteFailure(errno);
         done = false;
     }
-    if (!done) Forget(*replacementPath, true);
+    if (!done) Remove(*replacementPath);
     return done;
 }
 
@@ -254,9 +238,9 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     return ReplaceResult::kReplaced;
 }
 
-void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath, true); }
+void PlatformRemoveReplacement(const std::string& replacementPath) { Remove(replacementPath); }
 
-bool PlatformWriteInPlace(const EditTarget& target, std::size_t offset, const std::string& bytes, std::string* reason) {
+bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason) {
     // A rename replaces a file that others hold open, so POSIX never needs
     // this.
     (void)target;

@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include <atomic>
-#include <random>
 
 #include "platform_files.h"
+#include "replacement_file.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -34,15 +34,8 @@ std::string ErrorText(DWORD error) {
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string narrow = length > 0 ? NarrowText(text, length) : std::string();
+    const std::string narrow = SystemMessageInSentence(length > 0 ? NarrowText(text, length) : std::string());
     LocalFree(text);
-    while (!narrow.empty() &&
-           (narrow.back() == '.' || narrow.back() == '\r' || narrow.back() == '\n' || narrow.back() == ' ')) {
-        narrow.pop_back();
-    }
-    if (narrow.size() >= 2 && narrow[0] >= 'A' && narrow[0] <= 'Z' && (narrow[1] < 'A' || narrow[1] > 'Z')) {
-        narrow[0] = static_cast<char>(narrow[0] - 'A' + 'a');
-    }
     return (narrow.empty() ? "system error" : narrow) + " (error " + std::to_string(error) + ")";
 }
 
@@ -120,7 +113,7 @@ bool SameFile(HANDLE a, HANDLE b) {
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -164,21 +157,18 @@ bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
     return false;
 }
 
-bool PlatformReadEditTarget(const EditTarget& target, std::string* bytes, std::string* reason) {
-    bytes->clear();
-    LARGE_INTEGER start = {};
-    if (SetFilePointerEx(Handle(target), start, nullptr, FILE_BEGIN) == 0) {
-        *reason = "cannot be read: " + ErrorText(GetLastError());
-        return false;
-    }
-    char buffer[65536];
+long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
+                              std::string* reason) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
     DWORD count = 0;
-    while (ReadFile(Handle(target), buffer, sizeof buffer, &count, nullptr) != 0) {
-        if (count == 0) return true;
-        bytes->append(buffer, count);
-    }
-    *reason = "cannot be read: " + ErrorText(GetLastError());
-    return false;
+    if (ReadFile(Handle(target), buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    *reason = "cannot be read: " + ErrorText(error);
+    return -1;
 }
 
 bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target) {
@@ -196,39 +186,44 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->handle = -1;
 }
 
-bool PlatformWriteReplacement(const EditTarget& target, const std::string& bytes, std::string* replacementPath,
-                              std::string* reason) {
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+                                      std::string* reason) {
+    std::wstring wide;
+    if (!WidenText(path.c_str(), &wide)) {
+        *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": no file can have this name";
+        return CreateOutcome::kFailed;
+    }
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    *handle = reinterpret_cast<std::intptr_t>(file);
+    if (file != INVALID_HANDLE_VALUE) return CreateOutcome::kCreated;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
+    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + ErrorText(error);
+    return CreateOutcome::kFailed;
+}
+
+bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
+                              std::string* replacementPath, std::string* reason) {
     g_interrupted = false;
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
-    // The name extends the target's, and the create fails when the name is
-    // taken, so no stranger's file is touched.
-    std::random_device random;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        *replacementPath = target.path + ".vestropa-config-" + std::to_string(random() % 1000000u) + ".tmp";
-        std::wstring wide;
-        if (!WidenText(replacementPath->c_str(), &wide)) break;
-        const HANDLE file =
-            CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-            *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + ErrorText(error);
-            SetConsoleCtrlHandler(NoteInterrupt, FALSE);
-            return false;
-        }
-        bool done = WriteAll(file, bytes) && FlushFileBuffers(file) != 0;
-        if (!done) *reason = "cannot write the new file beside it: " + ErrorText(GetLastError());
-        done = CloseHandle(file) != 0 && done;
-        if (done && g_interrupted) {
-            *reason = "interrupted";
-            done = false;
-        }
-        if (!done) Forget(*replacementPath);
-        return done;
+    const std::intptr_t created = CreateReplacement(target, replacementPath, reason);
+    if (created == -1) {
+        SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+        return false;
     }
-    *reason = "cannot find a free name for the new file beside it";
-    SetConsoleCtrlHandler(NoteInterrupt, FALSE);
-    return false;
+    const auto file = reinterpret_cast<HANDLE>(created);
+    bool done = true;
+    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
+    done = done && FlushFileBuffers(file) != 0;
+    if (!done) *reason = "cannot write the new file beside it: " + ErrorText(GetLastError());
+    done = CloseHandle(file) != 0 && done;
+    if (done && g_interrupted) {
+        *reason = "interrupted";
+        done = false;
+    }
+    if (!done) Forget(*replacementPath);
+    return done;
 }
 
 ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
@@ -272,7 +267,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
 
 void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath); }
 
-bool PlatformWriteInPlace(const EditTarget& target, std::size_t offset, const std::string& bytes, std::string* reason) {
+bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) {
         *reason = "no file can have this name";
@@ -286,7 +281,7 @@ bool PlatformWriteInPlace(const EditTarget& target, std::size_t offset, const st
         const auto length = static_cast<DWORD>(bytes.size());
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         // Readers see the old bytes or the new ones: while the range is
         // locked a read of it fails instead (Windows locks are mandatory), so
         // the lock is held for the write alone and the flush comes after it.

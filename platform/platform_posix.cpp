@@ -79,8 +79,6 @@ void PlatformExit(int status) { std::exit(status); }
 
 void PlatformExitNow(int status) { _exit(status); }
 
-bool PlatformIsLeadByte(unsigned char) { return false; }
-
 bool PlatformIsInternalLeadByte(unsigned char) { return false; }
 
 std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out) {

@@ -206,6 +206,4 @@ void PlatformExit(int status) { std::exit(status); }
 
 void PlatformExitNow(int status) { _exit(status); }
 
-bool PlatformIsLeadByte(unsigned char first) { return IsDBCSLeadByte(first) != FALSE; }
-
 bool PlatformIsInternalLeadByte(unsigned char) { return false; }

@@ -3,7 +3,7 @@
 // vestropa-config's output on Windows. Its text is UTF-8 (WTF-8) inside;
 // it leaves as the user expects it: to a console as characters
 // (WriteConsoleW, whatever the console's code page), to a pipe or a file as
-// the UTF-8 bytes, each line feed as CR LF (text mode, as before). Windows
+// the UTF-8 bytes, each line feed as CR LF (text mode). Windows
 // builds only.
 
 #include <cstddef>

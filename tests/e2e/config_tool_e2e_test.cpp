@@ -59,12 +59,65 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAMissingVariantProgram) {
     const ProcessResult json = RunTool("explain", {"-user", "other.ini", "x"}, {"--json"});
     EXPECT_EQ(json.status, 99);
     for (const std::string& part : std::vector<std::string>{
+             R"("kept":false,"replacedFor":"stem")",
              R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false})",
              R"("variantProgram":{"name":"VESTROPA_ORACLE.EXE","namesFileInCurrentDirectory":true,"path":")",
              R"("exists":false,"startable":false})",
              R"("status":99,"message":"Programm konnte nicht ausgefuehrt werden \n"})",
          }) {
         EXPECT_NE(json.output.find(part), std::string::npos) << part << "\nin:\n" << json.output;
+    }
+}
+
+// The fields of the launcher's request that the record matches, each named.
+TEST_F(ConfigToolOnProduct, ExplainTellsWhichFieldsTookTheRecord) {
+    InstallVariant("VESTROPA_ABC.EXE");
+    const std::string abc = EncipherHexValue("ABC");
+    // Only a blank head line reads as the section "".
+    const struct {
+        std::string file;
+        std::string because;
+    } rows[] = {
+        {RecordFile("ABC"), "taken for its key:"},
+        {"\n5;OTHER;" + abc + "\n", "taken for its section:"},
+        {";S;\n0;OTHER;" + abc + "\n", "taken for its number:"},
+        {"\n0;DB_SYSTEM;" + abc + "\n", "taken for its section, key, number:"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.because);
+        tree_.Write("Files/kalverion.ini", row.file);
+        const ProcessResult result = RunTool("explain", {"-user", "other.ini", "x"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.output.find(row.because), std::string::npos) << result.output;
+    }
+}
+
+// Where the launcher stops early, explain stops with it and says why.
+TEST_F(ConfigToolOnProduct, ExplainStopsWhereTheLauncherStops) {
+    WriteDefaultConfig("TEXT");
+    fs::permissions(tree_.Write("work/run/VESTROPA_TEXT.EXE", "not a program\n"), fs::perms::owner_all,
+                    fs::perm_options::add);
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> parts;
+        std::string absent;
+    } rows[] = {
+        {{"one"}, 1, {"1 argument after the program name: at least 3 are needed"}, "configuration file:"},
+        {{"1", "kalverion.ini", "3"},
+         99,
+         {"is kept", "  it cannot be opened", "after the message " + Quoted(kConfigMissing)},
+         "variant program:"},
+        {{"1", "other.ini", "3"}, 99, {"  it opens", "  it exists but the system cannot start it"}, "child arguments:"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const ProcessResult result = RunTool("explain", row.arguments);
+        EXPECT_EQ(result.status, row.status);
+        for (const std::string& part : row.parts) {
+            EXPECT_NE(result.output.find(part), std::string::npos) << part << "\nin:\n" << result.output;
+        }
+        EXPECT_EQ(result.output.find(row.absent), std::string::npos) << result.output;
     }
 }
 
@@ -101,6 +154,9 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
     const fs::path files = config.parent_path();
     fs::create_directories(files / "dir");
     const fs::path secret = tree_.Write("Files/secret/kalverion.ini", RecordFile("MSSQL"));
+    const fs::path unreadable = tree_.Write("Files/private.ini", RecordFile("MSSQL"));
+    fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("removed.ini", files / "dangling.ini");
     fs::permissions(files / "secret", fs::perms::owner_all);
     // The product's directories are open to every user; only "secret" is not.
     for (fs::path p = files; p != tree_.root().parent_path(); p = p.parent_path()) {
@@ -122,6 +178,11 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
         {"", files / "KALVERION.INI", "no such file; 'kalverion.ini' exists beside it (file names are case-sensitive"},
         {"", files / "dir", "cannot be opened: it is a directory"},
         {stranger, secret, "cannot be opened: permission denied"},
+        // Named as the shell gives it: relative to the current directory.
+        {"", "KALVERION.INI", "no such file; 'kalverion.ini' exists beside it"},
+        {"", files / "dangling.ini", "cannot be opened: no such file\n"},
+        {"", config / "x", "cannot be opened: no such file"},
+        {stranger, unreadable, "cannot be opened: permission denied"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.string());

@@ -172,6 +172,9 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
         {"a name with a backslash", "sub\\X"},
         {"a name with a colon", "C:X"},
         {"a file that is not executable", "NOEXEC"},
+        {"a program image for another machine", "MACHINE"},
+        {"a script whose interpreter is a directory", "DIRSCRIPT"},
+        {"a script whose first line lacks the \"!\"", "COMMENT"},
 #endif
     };
     const fs::path bin = tree_ / "bin";
@@ -193,6 +196,15 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
     InstallVariant("VESTROPA_C:X.EXE");
     fs::permissions(InstallVariant("VESTROPA_NOEXEC.EXE"),
                     fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+    // The variant program's own image for a machine no system has: the high
+    // byte of its machine number (byte 19) set to 0xFF.
+    std::string image = ReadFileBytes(VESTROPA_VARIANT_PROGRAM);
+    image[19] = '\xFF';
+    for (const auto& [name, bytes] : {std::pair{"MACHINE", image}, std::pair{"DIRSCRIPT", std::string("#!/\nexit 0\n")},
+                                      std::pair{"COMMENT", std::string("# /bin/sh\nexit 0\n")}}) {
+        fs::permissions(tree_.Write("work/run/VESTROPA_" + std::string(name) + ".EXE", bytes), fs::perms::owner_all,
+                        fs::perm_options::add);
+    }
 #endif
     const std::string launcherBeside = (bin / fs::path(VESTROPA_LAUNCHER).filename()).string();
     for (const auto& row : rows) {
@@ -204,6 +216,20 @@ TEST_F(Launcher, StartsNothingThatIsNotAProgramFileInTheWorkingDirectory) {
         EXPECT_FALSE(fs::exists(Report()));
     }
 }
+
+#ifndef _WIN32
+// The system takes blanks and tabs alike around the interpreter of a "#!"
+// line, and so must explain.
+TEST_F(Launcher, StartsScriptsWhoseInterpreterRuns) {
+    for (const std::string line : {"#!/bin/sh", "#! /bin/sh", "#!\t/bin/sh", "#!/bin/sh -e", "#!/bin/sh\t-e"}) {
+        SCOPED_TRACE(line);
+        WriteDefaultConfig("SCRIPT");
+        fs::permissions(tree_.Write("work/run/VESTROPA_SCRIPT.EXE", line + "\nexit 0\n"), fs::perms::owner_all,
+                        fs::perm_options::add);
+        EXPECT_EQ(Launch({"1", "2", "3"}).status, 0);
+    }
+}
+#endif
 
 TEST_F(Launcher, HandsOverArgumentsWithBlanksTabsQuotesAndEmptyOnes) {
     WriteDefaultConfig("ABC");

@@ -238,7 +238,7 @@ def check_version_block(block, version, language, flags, strings_of):
 def check_manifest(text):
     """The manifest's meaning, read back: run as the caller, long paths,
     Windows 7 to 11, and nothing that changes the ANSI code page (a stored
-    kalverion.ini must be read as it always was)."""
+    kalverion.ini must be read in the code page it was written in)."""
     try:
         root = ElementTree.fromstring(text)
     except ElementTree.ParseError as error:

@@ -1,0 +1,18 @@
+#include "command_arguments.h"
+#include "commands.h"
+#include "shell_quoting.h"
+#include "tool_status.h"
+#include "value_cipher.h"
+
+int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CommandArguments parsed;
+    int status = kToolDone;
+    if (!ParseCommandArguments(arguments, {}, 1, "encipher [--] TEXT", &parsed, err, &status)) return status;
+    std::string bytes;
+    if (!TextToFileBytes(parsed.operands[0], &bytes)) {
+        err << kToolName << ": " << QuoteText(parsed.operands[0]) << " holds a character the file's code page lacks\n";
+        return kToolFailed;
+    }
+    out << EncipherRecordValue(bytes) << "\n";
+    return kToolDone;
+}

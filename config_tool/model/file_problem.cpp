@@ -1,0 +1,33 @@
+#include "file_problem.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "letter_case.h"
+#include "path_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> NamesInOtherCase(const std::string& path) {
+    const fs::path wanted = PathOf(path);
+    const std::string name = TextOf(wanted.filename());
+    fs::path directory = wanted.parent_path();
+    if (directory.empty()) directory = ".";
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string other = TextOf(it->path().filename());
+        if (other != name && EqualIgnoringCase(other, name)) names.push_back(other);
+    }
+    return names;
+}
+
+}  // namespace
+
+FileProblem DiagnoseFile(const std::string& path) {
+    FileProblem problem{PlatformDiagnoseOpen(path.c_str()), {}};
+    if (problem.open == OpenProblem::kMissing) problem.namesInOtherCase = NamesInOtherCase(path);
+    return problem;
+}

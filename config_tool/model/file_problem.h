@@ -1,0 +1,19 @@
+#pragma once
+
+// Why a file cannot be opened or read, as the output words it.
+
+#include <string>
+#include <vector>
+
+#include "file_diagnosis.h"
+
+struct FileProblem {
+    OpenProblem open;  // kNone: it opens, but reading it failed
+    // kMissing: names beside it that differ from its file name in letter
+    // case only (the launcher's name test takes "KALVERION.INI" as well as
+    // "kalverion.ini", but a case-sensitive file system does not).
+    std::vector<std::string> namesInOtherCase;
+};
+
+// Asked after an open or a read of `path` failed.
+FileProblem DiagnoseFile(const std::string& path);

@@ -1,0 +1,46 @@
+#include "line_form.h"
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n";
+
+std::string_view Trimmed(std::string_view line) {
+    const std::size_t begin = line.find_first_not_of(kWhiteSpace);
+    if (begin == std::string_view::npos) return {};
+    return line.substr(begin, line.find_last_not_of(kWhiteSpace) - begin + 1);
+}
+
+// An entry line starts with its number: digits, perhaps signed, then ";".
+bool LooksLikeEntryLine(std::string_view line) {
+    const std::string_view text = Trimmed(line);
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > digits && i < text.size() && text[i] == ';';
+}
+
+bool LooksLikeHeadLine(std::string_view line) { return Trimmed(line).starts_with(';'); }
+
+}  // namespace
+
+bool IsBlank(std::string_view line) { return Trimmed(line).empty(); }
+
+bool LooksShifted(std::string_view headLine, std::string_view entryLine) {
+    return IsBlank(headLine) || LooksLikeEntryLine(headLine) || LooksLikeHeadLine(entryLine);
+}
+
+void AddToShape(LineShape* shape, std::string_view piece) {
+    for (const char c : piece) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (shape->visible++ == 0) shape->first = c;
+        shape->last = c;
+        shape->equalsSign = shape->equalsSign || c == '=';
+        shape->semicolon = shape->semicolon || c == ';';
+    }
+}
+
+bool LooksLikeOtherForm(const LineShape& shape) {
+    if (shape.visible >= 2 && shape.first == '[' && shape.last == ']') return true;
+    // An "=" that is not the line's first character, and no ";".
+    return shape.equalsSign && shape.first != '=' && !shape.semicolon;
+}

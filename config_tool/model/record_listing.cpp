@@ -1,0 +1,182 @@
+#include "record_listing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "line_form.h"
+#include "record_stream.h"
+#include "value_cipher.h"
+
+namespace {
+
+// The notes come out in line order; on one line, in the order of these
+// stages, and within a stage in the order they were found.
+enum class Stage { kLine, kForm, kMark, kValue, kShift, kName, kFile };
+
+struct StagedNote {
+    Note note;
+    Stage stage;
+};
+
+struct Listing {
+    RecordStream stream;
+    RecordSink sink;
+    LookupRequest launcher = LauncherRequest();
+    RecordListing result;
+    std::vector<StagedNote> notes;
+    std::uint64_t linesNoted = 0;
+    LineShape shape;  // of the physical line being read
+    bool otherFormNoted = false;
+    bool launchersRecordShifted = false;
+};
+
+void Add(Listing* listing, Stage stage, Note note) { listing->notes.push_back({note, stage}); }
+
+// The pieces of one physical line make its shape; once it has ended, it is
+// judged whole.
+void TakeInShape(Listing* listing, const TracedLine& line, const TracedLine* next) {
+    AddToShape(&listing->shape, line.text);
+    const bool followed = next != nullptr && !next->text.empty();
+    if (followed && next->lineNumber == line.lineNumber) return;
+    if (!listing->otherFormNoted && LooksLikeOtherForm(listing->shape)) {
+        listing->otherFormNoted = true;
+        Add(listing, Stage::kForm, {NoteKind::kOtherForm, line.lineNumber});
+    }
+    // A blank last line is an odd line out, noted as never examined.
+    if (listing->shape.visible == 0 && followed) Add(listing, Stage::kForm, {NoteKind::kBlankLine, line.lineNumber});
+    listing->shape = {};
+}
+
+// The walk reads head line, entry line, head line, ... so the reader's
+// lines alternate, a head line at every even index. A line is noted once
+// the one after it has been read, or the text has ended.
+void NoteLine(Listing* listing, std::uint64_t index) {
+    const RecordStream& stream = listing->stream;
+    const TracedLine& line = LineAt(stream, index);
+    // Every other line of a UTF-16 file would have a zero byte to tell of.
+    if (line.text.empty() || StartsWithUtf16Mark(stream)) return;
+    const TracedLine* next = index + 1 < stream.linesRead ? &LineAt(stream, index + 1) : nullptr;
+    const bool isHead = index % 2 == 0;
+    const bool endsWithLineFeed = line.text.back() == '\n';
+    // The rest of a cut line starts on the same line; a read at the end does
+    // too, after a last line without a line end, but yields nothing.
+    const bool cut = next != nullptr && !next->text.empty() && next->lineNumber == line.lineNumber;
+    if (cut && (index == 0 || LineAt(stream, index - 1).lineNumber != line.lineNumber)) {
+        Note note{NoteKind::kLongLine, line.lineNumber};
+        note.limit = (isHead ? kHeadLineSize : kEntryLineSize) - 1;
+        Add(listing, Stage::kLine, note);
+    }
+    if (line.text.find('\0') != std::string::npos) Add(listing, Stage::kLine, {NoteKind::kZeroByte, line.lineNumber});
+    if (!isHead && !endsWithLineFeed && !cut && FindEntryFields(line.text.c_str()).firstSemicolon >= 0) {
+        Add(listing, Stage::kLine, {NoteKind::kNoLineEnd, line.lineNumber});
+    }
+    if (isHead && next != nullptr && next->text.empty()) {
+        Add(listing, Stage::kLine, {NoteKind::kNeverExamined, line.lineNumber});
+    }
+    TakeInShape(listing, line, next);
+}
+
+void NoteReadLines(Listing* listing, bool ended) {
+    const std::uint64_t noted = ended ? listing->stream.linesRead : listing->stream.linesRead - 1;
+    for (; listing->linesNoted < noted; ++listing->linesNoted) NoteLine(listing, listing->linesNoted);
+}
+
+// False when the sink stops the listing.
+bool TakeRecord(Listing* listing, const RawRecord& raw) {
+    RecordListing& result = listing->result;
+    const TracedLine& head = RecentLine(listing->stream, 1);
+    const TracedLine& entry = RecentLine(listing->stream, 0);
+    const bool launchers = !result.launcherTakes && MatchesRequest(raw, listing->launcher);
+    ++result.records;
+    std::string value;
+    const bool deciphered = listing->sink.take != nullptr || launchers;
+    if (deciphered) value = DecipherRecordValue(raw.value);
+    // An entry line without a line end has a note of its own.
+    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
+    const ValueProblem problem =
+        endsWithLineFeed ? ValueFieldProblem(raw.value, deciphered ? &value : nullptr) : ValueProblem::kNone;
+    if (problem != ValueProblem::kNone) {
+        Note note{NoteKind::kValueField, raw.entryLineNumber};
+        note.value = problem;
+        note.length = std::strlen(raw.value);
+        Add(listing, Stage::kValue, note);
+    }
+    if (launchers) {
+        result.launcherTakes = ListedRecord{FileRecordOf(raw, true), value};
+        listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
+    }
+    return listing->sink.take == nullptr ||
+           listing->sink.take(listing->sink.context, ListedRecord{FileRecordOf(raw, launchers), std::move(value)});
+}
+
+void NoteEndOfFileMark(Listing* listing) {
+    RecordStream& stream = listing->stream;
+    if (stream.endOfFileMark == kNoEndOfFileMark) return;
+    // The reader has handed out every line feed before the mark.
+    Note note{NoteKind::kEndOfFileMark, stream.reader.lineFeeds + 1};
+    note.offset = stream.endOfFileMark;
+    note.count = ReadToTheEnd(&stream) - stream.endOfFileMark - 1;
+    Add(listing, Stage::kMark, note);
+}
+
+// Whether the launcher's record gives a program it can start.
+void NoteLaunchersRecord(Listing* listing) {
+    RecordListing& result = listing->result;
+    if (!result.launcherTakes) {
+        Add(listing, Stage::kFile, {NoteKind::kNoLaunchersRecord, 0});
+        result.usable = false;
+        return;
+    }
+    const FileRecord& record = result.launcherTakes->record;
+    if (listing->launchersRecordShifted) {
+        Note note{NoteKind::kShiftedRecord, record.headLine};
+        note.entryLine = record.entryLine;
+        Add(listing, Stage::kShift, note);
+    }
+    const NameProblem name = ProgramNameProblem(result.launcherTakes->value);
+    if (name != NameProblem::kNone) {
+        Note note{NoteKind::kProgramName, record.entryLine};
+        note.name = name;
+        Add(listing, Stage::kName, note);
+    }
+    result.usable = name == NameProblem::kNone &&
+                    ValueFieldProblem(record.hexValue, &result.launcherTakes->value) == ValueProblem::kNone;
+}
+
+}  // namespace
+
+RecordListing ListRecords(ByteSource file, RecordSink sink) {
+    Listing listing;
+    listing.sink = sink;
+    StartRecordStream(&listing.stream, file);
+    RawRecord record;
+    for (;;) {
+        const bool read = StreamNextRecord(&listing.stream, &record);
+        NoteReadLines(&listing, !read);
+        if (!read) break;
+        if (!TakeRecord(&listing, record)) {
+            listing.result.stopped = true;
+            return listing.result;
+        }
+    }
+    if (StartsWithUtf16Mark(listing.stream)) Add(&listing, Stage::kLine, {NoteKind::kUtf16, 1});
+    NoteEndOfFileMark(&listing);
+    NoteLaunchersRecord(&listing);
+    std::stable_sort(listing.notes.begin(), listing.notes.end(), [](const StagedNote& a, const StagedNote& b) {
+        return a.note.line != b.note.line ? a.note.line < b.note.line : a.stage < b.stage;
+    });
+    for (const StagedNote& staged : listing.notes) listing.result.notes.push_back(staged.note);
+    listing.result.readFailed = listing.stream.readFailed;
+    return listing.result;
+}
+
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
+    Note note{NoteKind::kValueField, record.entryLine};
+    note.value = ValueFieldProblem(record.hexValue, &value);
+    note.length = record.hexValue.size();
+    if (note.value != ValueProblem::kNone) return note;
+    note.kind = NoteKind::kProgramName;
+    note.name = record.launchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;
+    if (note.name != NameProblem::kNone) return note;
+    return std::nullopt;
+}

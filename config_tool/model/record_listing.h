@@ -1,0 +1,43 @@
+#pragma once
+
+// Every record of a file in file order, the way the launcher's walk reads
+// them, and the notes on the file: read as a stream, each record handed to
+// a sink as it is read, so memory does not grow with the file.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_note.h"
+#include "file_record.h"
+#include "text_line_reader.h"
+
+struct ListedRecord {
+    FileRecord record;
+    std::string value;  // deciphered, as the lookup gives it
+};
+
+// Told of each record as it is read; false stops the listing (the output
+// is gone). A sink without a function takes nothing, and values are then
+// deciphered only where a note needs them.
+struct RecordSink {
+    bool (*take)(void* context, const ListedRecord& record) = nullptr;
+    void* context = nullptr;
+};
+
+struct RecordListing {
+    std::vector<Note> notes;                    // in line order, notes on the whole file first
+    std::optional<ListedRecord> launcherTakes;  // the record the launcher takes
+    bool usable = false;  // the launcher reads a database system that names a program it can start
+    std::size_t records = 0;
+    bool readFailed = false;  // a read error ended the text early
+    bool stopped = false;     // the sink stopped it
+};
+
+RecordListing ListRecords(ByteSource file, RecordSink sink = {});
+
+// What a usable file would not give for the value of `record` (deciphered:
+// `value`), told as a note on its entry line: a value field that is no
+// encipherment and, for the launcher's record, a name no program has.
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value);

@@ -1,0 +1,55 @@
+#include "record_selection.h"
+
+#include "letter_case.h"
+
+namespace {
+
+bool HasFields(const RecordSelector& selector) {
+    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
+}
+
+bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
+    return (!selector.section || *selector.section == record.section) &&
+           (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
+}
+
+// Remembers the first field of the file that equals `wanted` but for the
+// letter case.
+void NoteOtherCase(const std::optional<std::string>& wanted, const char* field, std::optional<std::string>* other) {
+    if (wanted && !*other && *wanted != field && EqualIgnoringCase(*wanted, field)) *other = field;
+}
+
+}  // namespace
+
+bool UsesLookup(const RecordSelector& selector) { return selector.lookup || !HasFields(selector); }
+
+LookupRequest LookupRequestOf(const RecordSelector& selector) {
+    LookupRequest request = LauncherRequest();
+    if (selector.section) request.section = *selector.section;
+    if (selector.key) request.key = *selector.key;
+    if (selector.number) request.number = *selector.number;
+    return request;
+}
+
+Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
+    const bool lookup = UsesLookup(selector);
+    const LookupRequest request = LookupRequestOf(selector);
+    const LookupRequest launcher = LauncherRequest();
+    bool launchersRecordPassed = false;
+    Selection selection;
+    RawRecord record;
+    while (StreamNextRecord(stream, &record)) {
+        const bool launchers = !launchersRecordPassed && MatchesRequest(record, launcher);
+        if (lookup ? MatchesRequest(record, request) : MatchesAll(selector, record)) {
+            selection.found = true;
+            selection.record = FileRecordOf(record, launchers);
+            return selection;
+        }
+        launchersRecordPassed = launchersRecordPassed || launchers;
+        if (!lookup) {
+            NoteOtherCase(selector.section, record.section, &selection.sectionInOtherCase);
+            NoteOtherCase(selector.key, record.key, &selection.keyInOtherCase);
+        }
+    }
+    return selection;
+}

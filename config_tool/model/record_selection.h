@@ -1,0 +1,45 @@
+#pragma once
+
+// Which record get and set work on.
+//
+// With no field given, the launcher's own record: the one its lookup takes.
+// With fields given, the first record whose given fields all match, byte
+// for byte. With `lookup`, the product's own lookup instead: the first
+// record with any one of section, key or number, those left out taken from
+// the launcher's request ("", "DB_SYSTEM", 0), to predict what a program of
+// the product reads.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "file_record.h"
+#include "record_stream.h"
+
+// What the user asked for, its texts as the file's bytes.
+struct RecordSelector {
+    std::optional<std::string> section;
+    std::optional<std::string> key;
+    std::optional<std::int32_t> number;
+    bool lookup = false;
+};
+
+// True when the selector takes its record with a lookup (fields OR-ed):
+// --lookup, or no field given.
+bool UsesLookup(const RecordSelector& selector);
+
+// The lookup's request, for a selector that UsesLookup.
+LookupRequest LookupRequestOf(const RecordSelector& selector);
+
+struct Selection {
+    bool found = false;
+    FileRecord record;  // when found
+    // When nothing was found: the first section and key of the file that
+    // equal the ones asked for but for the letter case of a to z.
+    std::optional<std::string> sectionInOtherCase;
+    std::optional<std::string> keyInOtherCase;
+};
+
+// Walks `stream` (just started) to the selected record and stops there: its
+// lines are the last two the stream read. Reads no further than that.
+Selection SelectRecord(RecordStream* stream, const RecordSelector& selector);

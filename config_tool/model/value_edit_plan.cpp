@@ -1,0 +1,144 @@
+#include "value_edit_plan.h"
+
+#include <algorithm>
+
+#include "byte_sources.h"
+#include "line_form.h"
+#include "record_lookup.h"
+#include "value_cipher.h"
+
+namespace {
+
+// The longest entry line the lookup reads whole: 399 characters, its line
+// feed counted.
+constexpr std::uint64_t kLongestEntryLine = kEntryLineSize - 1;
+
+bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
+    refusal->kind = kind;
+    refusal->line = line;
+    return false;
+}
+
+// Only a value of one line without zero bytes is a text every reader of the
+// record takes the same: the lookup ends a value at its first zero byte, and
+// get, show and the launcher's program name take values as one line.
+bool CheckNewValue(std::string_view value, EditRefusal* refusal) {
+    if (value.find('\0') != std::string_view::npos) return Refuse(refusal, EditRefusalKind::kValueZeroByte);
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        return Refuse(refusal, EditRefusalKind::kValueLineBreak);
+    }
+    return true;
+}
+
+// The entry line must hold a value field that can be replaced without
+// changing how the rest of the record reads. `textEnd` is where the text
+// ends: the first 0x1A, or the end of the bytes.
+bool CheckEntryLine(const RecordStream& stream, std::uint64_t textEnd, const EntryFieldPositions& at,
+                    EditRefusal* refusal) {
+    // The record's lines: a head line that is the rest of a cut line, or an
+    // entry line that is the rest of its head line, are not what they look
+    // like in the file.
+    const TracedLine& entry = RecentLine(stream, 0);
+    const TracedLine& head = RecentLine(stream, 1);
+    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
+    if (headIsRest || entry.lineNumber == head.lineNumber) {
+        return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
+    }
+    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
+    if (!endsWithLineFeed && entry.end < textEnd) {
+        return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
+    }
+    if (entry.text.find('\0') != std::string::npos) {
+        return Refuse(refusal, EditRefusalKind::kEntryLineZeroByte, entry.lineNumber);
+    }
+    if (!endsWithLineFeed) return Refuse(refusal, EditRefusalKind::kNoLineEnd, entry.lineNumber);
+    if (at.firstSemicolon < 0 || at.secondSemicolon == at.firstSemicolon) {
+        return Refuse(refusal, EditRefusalKind::kNoValueField, entry.lineNumber);
+    }
+    if (at.secondSemicolon == at.firstSemicolon + 1) {
+        return Refuse(refusal, EditRefusalKind::kEmptyKeyField, entry.lineNumber);
+    }
+    return true;
+}
+
+bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long line, EditRefusal* refusal) {
+    const auto before = static_cast<std::uint64_t>(at.secondSemicolon) + 1;
+    const std::uint64_t length = before + hexText.size() + 1;
+    if (length <= kLongestEntryLine) return true;
+    // Every value takes whole blocks of 16 characters, the empty one too.
+    const std::uint64_t room = kLongestEntryLine - 1 > before ? kLongestEntryLine - 1 - before : 0;
+    refusal->lineLength = length;
+    refusal->fits = room / 16 * 8;
+    return Refuse(refusal, EditRefusalKind::kValueTooLong, line);
+}
+
+// Finds the record again in the new bytes: the same record must be
+// selected, read the same but for its value, and the value must come back
+// exactly, from the lookup too where the record is the lookup's.
+bool ReadsBack(std::string_view bytes, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
+    const auto newBytes = [&] {
+        BytePieces pieces;
+        pieces.pieces[0] = bytes.substr(0, edit.offset);
+        pieces.pieces[1] = edit.hexText;
+        pieces.pieces[2] = bytes.substr(edit.offset + edit.length);
+        pieces.count = 3;
+        return pieces;
+    };
+    BytePieces again = newBytes();
+    RecordStream stream;
+    StartRecordStream(&stream, ReadFrom(&again));
+    const Selection found = SelectRecord(&stream, selector);
+    const FileRecord& old = edit.record;
+    if (!found.found || found.record.headLine != old.headLine || found.record.entryLine != old.entryLine ||
+        found.record.number != old.number || found.record.section != old.section || found.record.key != old.key ||
+        found.record.hexValue != edit.hexText || DecipherRecordValue(found.record.hexValue) != value) {
+        return false;
+    }
+    if (!UsesLookup(selector)) return true;
+    const LookupRequest request = LookupRequestOf(selector);
+    BytePieces lookedUp = newBytes();
+    ConfigRecordFields record;
+    LookupRecordInSource(ReadFrom(&lookedUp), request.section.c_str(), request.key.c_str(), request.number, &record);
+    return value == record.value;
+}
+
+}  // namespace
+
+bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value, ValueEdit* edit,
+                   EditRefusal* refusal) {
+    if (!CheckNewValue(value, refusal)) return false;
+    BytePieces file;
+    file.pieces[0] = bytes;
+    file.count = 1;
+    RecordStream stream;
+    StartRecordStream(&stream, ReadFrom(&file));
+    refusal->selection = SelectRecord(&stream, selector);
+    if (!refusal->selection.found) return Refuse(refusal, EditRefusalKind::kNoRecord);
+    edit->record = refusal->selection.record;
+    edit->oldValue = DecipherRecordValue(edit->record.hexValue);
+    edit->pairedOtherwise = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
+    edit->unchanged = edit->oldValue == value;
+    edit->offset = 0;
+    edit->length = 0;
+    edit->hexText.clear();
+    if (edit->unchanged) return true;
+
+    const TracedLine& entry = RecentLine(stream, 0);
+    const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
+    const std::uint64_t textEnd = std::min(bytes.find('\x1A'), bytes.size());
+    if (!CheckEntryLine(stream, textEnd, at, refusal)) return false;
+    edit->hexText = EncipherRecordValue(value);
+    if (!CheckLength(at, edit->hexText, entry.lineNumber, refusal)) return false;
+
+    // Up to its line feed an entry line's text is its bytes one for one: text
+    // mode only drops the CR of a final CR LF and stops at 0x1A.
+    const auto valueBegin = static_cast<std::size_t>(at.secondSemicolon) + 1;
+    const auto valueEnd = static_cast<std::size_t>(at.lineFeed);
+    if (bytes.substr(entry.begin, valueEnd) != std::string_view(entry.text).substr(0, valueEnd)) {
+        return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
+    }
+    edit->offset = entry.begin + valueBegin;
+    edit->length = valueEnd - valueBegin;
+    if (!ReadsBack(bytes, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// What keeps a value from being what a usable file holds, as kinds for the
+// output to word.
+
+#include <string>
+#include <string_view>
+
+// A value field as the file holds it: the hexadecimal text of the cipher's
+// 8-byte blocks, upper-case, 16 characters a block.
+enum class ValueProblem {
+    kNone,
+    kEmpty,           // an empty field, which reads as its line feed alone
+    kNotHexadecimal,  // typed as plain text, perhaps: deciphered all the same
+    kLowerCase,       // a to f, which decipher as other digits than A to F
+    kPartialBlock,    // no whole number of 16-character blocks
+    kNotEnciphered,   // deciphers to control bytes: not under the product's key
+};
+
+// `plain`, when given, is the field deciphered (DecipherRecordValue), so
+// that a caller who has it does not decipher it again.
+ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plain = nullptr);
+
+// A deciphered database-system name, as the launcher makes a program name
+// of it.
+enum class NameProblem {
+    kNone,
+    kEmpty,          // the launcher looks for VESTROPA_.EXE
+    kNamesNoFile,    // "\", "/", ":" or a control byte: nothing is started
+    kNoWindowsName,  // < > " | ? *, which no Windows file name holds
+};
+
+NameProblem ProgramNameProblem(const std::string& dbSystemName);
+
+// "VESTROPA_" + the database-system name, "MSSQL" mapped to "SQLSERVER", +
+// ".EXE": the variant program the launcher starts for `dbSystemName`.
+std::string VariantProgramFor(const std::string& dbSystemName);

@@ -1,0 +1,25 @@
+#pragma once
+
+// show and check in words and in JSON.
+
+#include <ostream>
+
+#include "record_listing.h"
+
+// show: one line a record, written as each record is read, then one line a
+// note; or {"records": [...], "notes": [...]}. Nothing is written before
+// the first record or the end, so a file that fails to open writes none.
+struct ShowPrinter {
+    std::ostream* out;
+    bool json;
+    bool started = false;
+    bool anyRecord = false;
+};
+
+RecordSink ShowSink(ShowPrinter* printer);  // false once the output fails
+void FinishShow(ShowPrinter* printer, const RecordListing& listing);
+
+// check: the launcher's record, the database system and its program, the
+// notes, and the verdict; or {"usable": ..., "launchersRecord": {...} or
+// null, "variantProgram": ..., "notes": [...]}.
+void WriteCheck(std::ostream& out, const RecordListing& listing, bool json);

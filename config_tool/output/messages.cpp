@@ -1,0 +1,74 @@
+#include "messages.h"
+
+#include <vector>
+
+#include "display_text.h"
+#include "shell_quoting.h"
+
+namespace {
+
+std::string FieldsText(const RecordSelector& selector, const char* joiner) {
+    std::vector<std::string> parts;
+    if (selector.section) parts.push_back("section " + QuoteFileText(*selector.section));
+    if (selector.key) parts.push_back("key " + QuoteFileText(*selector.key));
+    if (selector.number) parts.push_back("number " + std::to_string(*selector.number));
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += i + 1 == parts.size() ? joiner : ", ";
+        text += parts[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+void WriteFileError(std::ostream& err, const std::string& file, const std::string& reason) {
+    err << kToolName << ": " << file << ": " << reason << "\n";
+}
+
+void WriteWrongUsage(std::ostream& err, const std::string& reason) {
+    err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+}
+
+std::string FileProblemText(const FileProblem& problem) {
+    switch (problem.open) {
+        case OpenProblem::kMissing: {
+            std::string reason = "cannot be opened: no such file";
+            for (const std::string& other : problem.namesInOtherCase) {
+                reason += "; " + QuoteText(other) + " exists beside it (file names are case-sensitive here)";
+            }
+            return reason;
+        }
+        case OpenProblem::kNoPermission:
+            return "cannot be opened: permission denied (this user may not read it or reach its directory)";
+        case OpenProblem::kIsDirectory: return "cannot be opened: it is a directory, not a file";
+        case OpenProblem::kInUse: return "cannot be opened: another program holds it open without sharing it";
+        case OpenProblem::kOther: return "cannot be opened";
+        case OpenProblem::kNone: break;
+    }
+    return "cannot be read (a read error)";
+}
+
+std::string LookupRequestText(const LookupRequest& request) {
+    return "section " + QuoteFileText(request.section) + ", key " + QuoteFileText(request.key) + " or number " +
+           std::to_string(request.number);
+}
+
+std::string SelectorText(const RecordSelector& selector) {
+    if (!UsesLookup(selector)) return "the record with " + FieldsText(selector, " and ");
+    const bool fieldsGiven = selector.section || selector.key || selector.number;
+    return std::string(fieldsGiven ? "" : "the launcher's request, ") + LookupRequestText(LookupRequestOf(selector));
+}
+
+std::string SelectionMissText(const RecordSelector& selector, const Selection& selection) {
+    if (UsesLookup(selector)) return "no record matches " + SelectorText(selector);
+    std::string reason = "no record with " + FieldsText(selector, " and ");
+    for (const auto& [other, field] :
+         {std::pair{&selection.sectionInOtherCase, "section "}, std::pair{&selection.keyInOtherCase, "key "}}) {
+        if (*other) {
+            reason += "; " + std::string(field) + QuoteFileText(**other) +
+                      " exists (texts are compared byte for byte, letter case included)";
+        }
+    }
+    return reason;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The tool's messages on standard error, and the words for what the model
+// tells of files and selections.
+
+#include <ostream>
+#include <string>
+
+#include "file_problem.h"
+#include "record_selection.h"
+
+inline constexpr char kToolName[] = "vestropa-config";
+
+// "vestropa-config: FILE: reason" on standard error.
+void WriteFileError(std::ostream& err, const std::string& file, const std::string& reason);
+
+// "vestropa-config: reason" and where to find help.
+void WriteWrongUsage(std::ostream& err, const std::string& reason);
+
+// Why a file could not be opened or read, with what to do where that is
+// clear: "cannot be opened: no such file; 'KALVERION.INI' exists beside it
+// (...)", "... permission denied (...)", "... it is a directory, not a file".
+std::string FileProblemText(const FileProblem& problem);
+
+// "section '', key 'DB_SYSTEM' or number 0"
+std::string LookupRequestText(const LookupRequest& request);
+
+// The selector in words: "the record with section 'GENERAL' and key
+// 'INSTALL_DIR'", "section '', key 'DB_SYSTEM' or number 0" (a lookup),
+// "the launcher's request, section '', ..." (no field given).
+std::string SelectorText(const RecordSelector& selector);
+
+// Why nothing was selected, with a hint where a field would match but for
+// the letter case: "no record with key 'db_name'; key 'DB_NAME' exists (...)".
+std::string SelectionMissText(const RecordSelector& selector, const Selection& selection);

@@ -1,0 +1,97 @@
+#include "note_output.h"
+
+#include "json_writer.h"
+#include "record_fields.h"
+
+namespace {
+
+std::string LineName(long line) { return "line " + std::to_string(line); }
+
+}  // namespace
+
+std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
+    switch (problem) {
+        case ValueProblem::kNone: break;
+        case ValueProblem::kEmpty: return "the value field is empty";
+        case ValueProblem::kNotHexadecimal:
+            return "the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
+                   "meaningless bytes";
+        case ValueProblem::kLowerCase:
+            return "the value holds lower-case a to f, which are deciphered as other digits than A to F";
+        case ValueProblem::kPartialBlock:
+            return "the value is " + std::to_string(length) +
+                   " characters long, no whole number of 16-character blocks: the last block is completed with 0s";
+        case ValueProblem::kNotEnciphered:
+            return "the value deciphers to control bytes: it was not enciphered with the product's key";
+    }
+    return "";
+}
+
+std::string NameProblemText(NameProblem problem) {
+    switch (problem) {
+        case NameProblem::kNone: break;
+        case NameProblem::kEmpty: return "the database system is empty: the launcher looks for VESTROPA_.EXE";
+        case NameProblem::kNamesNoFile:
+            return "the database system holds \"\\\", \"/\", \":\" or a control byte, so it names no program in the "
+                   "current directory: the launcher starts nothing";
+        case NameProblem::kNoWindowsName:
+            return "the database system holds one of < > \" | ? *, which no Windows file name holds";
+    }
+    return "";
+}
+
+std::string NoteText(const Note& note) {
+    const std::string line = LineName(note.line);
+    switch (note.kind) {
+        case NoteKind::kUtf16:
+            return line +
+                   " starts with a UTF-16 byte-order mark: the file is UTF-16, but the launcher reads bytes of the "
+                   "ANSI code page, one character a byte; save it as ANSI text";
+        case NoteKind::kOtherForm:
+            return line +
+                   " is in the [section] or key=value form: the launcher reads records of two lines, \";SECTION;\" "
+                   "and \"NUMBER;KEY;ENCIPHERED VALUE\"";
+        case NoteKind::kBlankLine:
+            return line +
+                   " is blank, yet counts as a line of a record: the lines after it pair one line later than they "
+                   "look";
+        case NoteKind::kLongLine:
+            return line + " is longer than the " + std::to_string(note.limit) + " characters read for " +
+                   (note.limit == kHeadLineSize - 1 ? "a head line" : "an entry line") +
+                   ": the rest is read as the next line, which shifts the pairing of the lines after it";
+        case NoteKind::kZeroByte: return line + " holds a zero byte: the launcher's reading of it ends there";
+        case NoteKind::kNoLineEnd: return line + " has no line end: the value of its record reads as empty";
+        case NoteKind::kNeverExamined: return line + " is never examined: no entry line follows it";
+        case NoteKind::kEndOfFileMark:
+            return line + " holds a byte 0x1A (at offset " + std::to_string(note.offset) +
+                   "), which ends the text: the " + std::to_string(note.count) + " bytes after it are never read";
+        case NoteKind::kValueField: return line + ": " + ValueProblemText(note.value, note.length);
+        case NoteKind::kNoLaunchersRecord:
+            return "no record is the launcher's (none has section \"\", key DB_SYSTEM or number 0): it would look "
+                   "for VESTROPA_.EXE";
+        case NoteKind::kShiftedRecord:
+            return line + " starts the record the launcher takes, lines " + std::to_string(note.line) + "," +
+                   std::to_string(note.entryLine) +
+                   ", which pairs the lines otherwise than they look: a blank or extra line before them shifts the "
+                   "pairing";
+        case NoteKind::kProgramName: return line + ": " + NameProblemText(note.name);
+    }
+    return LineName(note.line);
+}
+
+std::string NotesText(const std::vector<Note>& notes) {
+    std::string text;
+    for (const Note& note : notes) text += "note: " + NoteText(note) + "\n";
+    return text;
+}
+
+std::string NotesJson(const std::vector<Note>& notes) {
+    std::string json = "[";
+    for (const Note& note : notes) {
+        std::string member = "{";
+        AppendJsonMember(&member, "line", note.line > 0 ? std::to_string(note.line) : "null");
+        AppendJsonMember(&member, "text", JsonString(NoteText(note)));
+        AppendJsonElement(&json, member + "}");
+    }
+    return json + "]";
+}

@@ -1,0 +1,121 @@
+#include "set_output.h"
+
+#include "display_text.h"
+#include "json_writer.h"
+#include "messages.h"
+#include "record_output.h"
+#include "value_problems.h"
+
+namespace {
+
+constexpr char kUnchanged[] = "; the file is unchanged";
+
+const char* ResultName(ConfigEditWay way) {
+    switch (way) {
+        case ConfigEditWay::kUnchanged: return "unchanged";
+        case ConfigEditWay::kPlannedOnly: return "dryRun";
+        case ConfigEditWay::kReplaced: return "replaced";
+        case ConfigEditWay::kWrittenInPlace: return "writtenInPlace";
+    }
+    return "";
+}
+
+const char* ResultText(ConfigEditWay way) {
+    switch (way) {
+        case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
+        case ConfigEditWay::kPlannedOnly: return "dry run: nothing written";
+        case ConfigEditWay::kReplaced: return "value set: replaced (a new file took the old one's place)";
+        case ConfigEditWay::kWrittenInPlace: return "value set: written in place (running programs hold the file open)";
+    }
+    return "";
+}
+
+std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
+
+}  // namespace
+
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json) {
+    const bool launchers = edit.record.launchersRecord;
+    if (json) {
+        std::string text = "{";
+        AppendJsonMember(&text, "record", SelectedRecordJson(edit.record));
+        AppendJsonMember(&text, "oldValue", JsonFileText(edit.oldValue));
+        AppendJsonMember(&text, "newValue", JsonFileText(value));
+        AppendJsonMember(&text, "variantProgram", launchers ? JsonFileText(VariantProgramFor(value)) : "null");
+        AppendJsonMember(&text, "previousVariantProgram",
+                         launchers ? JsonFileText(VariantProgramFor(edit.oldValue)) : "null");
+        AppendJsonMember(&text, "result", JsonString(ResultName(way)));
+        out << text << "}\n";
+        return;
+    }
+    out << "record: " << RecordText(edit.record) << (launchers ? " (the launcher's record)\n" : "\n")
+        << (edit.pairedOtherwise ? "note: these lines pair otherwise than they look: a blank or extra line before "
+                                   "them shifts the pairing, as the launcher reads it too\n"
+                                 : "")
+        << "old value: " << QuoteFileText(edit.oldValue) << "\nnew value: " << QuoteFileText(value) << "\n";
+    if (launchers) {
+        const std::string before = VariantProgramFor(edit.oldValue);
+        const std::string after = VariantProgramFor(value);
+        out << (way == ConfigEditWay::kPlannedOnly ? "the launcher would start: " : "the launcher starts: ")
+            << QuoteFileText(after) << (after == before ? "" : " (before: " + QuoteFileText(before) + ")") << "\n";
+    }
+    out << ResultText(way) << "\n";
+}
+
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector) {
+    switch (refusal.kind) {
+        case EditRefusalKind::kValueZeroByte: return "the value holds a zero byte, where the lookup would end it";
+        case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
+        case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
+        case EditRefusalKind::kPairedAcrossLongLine:
+            return "the record read from line " + std::to_string(refusal.line) +
+                   " is paired across an over-long line, not as the file shows it; mend the file first";
+        case EditRefusalKind::kEntryLineTooLong:
+            return EntryLineName(refusal.line) +
+                   "is longer than 399 characters: the launcher reads it in pieces and its value as empty";
+        case EditRefusalKind::kEntryLineZeroByte:
+            return EntryLineName(refusal.line) + "holds a zero byte, where the launcher's reading of it ends";
+        case EditRefusalKind::kNoLineEnd:
+            return EntryLineName(refusal.line) +
+                   "has no line end (it is the last line of the text): the launcher reads its value as empty; end the "
+                   "line first";
+        case EditRefusalKind::kNoValueField:
+            return EntryLineName(refusal.line) + "has fewer than two \";\", so it has no value field of its own";
+        case EditRefusalKind::kEmptyKeyField:
+            return EntryLineName(refusal.line) +
+                   "has an empty key field, which reads as the rest of the line: the key would change with the value";
+        case EditRefusalKind::kValueTooLong:
+            return "the value is too long: its entry line would be " + std::to_string(refusal.lineLength) +
+                   " characters and the launcher reads at most 399; here " +
+                   (refusal.fits == 0 ? "no value fits"
+                                      : "a value of at most " + std::to_string(refusal.fits) + " bytes fits");
+        case EditRefusalKind::kEntryLineNotInBytes:
+            return EntryLineName(refusal.line) + "cannot be found in the file's bytes";
+        case EditRefusalKind::kNoReadBack: return "the new value would not read back as written; the file is unchanged";
+    }
+    return "";
+}
+
+std::string EditFailureText(const ConfigEditResult& result) {
+    const std::string outcome = result.fileUnchanged ? kUnchanged : "; check the file";
+    switch (result.failure) {
+        case EditFailure::kNone:
+        case EditFailure::kRefused:
+        case EditFailure::kUnreadable:
+        case EditFailure::kNotOpened: return result.reason;
+        case EditFailure::kReadOnly: return "is read-only; nothing written (--force writes it and keeps it read-only)";
+        case EditFailure::kChanged: return "changed while being edited; nothing written";
+        case EditFailure::kFailed: return result.reason + kUnchanged;
+        case EditFailure::kUnflushed: return "the new value is in place, but " + result.reason;
+        case EditFailure::kInUseOtherLength:
+            return "is in use by running programs, which keep it from being replaced: a value of the same length is "
+                   "written in place, one of another length needs those programs ended first" +
+                   std::string(kUnchanged);
+        case EditFailure::kInPlaceFailed:
+            return "is in use by running programs, and writing in place failed: " + result.reason + outcome;
+        case EditFailure::kInPlaceNotReadBack:
+            return "is in use by running programs; the value written in place does not read back" + outcome;
+        case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
+    }
+    return result.reason;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// set: its report, and why an edit was refused or failed.
+
+#include <ostream>
+#include <string>
+
+#include "config_edit.h"
+#include "value_edit_plan.h"
+
+// The record, the old and the new value, for the launcher's record the
+// program it will start, and how the value reached the file; or the same
+// as one JSON object.
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json);
+
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
+
+// For every failure but a refusal and a file that cannot be opened for
+// reading (FileProblemText tells that).
+std::string EditFailureText(const ConfigEditResult& result);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform_conventions.h"
+
+// What vestropa-config shows is text inside the system: arguments and paths
+// as UTF-8 (WTF-8 on Windows), and the record file's texts, which are bytes
+// that may hold anything (made UTF-8 first where the file's code page is
+// known, see display_text.h).
+
+// `text` quoted so that it can be pasted into the system's shell and gives
+// the same bytes back:
+//   POSIX:   '...'; a ' as '\''; a control character or a byte that is no
+//            UTF-8 as $'\xHH', byte by byte.
+//   Windows: "..."; a " as \" with the backslashes before it doubled, as the
+//            runtime's split of a command line wants; a control character
+//            as \xHH (no shell there can take one).
+// Every other byte, "\" included, stands as it is.
+std::string QuoteText(std::string_view text);
+std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions);
+
+// True when `text` is UTF-8 without control characters: a terminal shows
+// it as it is.
+bool IsPlainText(std::string_view text);

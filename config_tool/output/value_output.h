@@ -1,0 +1,15 @@
+#pragma once
+
+// get: the value of the selected record.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "file_note.h"
+#include "file_record.h"
+
+// The value as it is when it is plain text, else quoted; or {"record":
+// {...}, "valueHex": ..., "value": ..., "warning": "..." or null}.
+void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value,
+                const std::optional<Note>& warning, bool json);

@@ -1,0 +1,30 @@
+#include "replacement_file.h"
+
+#include <random>
+
+std::intptr_t CreateReplacement(const EditTarget& target, std::string* replacementPath, std::string* reason) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        *replacementPath = target.path + ".vestropa-config-" + std::to_string(random() % 1000000u) + ".tmp";
+        std::intptr_t handle = -1;
+        switch (SystemCreateReplacement(target, *replacementPath, &handle, reason)) {
+            case CreateOutcome::kCreated: return handle;
+            case CreateOutcome::kNameTaken: continue;
+            case CreateOutcome::kFailed: return -1;
+        }
+    }
+    *reason = "cannot find a free name for the new file beside it";
+    return -1;
+}
+
+std::string SystemMessageInSentence(std::string message) {
+    while (!message.empty() &&
+           (message.back() == '.' || message.back() == ' ' || message.back() == '\r' || message.back() == '\n')) {
+        message.pop_back();
+    }
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (!message.empty() && upper(message[0]) && (message.size() < 2 || !upper(message[1]))) {
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    }
+    return message;
+}

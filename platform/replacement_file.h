@@ -1,0 +1,33 @@
+#pragma once
+
+// The new file an edit writes beside the file it replaces: the part both
+// systems share (replacement_file.cpp) and the part each writes its own way
+// (platform_files_posix.cpp, platform_files_win32.cpp). Inside platform/
+// only.
+
+#include <cstdint>
+#include <string>
+
+#include "platform_files.h"
+
+enum class CreateOutcome {
+    kCreated,
+    kNameTaken,  // a file of that name exists: another name is tried
+    kFailed,
+};
+
+// System part: creates the file `path` for writing, failing when the name
+// is taken, and registers it for removal when the process is interrupted.
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+                                      std::string* reason);
+
+// Shared part: creates the replacement under a name of its own beside the
+// target ("kalverion.ini.vestropa-config-NNNNNN.tmp"): it extends the
+// target's name, and a taken name is never opened, so no stranger's file
+// is touched. The handle, or -1 with the reason.
+std::intptr_t CreateReplacement(const EditTarget& target, std::string* replacementPath, std::string* reason);
+
+// A message of the system made part of a sentence: a final point, blanks
+// and line ends dropped, and an initial capital made small unless the word
+// is an abbreviation ("No such file" becomes "no such file", "ELOOP" stays).
+std::string SystemMessageInSentence(std::string message);

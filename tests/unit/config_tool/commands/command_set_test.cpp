@@ -1,0 +1,153 @@
+// set: the selected record's value changed, what it says, and what it refuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_lookup.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using namespace tool_test;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              Shell("record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM' (the launcher's record)\n"
+                    "old value: 'MSSQL'\nnew value: 'ORACLE'\n"
+                    "the launcher starts: 'VESTROPA_ORACLE.EXE' (before: 'VESTROPA_SQLSERVER.EXE')\n"
+                    "value set: replaced (a new file took the old one's place)\n"));
+
+    std::string expected = SampleFile("MSSQL");
+    expected.replace(expected.find(EncipherHexValue("MSSQL")), EncipherHexValue("MSSQL").size(),
+                     EncipherHexValue("ORACLE"));
+    EXPECT_EQ(ReadFileBytes(file), expected);
+    LookupRecordValue("", "DB_SYSTEM", 0, file.string().c_str());
+    EXPECT_STREQ(ConfigRecord.value, "ORACLE");
+    EXPECT_EQ(FilesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+
+    // Each selector reaches its own record and no other.
+    const struct {
+        std::vector<std::string> options;
+        std::string value;
+        std::vector<std::string> check;  // get options that must read `value` afterwards
+    } rows[] = {
+        {{"--number", "4"}, "KALV2", {"--key", "DB_NAME"}},
+        {{"--section", "GENERAL", "--key", "INSTALL_DIR"}, "D:\\VESTROPA", {"--number", "2"}},
+        {{"--key=LANGUAGE"}, "EN", {"--number", "1"}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments = {"set", file.string()};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        arguments.push_back(row.value);
+        const ToolResult set = RunTool(arguments);
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(set.out.find("the launcher"), std::string::npos) << set.out;
+        std::vector<std::string> get = {"get", file.string()};
+        get.insert(get.end(), row.check.begin(), row.check.end());
+        EXPECT_EQ(RunTool(get).out, row.value + "\n");
+    }
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+
+    // The mapping is case-sensitive, and set says so.
+    const ToolResult lower = RunTool({"set", file.string(), "mssql"});
+    EXPECT_NE(lower.out.find(Shell("the launcher starts: 'VESTROPA_mssql.EXE'")), std::string::npos) << lower.out;
+
+    const ToolResult json = RunTool({"set", file.string(), "--json", "--", "MSSQL"});
+    EXPECT_EQ(json.out, R"({"record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM",)"
+                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL",)"
+                        R"("variantProgram":"VESTROPA_SQLSERVER.EXE","previousVariantProgram":"VESTROPA_mssql.EXE",)"
+                        R"("result":"replaced"})"
+                        "\n");
+}
+
+TEST(SetCommand, SetSaysWhenABlankLineShiftsThePairing) {
+    TempTree tree;
+    // The launcher takes lines 1,2 (an empty section), and so does set.
+    const fs::path file = tree.Write("kalverion.ini", "\n;DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n");
+    const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(Shell("record: lines 1,2: number 0, section '', key 'DATABASE' (the launcher's record)\n"
+                                    "note: these lines pair otherwise than they look")),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+}
+
+TEST(SetCommand, SetThatChangesNothingWritesNothing) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const FileState before = StateOf(file);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string last;  // the last line of the output
+    } rows[] = {
+        {{"set", file.string(), "MSSQL"}, "unchanged: the record holds this value already; the file is untouched\n"},
+        {{"set", file.string(), "--dry-run", "ORACLE"}, "dry run: nothing written\n"},
+        {{"set", file.string(), "--number", "4", "--dry-run", "X"}, "dry run: nothing written\n"},
+    };
+    for (const auto& row : rows) {
+        const ToolResult result = RunTool(row.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        ASSERT_GE(result.out.size(), row.last.size());
+        EXPECT_EQ(result.out.substr(result.out.size() - row.last.size()), row.last) << result.out;
+        EXPECT_TRUE(StateOf(file) == before) << testing::PrintToString(row.arguments);
+    }
+    EXPECT_NE(RunTool({"set", file.string(), "--dry-run", "ORACLE"})
+                  .out.find(Shell("the launcher would start: 'VESTROPA_ORACLE.EXE'")),
+              std::string::npos);
+}
+
+TEST(SetCommand, SetRefusesAReadOnlyFileUnlessForced) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(file, writable, fs::perm_options::remove);
+    const FileState before = StateOf(file);
+    const ToolResult refused = RunTool({"set", file.string(), "ORACLE"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("read-only"), std::string::npos) << refused.err;
+    EXPECT_TRUE(StateOf(file) == before);
+
+    const ToolResult forced = RunTool({"set", file.string(), "--force", "ORACLE"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+    // The protection stays as the administrator set it.
+    EXPECT_EQ(fs::status(file).permissions() & writable, fs::perms::none);
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(SetCommand, RefusedSetLeavesTheFileByteForByte) {
+    TempTree tree;
+    const std::string before = SampleFile("MSSQL") + ";LAST;\r\n9;NO_LINE_END;" + EncipherHexValue("X");
+    const fs::path file = tree.Write("kalverion.ini", before);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+    } rows[] = {
+        {{"set", file.string(), std::string(200, 'V')}, "too long"},
+        {{"set", file.string(), "A\nB"}, "line break"},
+        {{"set", file.string(), "--key", "NONE", "V"}, Shell("no record with key 'NONE'")},
+        {{"set", file.string(), "--key", "db_name", "V"}, Shell("key 'DB_NAME' exists")},
+        {{"set", file.string(), "--key", "NO_LINE_END", "V"}, "no line end"},
+        {{"set", (tree / "missing.ini").string(), "V"}, "no such file"},
+        {{"set", tree.root().string(), "V"}, "it is a directory, not a file"},
+    };
+    for (const auto& row : rows) {
+        const ToolResult result = RunTool(row.arguments);
+        EXPECT_EQ(result.status, 1) << row.reason;
+        EXPECT_EQ(result.err.rfind("vestropa-config: " + row.arguments[1] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(row.reason), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFileBytes(file), before) << row.reason;
+        EXPECT_EQ(FilesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// show and check: the records and notes of a file, and whether the launcher can use it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace {
+
+using namespace tool_test;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
+    TempTree tree;
+    const std::string file = tree.Write("kalverion.ini", SampleFile("MSSQL") + ";ODD;\r\n").string();
+    const ToolResult text = RunTool({"show", file});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find(Shell("lines 3,4: number 2, section 'GENERAL', key 'INSTALL_DIR', value 'C:\\VESTROPA'\n")),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find(Shell("lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM', value 'MSSQL'  <- the "
+                                  "launcher's record\n")),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("note: line 9 is never examined"), std::string::npos) << text.out;
+
+    const ToolResult json = RunTool({"show", file, "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(
+        json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
+                      EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","takenByLauncher":false})"),
+        std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find(R"("notes":[{"line":9,"text":"line 9 is never examined)"), std::string::npos) << json.out;
+}
+
+TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
+    TempTree tree;
+    const std::string good = SampleFile("MSSQL");
+    const ToolResult usable = RunTool({"check", tree.Write("kalverion.ini", good).string()});
+    EXPECT_EQ(usable.status, 0);
+    EXPECT_EQ(usable.out, Shell("launcher's record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'\n"
+                                "database system: 'MSSQL', variant program 'VESTROPA_SQLSERVER.EXE'\n"
+                                "usable: the launcher reads a database system it can start a program for\n"));
+
+    const std::string mssql = EncipherHexValue("MSSQL");
+    const std::string emptyText = RunTool({"encipher", ""}).out.substr(0, 16);  // a block of zero bytes
+    // Usable without a note: bytes from 0x80 are characters of the ANSI
+    // code page ("\xC9T\xC9" is "ÉTÉ" in code page 1252), no control bytes.
+    for (const std::string& file : {";D;\n3;DB_SYSTEM;" + EncipherHexValue("\xC9T\xC9") + "\n",
+                                    ";D;\n3;DB_SYSTEM;" + EncipherHexValue("\x7E\x80\xFF") + "\n"}) {
+        const ToolResult result = RunTool({"check", tree.Write("kalverion.ini", file).string()});
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(result.out.find("note:"), std::string::npos) << result.out;
+    }
+    const struct {
+        const char* name;
+        std::string file;
+        long line;         // of the note that tells
+        const char* note;  // part of its text
+    } rows[] = {
+        {"UTF-16", "\xFF\xFE;\0D\0;\0\n\0"s, 1, "UTF-16"},
+        {"sections and keys", "[DATABASE]\r\nDB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form"},
+        {"typed as plain text", ";DATABASE;\n3;DB_SYSTEM;MSSQL\n", 2, "not hexadecimal"},
+        {"lower-case hex", ";DATABASE;\n3;DB_SYSTEM;9436e252931294eb\n", 2, "lower-case"},
+        {"cut hex", ";DATABASE;\n3;DB_SYSTEM;" + mssql + "FF\n", 2, "18 characters long"},
+        {"half a block", ";DATABASE;\n3;DB_SYSTEM;" + mssql.substr(0, 8) + "\n", 2, "8 characters long"},
+        {"empty value", ";DATABASE;\n3;DB_SYSTEM;\n", 2, "the value field is empty"},
+        {"no DB_SYSTEM record", ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n", 0, "VESTROPA_.EXE"},
+        {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("..\\X") + "\n", 2, "names no program"},
+        {"blank first line", "\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2"},
+        {"blank line before",
+         ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 3,
+         "is blank"},
+        {"over-long line",
+         ";G;" + std::string(250, 'x') + "\n1;L;" + EncipherHexValue("DE") + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", 1,
+         "longer than the 199"},
+        {"0x1A before the record", ";G;\n1;L;" + EncipherHexValue("DE") + "\n\x1A;D;\n3;DB_SYSTEM;" + mssql + "\n", 3,
+         "0x1A"},
+        {"zero byte", ";D;\n3;DB_SYSTEM;" + mssql + "\0\n"s, 2, "zero byte"},
+        {"no line end", ";D;\n3;DB_SYSTEM;" + mssql, 2, "no line end"},
+        {"UTF-16 big-endian", "\xFE\xFF\0;\0D\0;\0\n"s, 1, "UTF-16"},
+        {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form"},
+        {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty"},
+        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name"},
+        {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control bytes"},
+        {"blank line of a space, CR LF",
+         ";GENERAL;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n \r\n;DATABASE;\r\n3;DB_SYSTEM;" + mssql + "\r\n",
+         3, "is blank"},
+        {"extra head line first", ";GENERAL;\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = tree.Write("kalverion.ini", row.file).string();
+        const ToolResult result = RunTool({"check", file});
+        EXPECT_EQ(result.status, 1) << result.out;
+        const std::string note = row.line > 0 ? "note: line " + std::to_string(row.line) : "note: ";
+        const std::size_t at = result.out.find(note);
+        ASSERT_NE(at, std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(row.note, at), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("not usable"), std::string::npos) << result.out;
+        // show tells the same and stays a listing.
+        const ToolResult show = RunTool({"show", file});
+        EXPECT_EQ(show.status, 0);
+        EXPECT_NE(show.out.find(row.note), std::string::npos) << show.out;
+
+        const ToolResult json = RunTool({"check", file, "--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_EQ(json.out.rfind(R"({"usable":false,)", 0), 0u) << json.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The listing of a file: its records as the launcher's walk reads them, and
+// the notes on the places where that reading differs from the file's looks
+// or gives no usable database system, as kinds and lines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hex_value.h"
+#include "memory_source.h"
+#include "record_listing.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Listed {
+    RecordListing listing;
+    std::vector<ListedRecord> records;
+};
+
+// The listing of `bytes`, handed over in pieces of `chunk`.
+Listed List(const std::string& bytes, std::size_t chunk = 1 << 20) {
+    Listed listed;
+    MemorySource source{bytes, chunk};
+    const RecordSink sink{[](void* context, const ListedRecord& record) {
+                              static_cast<std::vector<ListedRecord>*>(context)->push_back(record);
+                              return true;
+                          },
+                          &listed.records};
+    listed.listing = ListRecords(SourceOf(&source), sink);
+    return listed;
+}
+
+std::string Describe(const std::vector<Note>& notes) {
+    std::string text;
+    for (const Note& note : notes) {
+        text += "line " + std::to_string(note.line) + " kind " + std::to_string(static_cast<int>(note.kind)) + "\n";
+    }
+    return text;
+}
+
+TEST(ListRecords, ListsEveryRecordDecipheredAndMarksTheLaunchersOwn) {
+    const std::string file = ";GENERAL;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n;DATABASE;\r\n3;DB_SYSTEM;" +
+                             EncipherHexValue("MSSQL") + "\r\n;DATABASE;\r\n0;DB_NAME;" + EncipherHexValue("KALV") +
+                             "\r\n";
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+        const Listed listed = List(file, chunk);
+        ASSERT_EQ(listed.records.size(), 3u);
+        const ListedRecord& system = listed.records[1];
+        EXPECT_EQ(system.record.headLine, 3);
+        EXPECT_EQ(system.record.entryLine, 4);
+        EXPECT_EQ(system.record.number, 3);
+        EXPECT_EQ(system.record.section, "DATABASE");
+        EXPECT_EQ(system.record.key, "DB_SYSTEM");
+        EXPECT_EQ(system.record.hexValue, EncipherHexValue("MSSQL"));
+        EXPECT_EQ(system.value, "MSSQL");
+        EXPECT_EQ(listed.records[0].value, "DE");
+        // Only the first match is the launcher's, though number 0 matches too.
+        EXPECT_FALSE(listed.records[0].record.launchersRecord);
+        EXPECT_TRUE(system.record.launchersRecord);
+        EXPECT_FALSE(listed.records[2].record.launchersRecord);
+        EXPECT_TRUE(listed.listing.notes.empty()) << Describe(listed.listing.notes);
+        ASSERT_TRUE(listed.listing.launcherTakes);
+        EXPECT_EQ(listed.listing.launcherTakes->record.headLine, 3);
+        EXPECT_TRUE(listed.listing.usable);
+        EXPECT_EQ(listed.listing.records, 3u);
+    }
+}
+
+TEST(ListRecords, PointsOutLinesReadOtherwiseThanTheyLook) {
+    const std::string value = EncipherHexValue("ABC");
+    const struct {
+        const char* name;
+        std::string file;
+        long line;
+        NoteKind kind;
+    } rows[] = {
+        // The rest of a cut line pairs with the line after it.
+        {"over-long head line", ";S;" + std::string(300, 'h') + "\n1;K;" + value + "\n;T;\n", 1, NoteKind::kLongLine},
+        {"over-long entry line", ";S;\n1;K;" + std::string(450, 'A') + "\n;T;\n", 2, NoteKind::kLongLine},
+        {"odd last line", ";S;\n1;K;" + value + "\n;T;\n", 3, NoteKind::kNeverExamined},
+        {"0x1A", ";S;\n1;K;" + value + "\n\x1A;T;\n2;L;" + value + "\n", 3, NoteKind::kEndOfFileMark},
+        {"zero byte", ";S;\n1;K;" + value + "\0x\n"s, 2, NoteKind::kZeroByte},
+        {"no final line end", ";S;\n1;K;" + value, 2, NoteKind::kNoLineEnd},
+        {"no final line end, an entry line starting with ';'", ";S;\n;K;" + value, 2, NoteKind::kNoLineEnd},
+        {"UTF-16", "\xFF\xFE;\0S\0;\0\n\0"s, 1, NoteKind::kUtf16},
+        {"sections and keys", "[DATABASE]\r\nDB_SYSTEM=MSSQL\r\n", 1, NoteKind::kOtherForm},
+        {"blank line", ";S;\n1;K;" + value + "\n\n;T;\n2;L;" + value + "\n", 3, NoteKind::kBlankLine},
+        {"no launcher's record", ";S;\n1;K;" + value + "\n", 0, NoteKind::kNoLaunchersRecord},
+        {"a value typed as text", ";S;\n0;K;MSSQL\n", 2, NoteKind::kValueField},
+        {"a name no program has", ";S;\n0;K;" + EncipherHexValue("A/B") + "\n", 2, NoteKind::kProgramName},
+        // A file that lost its first head line: the launcher pairs its
+        // first entry line with the next one, whatever the number's sign.
+        {"head line numbered", "2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1, NoteKind::kShiftedRecord},
+        {"head line numbered -2", "-2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1, NoteKind::kShiftedRecord},
+        {"head line numbered +2", " +2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n", 1, NoteKind::kShiftedRecord},
+        {"entry line that is a head line", "\n;D;\n3;DB_SYSTEM;" + value + "\n", 1, NoteKind::kShiftedRecord},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Note> notes = List(row.file, 3).listing.notes;
+        bool found = false;
+        for (const Note& note : notes) found = found || (note.line == row.line && note.kind == row.kind);
+        EXPECT_TRUE(found) << Describe(notes);
+    }
+}
+
+TEST(ListRecords, GivesEachNoteItsValues) {
+    const std::string value = EncipherHexValue("ABC");
+    const auto find = [](const std::vector<Note>& notes, NoteKind kind) {
+        const auto note = std::find_if(notes.begin(), notes.end(), [&](const Note& n) { return n.kind == kind; });
+        EXPECT_NE(note, notes.end()) << Describe(notes);
+        return note == notes.end() ? Note{kind, -1} : *note;
+    };
+    const Note mark =
+        find(List(";S;\n0;K;" + value + "\n\x1A;T;\n2;L;" + value + "\n").listing.notes, NoteKind::kEndOfFileMark);
+    EXPECT_EQ(mark.offset, 25u);
+    EXPECT_EQ(mark.count, 9u + value.size());
+    EXPECT_EQ(find(List(";S;\n0;K;" + value + "\n\x1A;T;\n").listing.notes, NoteKind::kEndOfFileMark).count, 4u);
+
+    const Note cut = find(List(";S;\n0;K;" + value.substr(0, 8) + "\n").listing.notes, NoteKind::kValueField);
+    EXPECT_EQ(cut.value, ValueProblem::kPartialBlock);
+    EXPECT_EQ(cut.length, 8u);
+
+    const Note name = find(List(";S;\n0;K;" + EncipherHexValue("A:B") + "\n").listing.notes, NoteKind::kProgramName);
+    EXPECT_EQ(name.name, NameProblem::kNamesNoFile);
+
+    const Note shifted =
+        find(List("2;EXTRA;" + value + "\n3;DB_SYSTEM;" + value + "\n").listing.notes, NoteKind::kShiftedRecord);
+    EXPECT_EQ(shifted.entryLine, 2);
+
+    const Note head =
+        find(List(";S;" + std::string(300, 'h') + "\n0;K;" + value + "\n").listing.notes, NoteKind::kLongLine);
+    EXPECT_EQ(head.limit, 199u);
+}
+
+// Each line that reads otherwise is told of once, and lines that read as
+// they look are not told of at all.
+TEST(ListRecords, NotesEachOddLineOnce) {
+    const std::string value = EncipherHexValue("ABC");
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<long> lines;  // of the notes, in order
+    } rows[] = {
+        {"a plain file", ";S;\n1;DB_SYSTEM;" + value + "\n", {}},
+        {"a blank last line", ";S;\n1;DB_SYSTEM;" + value + "\n\n", {3}},
+        // The blank line pairs ";T;" as an entry line and leaves the last alone.
+        {"a blank line between records", ";S;\n1;DB_SYSTEM;" + value + "\n\n;T;\n2;K;" + value + "\n", {3, 4, 5}},
+        {"a head line without an entry line", ";S;\n1;DB_SYSTEM;" + value + "\n;T;\n", {3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Note> notes = List(row.file).listing.notes;
+        std::vector<long> lines;
+        lines.reserve(notes.size());
+        for (const Note& note : notes) lines.push_back(note.line);
+        EXPECT_EQ(lines, row.lines) << Describe(notes);
+    }
+}
+
+// Each oddity is told once, on its own line, and the notes come in line
+// order.
+TEST(ListRecords, NotesNothingThatIsNotSo) {
+    const std::string value = EncipherHexValue("ABC");
+    const struct {
+        const char* name;
+        std::string file;
+        long line;
+        NoteKind wrong;  // a note that must not be given on that line
+    } rows[] = {
+        {"a head line read in three pieces", ";S;" + std::string(700, 'h') + "\n1;K;" + value + "\n", 1,
+         NoteKind::kNoLineEnd},
+        {"an over-long entry line", ";S;\n1;K;" + std::string(450, 'A') + "\n;T;\n", 2, NoteKind::kNoLineEnd},
+        {"a last head line without a line end", ";S;\n1;K;" + value + "\n;T;", 3, NoteKind::kNoLineEnd},
+        {"an entry line without a line end", ";S;\n1;K;" + value, 2, NoteKind::kValueField},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Note> notes = List(row.file).listing.notes;
+        for (const Note& note : notes) EXPECT_FALSE(note.line == row.line && note.kind == row.wrong) << Describe(notes);
+        EXPECT_TRUE(std::is_sorted(notes.begin(), notes.end(), [](const Note& a, const Note& b) {
+            return a.line < b.line;
+        })) << Describe(notes);
+    }
+    // A head line read in three pieces is one over-long head line.
+    const std::vector<Note> pieces = List(";S;" + std::string(700, 'h') + "\n1;K;" + value + "\n").listing.notes;
+    long longLines = 0;
+    for (const Note& note : pieces) {
+        if (note.kind != NoteKind::kLongLine) continue;
+        ++longLines;
+        EXPECT_EQ(note.limit, 199u);
+    }
+    EXPECT_EQ(longLines, 1) << Describe(pieces);
+}
+
+// What decides whether check calls a file usable: the launcher's record, a
+// value field that is an encipherment, a name a program can have.
+TEST(ListRecords, TellsWhetherTheLauncherGetsAUsableDatabaseSystem) {
+    const struct {
+        const char* name;
+        std::string file;
+        bool usable;
+    } rows[] = {
+        {"a plain name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n", true},
+        // Bytes from 0x80 are characters of the ANSI code page ("\xC9T\xC9"
+        // is "ÉTÉ" in code page 1252), no control bytes.
+        {"a name from the ANSI code page", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("\xC9T\xC9") + "\n", true},
+        {"no launcher's record", ";D;\n3;OTHER;" + EncipherHexValue("MSSQL") + "\n", false},
+        {"an empty name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("") + "\n", false},
+        {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\\B") + "\n", false},
+        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("SQL*SERVER") + "\n", false},
+        {"typed as plain text", ";D;\n3;DB_SYSTEM;MSSQL\n", false},
+        // An entry line without line end: its value reads as empty.
+        {"no line end", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL"), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(List(row.file).listing.usable, row.usable) << row.name;
+    }
+}
+
+TEST(ListRecords, StopsWhenTheSinkDoes) {
+    const std::string value = EncipherHexValue("ABC");
+    std::string file;
+    for (int i = 0; i < 10; ++i) file += ";S;\n1;K;" + value + "\n";
+    MemorySource source{file};
+    int taken = 0;
+    const RecordSink sink{[](void* context, const ListedRecord&) { return ++*static_cast<int*>(context) < 3; }, &taken};
+    const RecordListing listing = ListRecords(SourceOf(&source), sink);
+    EXPECT_TRUE(listing.stopped);
+    EXPECT_EQ(taken, 3);
+}
+
+}  // namespace

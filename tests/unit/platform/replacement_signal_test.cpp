@@ -1,0 +1,46 @@
+// An interrupt or termination while the new file is written removes it, and
+// the process still dies by the signal. POSIX builds only.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform_files.h"
+#include "temp_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        TempTree tree;
+        const fs::path file = tree.Write("kalverion.ini", "a\n");
+        const pid_t child = fork();
+        if (child == 0) {
+            EditTarget target;
+            std::string replacement;
+            std::string reason;
+            // Exit statuses 2 and 3 tell a failed step from the signal.
+            if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) || !PlatformLockEditTarget(target, &reason)) {
+                _exit(2);
+            }
+            const std::string_view pieces[] = {"b\n"};
+            if (!PlatformWriteReplacement(target, pieces, &replacement, &reason) || !fs::exists(replacement)) _exit(3);
+            raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ", status " << status;
+        EXPECT_EQ(ReadFileBytes(file), "a\n");
+        EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"}) << "signal " << signal;
+    }
+}
+
+}  // namespace
