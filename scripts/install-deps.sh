@@ -8,8 +8,9 @@ packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
   # The builds and tests; Google Benchmark and OpenSSL for the benchmarks;
   # Clang and its sanitizer runtimes for the fuzz targets; the linters;
-  # groff and man for the manual page's check.
-  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 libbenchmark-dev
+  # groff and man for the manual page's check; pefile for the checks of the
+  # Windows executables.
+  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 python3-pefile libbenchmark-dev
             clang libclang-rt-14-dev clang-format clang-tidy cppcheck groff-base man-db)
 fi
 

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 
-scripts/install-deps.sh git lintian osslsigncode openssl unzip man-db python3 wine wine64 wine64-preloader
+scripts/install-deps.sh git lintian osslsigncode openssl unzip man-db python3 python3-pefile wine wine64 wine64-preloader
 
 work=$(mktemp -d /tmp/vestropa-package-test.XXXXXX)
 wine_loader=/usr/lib/wine/wine64
@@ -138,7 +138,7 @@ VESTROPA.exe
 copyright.txt
 vestropa-config.exe
 vestropa-config.txt" "$(cd "$folder" && LC_ALL=C ls)"
-  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" \
+  tests/windows/check_executable.py --machine "$arch" --version "$version" \
     "$folder/VESTROPA.exe" "$folder/vestropa-config.exe"
   grep -q '^EXIT STATUS' "$folder/vestropa-config.txt" || fail "$arch zip: the manual page text lacks its sections"
 done
@@ -177,9 +177,9 @@ for arch in x86 x64; do
     osslsigncode verify -CAfile "$work/certificate.pem" -in "$signed" >"$work/verify.log" 2>&1 ||
       { cat "$work/verify.log"; fail "$arch $name: the signature does not verify"; }
     grep -q '^Message digest algorithm *: SHA256' "$work/verify.log" || fail "$arch $name: not signed with SHA-256"
-    python3 tests/packaging/check_signed.py "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
+    tests/packaging/check_signed.py "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
   done
-  python3 tests/windows/check_executable.py --machine "$arch" --version "$version" \
+  tests/windows/check_executable.py --machine "$arch" --version "$version" \
     "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe" \
     "$work/signed-$arch/vestropa-$version-windows-$arch/vestropa-config.exe"
 done

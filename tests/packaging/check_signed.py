@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks that signing changed nothing but the signature:
 
     check_signed.py UNSIGNED.exe SIGNED.exe
@@ -7,31 +7,28 @@ SIGNED carries an Authenticode certificate table, and exactly the
 resources of UNSIGNED (type, name, language and bytes: the version
 resource and the manifest among them). The checks of what those resources
 hold are tests/windows/check_executable.py's. Exits 0 when all holds, else
-1 with one line per difference.
+1 with one line per difference. Like that checker, it reads the files with
+pefile, which Debian's own python3 sees.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
 import check_executable  # noqa: E402
+import pefile  # noqa: E402
 
-DIRECTORY_SECURITY = 4
-
-
-def image_of(path):
-    with open(path, "rb") as f:
-        return check_executable.Image(f.read())
+DIRECTORY_SECURITY = pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_SECURITY"]
 
 
 def problems_of(unsigned_path, signed_path):
-    unsigned, signed = image_of(unsigned_path), image_of(signed_path)
+    with pefile.PE(unsigned_path) as unsigned, pefile.PE(signed_path) as signed:
+        before, after = check_executable.resources(unsigned), check_executable.resources(signed)
+        # Its address is a file offset, not an RVA: the signature lies past
+        # the sections.
+        certificates = signed.OPTIONAL_HEADER.DATA_DIRECTORY[DIRECTORY_SECURITY]
     problems = []
-    # The security directory holds a file offset, not an RVA: the
-    # signature lies past the sections.
-    offset, size = signed.directory(DIRECTORY_SECURITY)
-    if not offset or not size:
+    if not certificates.VirtualAddress or not certificates.Size:
         problems.append("no certificate table")
-    before, after = check_executable.resources(unsigned), check_executable.resources(signed)
     if not before:
         problems.append("the unsigned file has no resources to compare")
     if before != after:

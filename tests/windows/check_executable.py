@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks built Windows executables (VESTROPA.exe, vestropa-config.exe) from
 the files alone, so it serves for builds that cannot run here: the PE format
 and machine, the console subsystem, that only the system's DLLs are
@@ -9,20 +9,24 @@ own).
     check_executable.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe [vestropa-config.exe]
 
 Each file is checked as the program its name says. Exits 0 when all holds,
-else 1 with one line per difference.
+else 1 with one line per difference. The files are read with pefile
+(Debian's python3-pefile), which only Debian's own python3 sees: hence the
+interpreter on the first line.
 """
 import argparse
 import os
-import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
-MACHINES = {"x86": (0x014C, 0x10B, "PE32"), "x64": (0x8664, 0x20B, "PE32+")}
-SUBSYSTEM_WINDOWS_CUI = 3
-DIRECTORY_IMPORT = 1
-DIRECTORY_RESOURCE = 2
-RT_VERSION = 16
-RT_MANIFEST = 24
+import pefile
+
+MACHINES = {
+    "x86": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], pefile.OPTIONAL_HEADER_MAGIC_PE, "PE32"),
+    "x64": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, "PE32+"),
+}
+SUBSYSTEM_WINDOWS_CUI = pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"]
+RT_VERSION = pefile.RESOURCE_TYPE["RT_VERSION"]
+RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"]
 LANGUAGE_NEUTRAL = 0
 LANGUAGE_GERMAN = 0x0407
 LANGUAGE_ENGLISH = 0x0409
@@ -88,150 +92,67 @@ SUPPORTED_OS = {
 }
 
 
-class Image:
-    """The headers and sections of a PE file, enough to follow RVAs."""
-
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise ValueError("no MZ header")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("no PE signature")
-        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
-        optional = pe + 24
-        self.magic = struct.unpack_from("<H", data, optional)[0]
-        self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
-        # The data directories follow the fields that differ in width
-        # between PE32 and PE32+.
-        directories = optional + (96 if self.magic == 0x10B else 112)
-        count = struct.unpack_from("<I", data, directories - 4)[0]
-        self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
-        self.sections = []
-        for i in range(sections):
-            entry = optional + optional_size + 40 * i
-            size, address, raw_size, raw_offset = struct.unpack_from("<IIII", data, entry + 8)
-            self.sections.append((address, max(size, raw_size), raw_offset))
-
-    def offset(self, rva):
-        for address, size, raw_offset in self.sections:
-            if address <= rva < address + size:
-                return raw_offset + rva - address
-        raise ValueError("RVA 0x%x lies in no section" % rva)
-
-    def directory(self, index):
-        return self.directories[index] if index < len(self.directories) else (0, 0)
-
-    def c_string(self, rva):
-        start = self.offset(rva)
-        return self.data[start:self.data.index(b"\0", start)].decode("ascii")
-
-
-def imported_dlls(image):
-    rva, _ = image.directory(DIRECTORY_IMPORT)
-    names = []
-    # IMAGE_IMPORT_DESCRIPTOR: 5 DWORDs, the name's RVA the fourth; a zeroed
-    # one ends the table.
-    while rva:
-        descriptor = struct.unpack_from("<5I", image.data, image.offset(rva))
-        if not any(descriptor):
-            break
-        names.append(image.c_string(descriptor[3]))
-        rva += 20
-    return names
-
 
 def resources(image):
-    """(type, name, language, bytes) for every resource; ids only."""
-    root, _ = image.directory(DIRECTORY_RESOURCE)
-    if not root:
-        return []
-    base = image.offset(root)
+    """(type, name, language, bytes) for every resource, in the file's order."""
+    def key(entry):
+        return entry.id if entry.name is None else str(entry.name)
 
-    def entries(offset):
-        # IMAGE_RESOURCE_DIRECTORY: 12 bytes, then the named and the id
-        # entry counts; entries are (name or id, offset), the high bit of
-        # the offset marking a subdirectory.
-        named, ids = struct.unpack_from("<HH", image.data, base + offset + 12)
-        for i in range(named + ids):
-            yield struct.unpack_from("<II", image.data, base + offset + 16 + 8 * i)
-
-    found = []
-    for type_id, names in entries(0):
-        for name_id, languages in entries(names & 0x7FFFFFFF):
-            for language, leaf in entries(languages & 0x7FFFFFFF):
-                data_rva, size = struct.unpack_from("<II", image.data, base + leaf)
-                start = image.offset(data_rva)
-                found.append((type_id, name_id, language, image.data[start:start + size]))
-    return found
+    directory = getattr(image, "DIRECTORY_ENTRY_RESOURCE", None)
+    return [(key(kind), key(name), key(language),
+             image.get_data(language.data.struct.OffsetToData, language.data.struct.Size))
+            for kind in (directory.entries if directory else [])
+            for name in kind.directory.entries
+            for language in name.directory.entries]
 
 
-def version_node(block, offset=0):
-    """One node of a version block: (key, value bytes, is text, children).
-    Each node: WORD length, WORD value length (in characters for text), WORD
-    type (1 text, 0 binary), its key in UTF-16 with a terminator, padding to
-    32 bits, the value, padding, then the children up to `length`."""
-    length, value_length, is_text = struct.unpack_from("<HHH", block, offset)
-    key_end = offset + 6
-    while block[key_end:key_end + 2] != b"\0\0":
-        key_end += 2
-    key = block[offset + 6:key_end].decode("utf-16-le")
-    value_start = (key_end + 2 + 3) & ~3
-    value_end = value_start + value_length * (2 if is_text else 1)
-    children = []
-    child = (value_end + 3) & ~3
-    while child < offset + length:
-        node = version_node(block, child)
-        children.append(node)
-        child = (child + node[4] + 3) & ~3
-    return key, block[value_start:value_end], is_text, children, length
-
-
-def text_of(value):
-    return value.decode("utf-16-le").rstrip("\0")
-
-
-def check_version_block(block, version, language, flags, strings_of):
-    problems = []
-    key, fixed, _, children, _ = version_node(block)
-    if key != "VS_VERSION_INFO":
-        return ["root key %r" % key]
-    fields = struct.unpack("<13I", fixed)
+def check_version(image, version, language, flags, strings_of):
+    """The version block pefile read: the fixed part, one string table of
+    the program's language, one Translation."""
+    if not getattr(image, "VS_FIXEDFILEINFO", None):
+        return ["no version block: %s" % "; ".join(image.get_warnings())]
+    fixed = image.VS_FIXEDFILEINFO[0]
     numbers = [int(part) for part in version.split(".")]
     packed = (numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3])
     expected_fixed = {
-        "signature": (fields[0], 0xFEEF04BD),
-        "file version": (fields[2:4], packed),
-        "product version": (fields[4:6], packed),
-        "flags mask": (fields[6], 0x3F),
-        "flags": (fields[7], flags),
-        "operating system": (fields[8], 0x40004),
-        "file type": (fields[9], 1),
-        "file subtype": (fields[10], 0),
-        "file date": (fields[11:13], (0, 0)),
+        "signature": (fixed.Signature, 0xFEEF04BD),
+        "structure version": (fixed.StrucVersion, 0x10000),
+        "file version": ((fixed.FileVersionMS, fixed.FileVersionLS), packed),
+        "product version": ((fixed.ProductVersionMS, fixed.ProductVersionLS), packed),
+        "flags mask": (fixed.FileFlagsMask, 0x3F),
+        "flags": (fixed.FileFlags, flags),
+        "operating system": (fixed.FileOS, 0x40004),
+        "file type": (fixed.FileType, 1),
+        "file subtype": (fixed.FileSubtype, 0),
+        "file date": ((fixed.FileDateMS, fixed.FileDateLS), (0, 0)),
     }
-    for name, (got, want) in expected_fixed.items():
-        if got != want:
-            problems.append("%s: %r, expected %r" % (name, got, want))
+    problems = ["%s: %r, expected %r" % (name, got, want)
+                for name, (got, want) in expected_fixed.items() if got != want]
 
-    blocks = {child[0]: child for child in children}
+    blocks = {block.Key.decode(): block for block in (image.FileInfo or [[]])[0]}
     if set(blocks) != {"StringFileInfo", "VarFileInfo"}:
         problems.append("blocks %s" % sorted(blocks))
-    tables = blocks.get("StringFileInfo", (None, None, None, []))[3]
+    tables = getattr(blocks.get("StringFileInfo"), "StringTable", [])
     table_name = "%04X%04X" % (language, CODE_PAGE_UNICODE)
-    if [table[0] for table in tables] != [table_name]:
-        problems.append("string tables %s, expected [%r]" % ([table[0] for table in tables], table_name))
+    table_names = [table.LangID.decode() for table in tables]
+    if table_names != [table_name]:
+        problems.append("string tables %s, expected [%r]" % (table_names, table_name))
     else:
-        strings = {entry[0]: text_of(entry[1]) for entry in tables[0][3]}
+        strings = {name.decode(): value.decode() for name, value in tables[0].entries.items()}
         want = strings_of(version)
         for name in sorted(set(strings) | set(want)):
             if strings.get(name) != want.get(name):
                 problems.append("%s: %r, expected %r" % (name, strings.get(name), want.get(name)))
-    variables = blocks.get("VarFileInfo", (None, None, None, []))[3]
-    translations = {var[0]: var[1] for var in variables}
-    want_translation = struct.pack("<HH", language, CODE_PAGE_UNICODE)
-    if translations != {"Translation": want_translation}:
-        problems.append("VarFileInfo %r, expected Translation %04X %04X" % (translations, language, CODE_PAGE_UNICODE))
+    # pefile reads the first Var of the block, and of its values the last
+    # pair: so the Var must fill the block and hold one pair (4 bytes).
+    block = blocks.get("VarFileInfo")
+    variables = getattr(block, "Var", [])
+    translations = [(getattr(var, "entry", None), var.ValueLength) for var in variables]
+    want_translation = {b"Translation": "0x%04x 0x%04x" % (language, CODE_PAGE_UNICODE)}
+    if (translations != [(want_translation, 4)]
+            or variables[0].get_file_offset() + variables[0].Length != block.get_file_offset() + block.Length):
+        problems.append("VarFileInfo %r, expected Translation %04X %04X and nothing else"
+                        % (translations, language, CODE_PAGE_UNICODE))
     return problems
 
 
@@ -272,30 +193,35 @@ def check(path, machine, version):
     if program not in PROGRAMS:
         return ["no checks known for a program named %s" % os.path.basename(path)]
     language, flags, strings_of = PROGRAMS[program]
-    with open(path, "rb") as f:
-        image = Image(f.read())
-    problems = []
-    want_machine, want_magic, format_name = MACHINES[machine]
-    if (image.machine, image.magic) != (want_machine, want_magic):
-        problems.append("machine 0x%x, magic 0x%x: not %s %s" % (image.machine, image.magic, format_name, machine))
-    if image.subsystem != SUBSYSTEM_WINDOWS_CUI:
-        problems.append("subsystem %d, not the console (3)" % image.subsystem)
-    for dll in imported_dlls(image):
-        if dll.lower() not in SYSTEM_DLLS:
-            problems.append("imports %s, not a system DLL" % dll)
+    try:
+        image = pefile.PE(path)
+    except pefile.PEFormatError as error:
+        return ["no PE image: %s" % error.value]
+    with image:
+        header = image.OPTIONAL_HEADER
+        imports = getattr(image, "DIRECTORY_ENTRY_IMPORT", []) + getattr(image, "DIRECTORY_ENTRY_DELAY_IMPORT", [])
+        problems = []
+        want_machine, want_magic, format_name = MACHINES[machine]
+        if (image.FILE_HEADER.Machine, header.Magic) != (want_machine, want_magic):
+            problems.append("machine 0x%x, magic 0x%x: not %s %s"
+                            % (image.FILE_HEADER.Machine, header.Magic, format_name, machine))
+        if header.Subsystem != SUBSYSTEM_WINDOWS_CUI:
+            problems.append("subsystem %d, not the console (3)" % header.Subsystem)
+        for entry in imports:
+            if entry.dll.decode().lower() not in SYSTEM_DLLS:
+                problems.append("imports %s, not a system DLL" % entry.dll.decode())
 
-    found = resources(image)
-    listed = [(type_id, name_id, resource_language) for type_id, name_id, resource_language, _ in found]
-    expected = [(RT_VERSION, 1, language), (RT_MANIFEST, 1, LANGUAGE_NEUTRAL)]
-    if listed != expected:
-        problems.append("resources %s, expected a version block 1 (%d) and a manifest 1 (%d): %s"
-                        % (listed, language, LANGUAGE_NEUTRAL, expected))
-    versions = [block for type_id, _, _, block in found if type_id == RT_VERSION]
-    if versions:
-        problems += check_version_block(versions[0], version, language, flags, strings_of)
-    manifests = [block for type_id, _, _, block in found if type_id == RT_MANIFEST]
-    if manifests:
-        problems += check_manifest(manifests[0])
+        found = resources(image)
+        listed = [entry[:3] for entry in found]
+        expected = [(RT_VERSION, 1, language), (RT_MANIFEST, 1, LANGUAGE_NEUTRAL)]
+        if listed != expected:
+            problems.append("resources %s, expected a version block 1 (%d) and a manifest 1 (%d): %s"
+                            % (listed, language, LANGUAGE_NEUTRAL, expected))
+        if any(entry[0] == RT_VERSION for entry in found):
+            problems += check_version(image, version, language, flags, strings_of)
+        manifests = [block for type_id, _, _, block in found if type_id == RT_MANIFEST]
+        if manifests:
+            problems += check_manifest(manifests[0])
     return problems
 
 

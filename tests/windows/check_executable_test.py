@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Checks check_executable.py on the built files: each passes as built, and
 a copy with one flaw put in (the same length, so the file stays a valid
 image) is refused with a line that names the flaw.
@@ -7,6 +7,7 @@ image) is refused with a line that names the flaw.
 """
 import argparse
 import os
+import struct
 import sys
 import tempfile
 
@@ -19,6 +20,16 @@ def comment_as_code_page(data):
     if data.count(comment) != 1:
         raise ValueError("%r found %d times" % (comment, data.count(comment)))
     return data.replace(comment, b"<activeCodePage/>".ljust(len(comment)))
+
+
+def translation_code_page(data):
+    """The code page of the version block's Translation (after its key and
+    the padding to 32 bits, the language, then the code page) made 1252."""
+    key = "Translation\0".encode("utf-16-le")
+    if data.count(key) != 1:
+        raise ValueError("%r found %d times" % (key, data.count(key)))
+    at = data.index(key) + len(key) + 2 + 2
+    return data[:at] + struct.pack("<H", 1252) + data[at + 2:]
 
 
 def replaced(old, new):
@@ -40,6 +51,9 @@ FLAWS = [
     ("a code page of its own", comment_as_code_page, "activeCodePage"),
     ("version text", replaced("(C) VESTROPA project".encode("utf-16-le"), "(C) VESTROPA Project".encode("utf-16-le")),
      "LegalCopyright"),
+    # File OS, type and subtype of the fixed part: a DLL instead of a program.
+    ("file type", replaced(struct.pack("<III", 0x40004, 1, 0), struct.pack("<III", 0x40004, 2, 0)), "file type"),
+    ("translation code page", translation_code_page, "VarFileInfo"),
 ]
 
 
