@@ -25,6 +25,7 @@ done
 echo "== benchmarks, briefly (their figures mean nothing here: see README)"
 build/default/bench/vestropa_cipher_bench --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null
 build/default/bench/vestropa_lookup_bench --benchmark_min_time=0.01 >/dev/null
+scripts/bench-tool.sh 2 1 >/dev/null
 
 for preset in windows-x86 windows-x64; do
   echo "== $preset"
