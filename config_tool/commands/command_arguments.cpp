@@ -25,6 +25,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--lookup", &CommandArguments::lookup},
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
+        {"--allow-no-program", &CommandArguments::allowNoProgram},
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -58,6 +59,12 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
             return false;
         }
         const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
+        // A second value would silently win over the first.
+        if ((name == "--section" && parsed->section) || (name == "--key" && parsed->key) ||
+            (name == "--number" && parsed->number)) {
+            *error = "option " + name + " given twice";
+            return false;
+        }
         if (name == "--section") parsed->section = value;
         if (name == "--key") parsed->key = value;
         if (name == "--number") {

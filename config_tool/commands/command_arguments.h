@@ -15,17 +15,19 @@ struct CommandArguments {
     bool lookup = false;
     bool dryRun = false;
     bool force = false;
+    bool allowNoProgram = false;
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
 };
 
 // Takes the options named in `allowed` anywhere among the operands: the
-// flags "--json", "--lookup", "--dry-run" and "--force", and "--section",
-// "--key" and "--number" with a value, as "--key K" or "--key=K"; "--"
-// makes everything after it an operand. False, with the reason in `error`,
-// on an unknown option, a missing value, a value given to a flag or a
-// number that is not a decimal 32-bit integer.
+// flags "--json", "--lookup", "--dry-run", "--force" and
+// "--allow-no-program", and "--section", "--key" and "--number" with a
+// value, as "--key K" or "--key=K"; "--" makes everything after it an
+// operand. False, with the reason in `error`, on an unknown option, a
+// missing value, a value given to a flag, an option with a value given
+// twice or a number that is not a decimal 32-bit integer.
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                       CommandArguments* parsed, std::string* error);
 

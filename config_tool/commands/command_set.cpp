@@ -1,4 +1,7 @@
+#include <cerrno>
+
 #include "command_arguments.h"
+#include "command_help.h"
 #include "commands.h"
 #include "config_edit.h"
 #include "file_problem.h"
@@ -13,15 +16,16 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(
-            arguments, {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force"}, 2,
-            "set FILE [SELECTOR...] [--dry-run] [--force] [--json] [--] VALUE", &parsed, err, &status) ||
+            arguments,
+            {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force", "--allow-no-program"}, 2,
+            UsageOf("set"), &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
     std::string value;
     if (!TextToFileBytes(parsed.operands[1], &value)) {
-        return FailWithFile(err, file,
+        return FailWithFile(parsed, out, err, file,
                             "the value " + QuoteText(parsed.operands[1]) +
                                 " holds a character the file's code page lacks; the file is unchanged");
     }
@@ -29,18 +33,30 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     // the last plan is the one written.
     ValueEdit edit;
     EditRefusal refusal;
+    const ValueEditOptions planning{parsed.allowNoProgram};
     const ConfigEditPlanner plan = [&](std::string_view bytes, std::optional<ByteSplice>* splice) {
-        if (!PlanValueEdit(bytes, selector, value, &edit, &refusal)) return false;
+        if (!PlanValueEdit(bytes, selector, value, planning, &edit, &refusal)) return false;
         if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.length, edit.hexText};
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, {parsed.dryRun, parsed.force});
     switch (result.failure) {
         case EditFailure::kNone: break;
-        case EditFailure::kRefused: return FailWithFile(err, file, EditRefusalText(refusal, selector));
-        case EditFailure::kUnreadable: return FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
-        default: return FailWithFile(err, file, EditFailureText(result));
+        case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalText(refusal, selector));
+        case EditFailure::kUnreadable: return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
+        default: return FailWithFile(parsed, out, err, file, EditFailureText(result));
     }
+    WriteSetWarnings(err, file, edit, value);
     WriteSetReport(out, edit, value, result.way, parsed.json);
+    // The file is written by now: a report that does not reach its reader
+    // must not leave the caller thinking nothing happened.
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        WriteUnreportedSet(err, file, result.way);
+        out.setstate(std::ios::badbit);
+        errno = error;
+        return kToolFailed;
+    }
     return kToolDone;
 }

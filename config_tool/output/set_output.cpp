@@ -3,6 +3,7 @@
 #include "display_text.h"
 #include "json_writer.h"
 #include "messages.h"
+#include "note_output.h"
 #include "record_output.h"
 #include "value_problems.h"
 
@@ -31,6 +32,29 @@ const char* ResultText(ConfigEditWay way) {
 }
 
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
+
+std::string ShiftedPairingText(const EditRefusal& refusal) {
+    const FileRecord& record = refusal.selection.record;
+    const PairingShift& shift = refusal.selection.shift;
+    std::string text = "the record the value would go into, lines " + std::to_string(record.headLine) + "," +
+                       std::to_string(record.entryLine) + ", pairs its lines otherwise than they look: ";
+    switch (shift.kind) {
+        case PairingShift::kBlankLine:
+            text += "line " + std::to_string(shift.line) +
+                    " is blank, yet counts as a line of a record; remove it (or add a line beside it)";
+            break;
+        case PairingShift::kLongLine:
+            text += "line " + std::to_string(shift.line) +
+                    " is longer than the launcher reads, and its rest counts as a line; shorten it";
+            break;
+        case PairingShift::kNone:
+            text +=
+                "a line before them is missing or extra (a head line without its entry line, or an entry line "
+                "without its head line); mend it";
+            break;
+    }
+    return text + " so that the lines pair as they look, then set the value; the file is unchanged";
+}
 
 }  // namespace
 
@@ -62,11 +86,35 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     out << ResultText(way) << "\n";
 }
 
+void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value) {
+    const std::string prefix = std::string(kToolName) + ": " + file + ": warning: ";
+    if (edit.missesMappingByCase) {
+        err << prefix << QuoteFileText(value)
+            << " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for "
+            << QuoteFileText(VariantProgramFor(value)) << "\n";
+    }
+    if (edit.nameProblem != NameProblem::kNone) err << prefix << NameProblemText(edit.nameProblem) << "\n";
+    if (edit.launcherReads) {
+        err << prefix << "the launcher reads " << RecordText(*edit.launcherReads)
+            << ", an earlier record, not this one\n";
+    }
+}
+
+void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way) {
+    const bool written = way == ConfigEditWay::kReplaced || way == ConfigEditWay::kWrittenInPlace;
+    err << kToolName << ": " << file << ": " << (written ? "the value is set" : "nothing was written")
+        << ", but the report cannot be written\n";
+}
+
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector) {
     switch (refusal.kind) {
         case EditRefusalKind::kValueZeroByte: return "the value holds a zero byte, where the lookup would end it";
         case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
         case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
+        case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal);
+        case EditRefusalKind::kNoProgramName:
+            return "on the launcher's record, " + NameProblemText(refusal.name) +
+                   "; --allow-no-program writes it all the same; the file is unchanged";
         case EditRefusalKind::kPairedAcrossLongLine:
             return "the record read from line " + std::to_string(refusal.line) +
                    " is paired across an over-long line, not as the file shows it; mend the file first";

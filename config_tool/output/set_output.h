@@ -13,6 +13,14 @@
 // as one JSON object.
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json);
 
+// On standard error, before the report: a name that misses the launcher's
+// mapping by its letter case, a record the launcher does not read though it
+// looks meant to be its own.
+void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value);
+
+// The report could not be written: whether the value was set all the same.
+void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);
+
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
 
 // For every failure but a refusal and a file that cannot be opened for

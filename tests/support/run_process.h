@@ -31,8 +31,9 @@ ProcessResult RunProcessWithErrors(const std::string& program, const std::vector
 
 #ifndef _WIN32
 // Runs `program` like RunProcess with standard output a pipe whose reading
-// end is already closed. Returns the exit status, or -1 when it did not exit
-// normally (killed by a signal, for instance).
-int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingDirectory);
+// end is already closed. The status is -1 when it did not exit normally
+// (killed by a signal, for instance); the output is what it wrote to
+// standard error.
+ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::string& workingDirectory);
 #endif

@@ -64,22 +64,33 @@ ProcessResult RunProcessWithErrors(const std::string& program, const std::vector
     return Run(program, arguments, workingDirectory, {}, true);
 }
 
-int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingDirectory) {
+ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::string& workingDirectory) {
+    char errorsPath[] = "/tmp/vestropa-errors-XXXXXX";
+    const int errors = mkstemp(errorsPath);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
+    if (errors < 0 || pipe(pipeEnds) != 0) return {-1, ""};
     close(pipeEnds[0]);
     std::vector<char*> argv = ArgumentVector(arguments);
     const pid_t child = fork();
     if (child == 0) {
         // The default action for SIGPIPE, whatever this test process has.
         signal(SIGPIPE, SIG_DFL);
-        if (chdir(workingDirectory.c_str()) != 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0) _exit(126);
+        if (chdir(workingDirectory.c_str()) != 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
+            dup2(errors, STDERR_FILENO) < 0) {
+            _exit(126);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);
-    return WaitForExitStatus(child);
+    close(errors);
+    const int status = WaitForExitStatus(child);
+    std::ifstream file(errorsPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    unlink(errorsPath);
+    return {status, text.str()};
 }
 
 ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
