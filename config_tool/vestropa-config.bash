@@ -47,10 +47,10 @@ _vestropa_config() {
     local options=""
     case $command in
         explain) options="--json --help --" ;;
-        show | check) options="--json --help" ;;
+        show | check) options="--json --show-secrets --help" ;;
         get) options="--section --key --number --lookup --json --help" ;;
-        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --help --" ;;
-        encipher) options="--help --" ;;
+        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --stdin --show-secrets --help --" ;;
+        encipher) options="--stdin --help --" ;;
         decipher) options="--help" ;;
     esac
     if ! $ended && [[ $current == -* ]]; then

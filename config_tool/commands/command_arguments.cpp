@@ -26,6 +26,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
         {"--allow-no-program", &CommandArguments::allowNoProgram},
+        {"--stdin", &CommandArguments::standardInput},
+        {"--show-secrets", &CommandArguments::showSecrets},
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -80,14 +82,14 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
 }
 
 bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                           std::size_t operands, const char* usage, CommandArguments* parsed, std::ostream& err,
-                           int* status) {
+                           std::size_t fewest, std::size_t most, const char* usage, CommandArguments* parsed,
+                           std::ostream& err, int* status) {
     std::string error;
     if (!ParseCommandLine(arguments, allowed, parsed, &error)) {
         *status = FailWithUsage(err, error);
         return false;
     }
-    if (parsed->operands.size() != operands) {
+    if (parsed->operands.size() < fewest || parsed->operands.size() > most) {
         *status = FailWithUsage(err, std::string("usage: ") + kToolName + " " + usage);
         return false;
     }

@@ -14,12 +14,12 @@ constexpr CommandHelp kCommandHelp[] = {
       the launcher would end with (0, 1 or 99). Its own options come first;
       the first other argument, or "--", ends them.
 )"},
-    {"show", "show FILE [--json]",
+    {"show", "show FILE [--show-secrets] [--json]",
      R"(      Every record in file order, its value deciphered, printed as it is
       read, then notes on the lines the launcher reads otherwise than they
-      look. Status 0.
+      look. A secret's value is masked (see Secrets). Status 0.
 )"},
-    {"check", "check FILE [--json]",
+    {"check", "check FILE [--show-secrets] [--json]",
      R"(      Whether the launcher reads a database system it can start a program
       for: the record it takes, the program, and every problem with its
       line (no such record, an empty value or one that is no encipherment,
@@ -30,13 +30,18 @@ constexpr CommandHelp kCommandHelp[] = {
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )"},
     {"get", "get FILE [SELECTOR...] [--json]",
-     R"(      The deciphered value of the selected record. Warns on standard error
+     R"(      The deciphered value of the selected record, a secret's too (the
+      request names the record). Warns on standard error
       when the value is not what a usable file holds, and when the record
       looks meant to be the launcher's but the launcher reads another.
 )"},
-    {"set", "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--json] [--] VALUE",
+    {"set",
+     "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--show-secrets] [--json] [--] "
+     "[VALUE | --stdin]",
      R"(      Writes VALUE, enciphered, into the selected record's value field;
-      every other byte stays as it is. Prints the record, the old and the
+      every other byte stays as it is. Without VALUE it is read from
+      standard input with --stdin (one line), or asked for twice at the
+      terminal without being shown. Prints the record, the old and the
       new value and, for the launcher's record, the program it will start;
       then "value set: replaced" or "value set: written in place", or
       "unchanged" (the field holds VALUE's encipherment already: the file is
@@ -55,11 +60,14 @@ constexpr CommandHelp kCommandHelp[] = {
       --force        write a read-only file
       --allow-no-program
                      write a name no program has into the launcher's record
+      --stdin        read VALUE from standard input
+      --show-secrets show a secret's old and new value
 )"},
-    {"encipher", "encipher [--] TEXT",
+    {"encipher", "encipher [--] TEXT | encipher --stdin",
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of
-      8-byte blocks. Warns when TEXT holds a line end, which no record's
-      value can hold.
+      8-byte blocks; with --stdin TEXT is read from standard input (one
+      line). Warns when TEXT holds a line end, which no record's value can
+      hold.
 )"},
     {"decipher", "decipher HEX",
      R"(      A value field as the launcher reads it. Warns when HEX is empty or not
@@ -84,6 +92,14 @@ Selecting a record (get, set):
                           with section S, key K or number N, those left out
                           taken as "", DB_SYSTEM and 0
 Options take their value as --key K or --key=K, each once.
+
+Secrets: a record whose key contains PASSWORD, PASSWD, PWD, SECRET, TOKEN or
+CREDENTIAL (any letter case), or has PASS as a part between "_", "-" or "."
+(DB_PASS), holds a secret. show, check and set print its value, and what
+tells it (its encipherment, the program named after it), as ******** (JSON:
+null, with "masked": true) unless --show-secrets; get prints it. Give set a
+secret with --stdin or at its prompt: on the command line it stays in the
+shell's history and shows in the process list.
 
 Text output quotes paths and values so that they can be pasted into the
 shell; control characters and bytes that are no text appear escaped.

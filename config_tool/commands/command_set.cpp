@@ -10,24 +10,30 @@
 #include "shell_quoting.h"
 #include "tool_status.h"
 #include "value_edit_plan.h"
+#include "value_input.h"
 
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(
-            arguments,
-            {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force", "--allow-no-program"}, 2,
-            UsageOf("set"), &parsed, err, &status) ||
+    if (!ParseCommandArguments(arguments,
+                               {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
+                                "--allow-no-program", "--stdin", "--show-secrets"},
+                               1, 2, UsageOf("set"), &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
+    std::string text;
+    if (!TakeValue(parsed, 1, true, &text, err, &status)) return status;
     std::string value;
-    if (!TextToFileBytes(parsed.operands[1], &value)) {
+    if (!TextToFileBytes(text, &value)) {
+        // A value that did not stand on the command line may be a secret:
+        // it is not shown.
+        const bool given = parsed.operands.size() > 1;
         return FailWithFile(parsed, out, err, file,
-                            "the value " + QuoteText(parsed.operands[1]) +
-                                " holds a character the file's code page lacks; the file is unchanged");
+                            std::string("the value ") + (given ? QuoteText(text) + " " : "") +
+                                "holds a character the file's code page lacks; the file is unchanged");
     }
     // The edit reads the file under its lock and may plan more than once:
     // the last plan is the one written.
@@ -46,8 +52,8 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         case EditFailure::kUnreadable: return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
         default: return FailWithFile(parsed, out, err, file, EditFailureText(result));
     }
-    WriteSetWarnings(err, file, edit, value);
-    WriteSetReport(out, edit, value, result.way, parsed.json);
+    WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
+    WriteSetReport(out, edit, value, result.way, parsed.json, parsed.showSecrets);
     // The file is written by now: a report that does not reach its reader
     // must not leave the caller thinking nothing happened.
     out.flush();

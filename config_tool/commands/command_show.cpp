@@ -30,8 +30,9 @@ bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, R
 int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json"}, 1, UsageOf("show"), &parsed, err, &status)) return status;
-    ShowPrinter printer{&out, parsed.json};
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("show"), &parsed, err, &status))
+        return status;
+    ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
     if (!ListFile(parsed, ShowSink(&printer), kToolFailed, &listing, out, err, &status)) return status;
     if (!listing.stopped) FinishShow(&printer, listing);
@@ -41,9 +42,10 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json"}, 1, UsageOf("check"), &parsed, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("check"), &parsed, err, &status))
+        return status;
     RecordListing listing;
     if (!ListFile(parsed, {}, kCheckUnreadable, &listing, out, err, &status)) return status;
-    WriteCheck(out, listing, parsed.json);
+    WriteCheck(out, listing, parsed.json, parsed.showSecrets);
     return listing.usable ? kToolDone : kCheckUnusable;
 }

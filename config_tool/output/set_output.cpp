@@ -58,16 +58,21 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
 
 }  // namespace
 
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json) {
-    const bool launchers = edit.record.launchersRecord;
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json,
+                    bool showSecrets) {
+    const FileRecord& record = edit.record;
+    const bool launchers = record.launchersRecord;
+    const auto shown = [&](const std::string& text) { return RecordValueText(record, text, showSecrets); };
     if (json) {
+        const auto shownJson = [&](const std::string& text) { return RecordValueJson(record, text, showSecrets); };
         std::string text = "{";
-        AppendJsonMember(&text, "record", SelectedRecordJson(edit.record));
-        AppendJsonMember(&text, "oldValue", JsonFileText(edit.oldValue));
-        AppendJsonMember(&text, "newValue", JsonFileText(value));
-        AppendJsonMember(&text, "variantProgram", launchers ? JsonFileText(VariantProgramFor(value)) : "null");
+        AppendJsonMember(&text, "record", SelectedRecordJson(record));
+        AppendJsonMember(&text, "oldValue", shownJson(edit.oldValue));
+        AppendJsonMember(&text, "newValue", shownJson(value));
+        AppendJsonMember(&text, "masked", JsonBool(Masked(record, showSecrets)));
+        AppendJsonMember(&text, "variantProgram", launchers ? shownJson(VariantProgramFor(value)) : "null");
         AppendJsonMember(&text, "previousVariantProgram",
-                         launchers ? JsonFileText(VariantProgramFor(edit.oldValue)) : "null");
+                         launchers ? shownJson(VariantProgramFor(edit.oldValue)) : "null");
         AppendJsonMember(&text, "result", JsonString(ResultName(way)));
         out << text << "}\n";
         return;
@@ -76,22 +81,23 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         << (edit.pairedOtherwise ? "note: these lines pair otherwise than they look: a blank or extra line before "
                                    "them shifts the pairing, as the launcher reads it too\n"
                                  : "")
-        << "old value: " << QuoteFileText(edit.oldValue) << "\nnew value: " << QuoteFileText(value) << "\n";
+        << "old value: " << shown(edit.oldValue) << "\nnew value: " << shown(value) << "\n";
     if (launchers) {
         const std::string before = VariantProgramFor(edit.oldValue);
         const std::string after = VariantProgramFor(value);
         out << (way == ConfigEditWay::kPlannedOnly ? "the launcher would start: " : "the launcher starts: ")
-            << QuoteFileText(after) << (after == before ? "" : " (before: " + QuoteFileText(before) + ")") << "\n";
+            << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
     }
     out << ResultText(way) << "\n";
 }
 
-void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value) {
+void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
+                      bool showSecrets) {
     const std::string prefix = std::string(kToolName) + ": " + file + ": warning: ";
     if (edit.missesMappingByCase) {
-        err << prefix << QuoteFileText(value)
+        err << prefix << RecordValueText(edit.record, value, showSecrets)
             << " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for "
-            << QuoteFileText(VariantProgramFor(value)) << "\n";
+            << RecordValueText(edit.record, VariantProgramFor(value), showSecrets) << "\n";
     }
     if (edit.nameProblem != NameProblem::kNone) err << prefix << NameProblemText(edit.nameProblem) << "\n";
     if (edit.launcherReads) {

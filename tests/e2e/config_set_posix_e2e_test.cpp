@@ -207,4 +207,26 @@ TEST_F(ConfigSetPosix, SaysWhenItsOutputCannotBeWritten) {
     }
 }
 
+// set with no VALUE asks at the terminal, twice, and shows nothing typed.
+TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
+    tree_.Write("Files/kalverion.ini",
+                RecordFile("MSSQL") + ";DATABASE;\n5;DB_PASSWORD;" + EncipherHexValue("old") + "\n");
+    const std::vector<std::string> prompts = {"Value (not shown): ", "The same again: "};
+    const std::vector<std::string> set = {VESTROPA_CONFIG_TOOL, "set", config_.string(), "--key", "DB_PASSWORD"};
+    const ProcessResult typed =
+        RunProcessOnTerminal(VESTROPA_CONFIG_TOOL, set, run_.string(), prompts, {"s3cr3t-pw", "s3cr3t-pw"});
+    EXPECT_EQ(typed.status, 0) << typed.output;
+    EXPECT_EQ(typed.output.find("s3cr3t-pw"), std::string::npos) << typed.output;
+    EXPECT_NE(typed.output.find("value set: replaced"), std::string::npos) << typed.output;
+    EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_PASSWORD"}).output, "s3cr3t-pw\n");
+
+    const std::string before = ReadFileBytes(config_);
+    const ProcessResult differ =
+        RunProcessOnTerminal(VESTROPA_CONFIG_TOOL, set, run_.string(), prompts, {"first", "second"});
+    EXPECT_EQ(differ.status, 1) << differ.output;
+    EXPECT_NE(differ.output.find("the two entries differ; nothing written"), std::string::npos) << differ.output;
+    EXPECT_EQ(differ.output.find("first"), std::string::npos) << differ.output;
+    EXPECT_EQ(ReadFileBytes(config_), before);
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
 
     const ToolResult json = RunTool({"set", file.string(), "--json", "--", "MSSQL"});
     EXPECT_EQ(json.out, R"({"record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM",)"
-                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL",)"
+                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL","masked":false,)"
                         R"("variantProgram":"VESTROPA_SQLSERVER.EXE","previousVariantProgram":"VESTROPA_mssql.EXE",)"
                         R"("result":"replaced"})"
                         "\n");

@@ -32,7 +32,8 @@ TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
     EXPECT_EQ(json.status, 0);
     EXPECT_NE(
         json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
-                      EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","takenByLauncher":false})"),
+                      EncipherHexValue("C:\\VESTROPA") +
+                      R"(","value":"C:\\VESTROPA","masked":false,"takenByLauncher":false})"),
         std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("notes":[{"line":9,"text":"line 9 is never examined)"), std::string::npos) << json.out;

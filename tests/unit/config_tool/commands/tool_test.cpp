@@ -55,7 +55,7 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         {{"explain", "--help"}, "explain [--json] [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--json] [--] ARG1"},
         {{"help", "set"}, "set FILE [SELECTOR...]"},
-        {{"show", "--bogus", "--help"}, "show FILE [--json]"},
+        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json]"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);
