@@ -80,10 +80,18 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
 }
 
 #ifdef _WIN32
+// "/?" and "-?" anywhere before "--", as Windows programs take them.
 TEST(ConfigTool, TakesSlashQuestionMarkForHelpOnWindows) {
     const ToolResult help = RunTool({"/?"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: vestropa-config"), std::string::npos);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"get", "/?"}, {"encipher", "-?"}, {"set", "f", "V", "/?"}, {"-?"}}) {
+        const ToolResult command = RunTool(arguments);
+        EXPECT_EQ(command.status, 0) << testing::PrintToString(arguments);
+        EXPECT_EQ(command.out.rfind("Usage: vestropa-config", 0), 0u) << command.out;
+    }
+    EXPECT_EQ(RunTool({"encipher", "--", "/?"}).out, EncipherHexValue("/?") + "\n");
 }
 #endif
 
