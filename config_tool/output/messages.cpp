@@ -5,6 +5,7 @@
 
 #include "display_text.h"
 #include "json_writer.h"
+#include "platform_conventions.h"
 #include "shell_quoting.h"
 #include "system_message.h"
 
@@ -30,7 +31,12 @@ void WriteFileError(std::ostream& err, const std::string& file, const std::strin
 }
 
 void WriteWrongUsage(std::ostream& err, const std::string& reason) {
-    err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+    // Nothing after the command on Windows: pasted whole, the line runs it.
+    if (kPlatformConventions == CommandLineConventions::kWindows) {
+        err << kToolName << ": " << reason << "\nTry: " << kToolName << " --help\n";
+    } else {
+        err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+    }
 }
 
 void WriteOutputFailure(std::ostream& err, int error) {

@@ -14,7 +14,9 @@ inline constexpr char kToolName[] = "vestropa-config";
 // "vestropa-config: FILE: reason" on standard error.
 void WriteFileError(std::ostream& err, const std::string& file, const std::string& reason);
 
-// "vestropa-config: reason" and where to find help.
+// "vestropa-config: reason" and where to find help, written so that the
+// system's shell takes it: "Try 'vestropa-config --help'." on POSIX,
+// "Try: vestropa-config --help" on Windows, where cmd takes no '...'.
 void WriteWrongUsage(std::ostream& err, const std::string& reason);
 
 // Standard output could not be written; `error` is the system's error

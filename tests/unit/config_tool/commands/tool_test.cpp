@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_conventions.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -35,10 +36,15 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         {"help", "bogus"},
         {"help", "set", "get"},
     };
+    // The hint is a command the system's shell takes: cmd has no '...'.
+    const std::string hint = kPlatformConventions == CommandLineConventions::kWindows
+                                 ? "\nTry: vestropa-config --help\n"
+                                 : "\nTry 'vestropa-config --help'.\n";
     for (const auto& arguments : lists) {
         const ToolResult result = RunTool(arguments);
         EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
         EXPECT_EQ(result.err.rfind("vestropa-config: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.find('\n')), hint);
         EXPECT_EQ(result.out, "");
     }
 }
