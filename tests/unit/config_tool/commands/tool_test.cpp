@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "output_text.h"
 #include "platform_conventions.h"
 #include "tool_fixture.h"
 
@@ -73,6 +75,45 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
     EXPECT_EQ(RunTool({"encipher", "--", "--help"}).out, EncipherHexValue("--help") + "\n");
     EXPECT_EQ(RunTool({"explain", "1", "--help", "3"}).out.rfind("launcher arguments: ", 0), 0u);
     EXPECT_EQ(RunTool({"explain", "--", "--help"}).out.rfind("launcher arguments: ", 0), 0u);
+}
+
+// A stream buffer that notes whether it was asked for UTF-8, as Windows'
+// pipes and files are by --utf8 and --json.
+class Utf8Asked final : public std::stringbuf, public CodePageOutput {
+public:
+    void UseUtf8() override { asked = true; }
+    std::optional<OutputRefusal> Refused() const override { return std::nullopt; }
+    bool asked = false;
+};
+
+TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool asked;
+    } rows[] = {
+        {{"get", "missing.ini"}, false},
+        {{"get", "missing.ini", "--utf8"}, true},
+        {{"get", "--json", "missing.ini"}, true},
+        {{"show", "missing.ini", "--utf8"}, true},
+        {{"check", "--json", "missing.ini"}, true},
+        {{"set", "--utf8", "missing.ini", "V"}, true},
+        {{"set", "missing.ini", "--", "--utf8"}, false},  // a value
+        {{"encipher", "--utf8", "x"}, true},
+        {{"decipher", "00", "--utf8"}, true},
+        {{"explain", "--utf8", "1", "2", "3"}, true},
+        {{"explain", "--json", "1", "2", "3"}, true},
+        {{"explain", "1", "--utf8", "3"}, false},  // the launcher's argument 2
+    };
+    for (const auto& row : rows) {
+        Utf8Asked outText;
+        Utf8Asked errorText;
+        std::ostream out(&outText);
+        std::ostream err(&errorText);
+        const int status = RunConfigTool(row.arguments, out, err);
+        EXPECT_NE(status, 2) << testing::PrintToString(row.arguments) << errorText.str();
+        EXPECT_EQ(outText.asked, row.asked) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(errorText.asked, row.asked) << testing::PrintToString(row.arguments);
+    }
 }
 
 TEST(ConfigTool, TellsItsVersionAndHelp) {

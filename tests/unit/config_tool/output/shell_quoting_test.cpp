@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "json_writer.h"
+#include "messages.h"
 #include "shell_quoting.h"
 #include "test_seed.h"
 #include "text_pieces.h"
@@ -57,8 +58,7 @@ TEST(ShellQuoting, QuotesForEachShellAndForJson) {
         // the note says the text cannot be typed (an escape such as \x0A
         // would be taken as its four characters).
         {"a\nb\t\x1A\x7F", R"('a'$'\x0A''b'$'\x09\x1A\x7F')",
-         R"("a" + U+000A + "b" + U+0009 + U+001A + U+007F (cannot be typed on a cmd line))",
-         R"("a\nb\t\u001A\u007F")"},
+         R"("a" + U+000A + "b" + U+0009 + U+001A + U+007F (cannot be typed on a cmd line))", R"("a\nb\t\u001A\u007F")"},
         {"\0"s, R"($'\x00')", "U+0000 (cannot be typed on a cmd line)", R"("\u0000")"},
         {"\xC2\x85", R"($'\xC2\x85')", "U+0085 (cannot be typed on a cmd line)", R"("\u0085")"},
         // A no-break space (U+00A0) is the first character after them.
@@ -71,12 +71,10 @@ TEST(ShellQuoting, QuotesForEachShellAndForJson) {
         // such), an overlong "/".
         {"M\xFCller", R"('M'$'\xFC''ller')", R"("M" + byte 0xFC + "ller" (cannot be typed on a cmd line))",
          R"("M\uDCFCller")"},
-        {"\xE2\x82", R"($'\xE2\x82')", "byte 0xE2 + byte 0x82 (cannot be typed on a cmd line)",
-         R"("\uDCE2\uDC82")"},
+        {"\xE2\x82", R"($'\xE2\x82')", "byte 0xE2 + byte 0x82 (cannot be typed on a cmd line)", R"("\uDCE2\uDC82")"},
         {"\xED\xA0\x80", R"($'\xED\xA0\x80')", "U+D800 (cannot be typed on a cmd line)", R"("\uDCED\uDCA0\uDC80")"},
         {"\xED\xBF\xBF", R"($'\xED\xBF\xBF')", "U+DFFF (cannot be typed on a cmd line)", R"("\uDCED\uDCBF\uDCBF")"},
-        {"\xC0\xAF", R"($'\xC0\xAF')", "byte 0xC0 + byte 0xAF (cannot be typed on a cmd line)",
-         R"("\uDCC0\uDCAF")"},
+        {"\xC0\xAF", R"($'\xC0\xAF')", "byte 0xC0 + byte 0xAF (cannot be typed on a cmd line)", R"("\uDCC0\uDCAF")"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.text));
@@ -118,9 +116,9 @@ std::string CmdHandsOver(const std::string& line) {
 // The Windows quoting, typed at cmd's prompt as an argument between two
 // others, reaches the program's runtime (msvcrt's splitting) as the text.
 TEST(ShellQuoting, CmdAndTheRuntimeReadTheWindowsQuotingBack) {
-    std::vector<std::string> texts = {"",          "\"",         "\"\"",         " \" ",          "a\" b",
-                                      "\\\"",      "a\\\\\" b\\", "%PATH%",     "%%",            "^%x^%",
-                                      "a&b|c<>()", "^\"&\"^",    "C:\\x y\\", "M\xC3\xBCller", "\\\\s\\x\\"};
+    std::vector<std::string> texts = {"",          "\"", "\"\"",  " \" ",      "a\" b",   "\\\"",      "a\\\\\" b\\",
+                                      "%PATH%",    "%%", "^%x^%", "a&b|c<>()", "^\"&\"^", "C:\\x y\\", "M\xC3\xBCller",
+                                      "\\\\s\\x\\"};
     std::mt19937 random(TestSeed("CmdAndTheRuntimeReadTheWindowsQuotingBack"));
     const std::string letters[] = {"a", " ", "\"", "\\", "%", "^", "&", "<", "|", "(", "!", "\xC3\xBC"};
     for (int round = 0; round < 2000; ++round) {
@@ -142,6 +140,8 @@ TEST(ShellQuoting, NamesACharacterByItsCodePoint) {
     EXPECT_EQ(CodePointText(0xFFFF), "U+FFFF");
     EXPECT_EQ(CodePointText(0x1F600), "U+1F600");
     EXPECT_EQ(CodePointText(0x10FFFF), "U+10FFFF");
+    // In place of one a message's code page lacks.
+    EXPECT_EQ(LackingCharacterText(0x1F600), "[U+1F600]");
 }
 
 TEST(ShellQuoting, PlainTextIsUtf8WithoutControlCharacters) {
