@@ -165,9 +165,10 @@ protected:
     // output code page a program writing to a pipe takes, and in which
     // Windows' cmd reads the output of a for /f command. Wine's cmd reads
     // that output byte by byte as Latin-1 instead, whatever the console's
-    // code page (measured: 0x80 gives U+0080, not "€"), and without a
-    // console it starts no program: under Wine the console takes the ANSI
-    // code page first, whose letters such as "ü" have their Latin-1 bytes.
+    // code page (measured: 0x80 gives U+0080, not "€"), and started without
+    // a console (DETACHED_PROCESS) it starts no program: under Wine the
+    // console takes the ANSI code page first, whose letters such as "ü"
+    // have their Latin-1 bytes.
     Captured Cmd(const std::string& line) const {
         const std::string codePage = RunningUnderWine() ? "chcp " + std::to_string(GetACP()) + " >nul & " : "";
         return RunCaptured("cmd /s /c \"" + codePage + line + "\"", run_, true);
@@ -178,9 +179,8 @@ protected:
     fs::path config_ = run_ / "kalverion.ini";
 };
 
-// The line of the README: get's output read back by cmd and handed to set
-// stores the same bytes (not "MÃ¼ller", the UTF-8 of "Müller" read in code
-// page 1252).
+// A for /f loop that hands get's output to set stores the same bytes (not
+// "MÃ¼ller", the UTF-8 of "Müller" read in code page 1252).
 TEST_F(WindowsText, CmdHandsWhatGetWritesBackToSetUnchanged) {
     if (RunningUnderWine() && !AreItsLatin1(ansiValue_, case_->value)) {
         GTEST_SKIP() << "Wine's cmd reads the bytes of a for /f command as Latin-1, which these are not";
