@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "file_text.h"
+#include "output_text.h"
 #include "tool_status.h"
 
 namespace {
@@ -28,6 +29,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--allow-no-program", &CommandArguments::allowNoProgram},
         {"--stdin", &CommandArguments::standardInput},
         {"--show-secrets", &CommandArguments::showSecrets},
+        {"--utf8", &CommandArguments::utf8},
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -42,7 +44,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+        if (name != "--utf8" && std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
             *error = "unknown option " + name;
             return false;
         }
@@ -83,7 +85,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
 
 bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                            std::size_t fewest, std::size_t most, const char* usage, CommandArguments* parsed,
-                           std::ostream& err, int* status) {
+                           std::ostream& out, std::ostream& err, int* status) {
     std::string error;
     if (!ParseCommandLine(arguments, allowed, parsed, &error)) {
         *status = FailWithUsage(err, error);
@@ -93,7 +95,14 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initi
         *status = FailWithUsage(err, std::string("usage: ") + kToolName + " " + usage);
         return false;
     }
+    ChooseOutputText(parsed->utf8 || parsed->json, out, err);
     return true;
+}
+
+void ChooseOutputText(bool utf8, std::ostream& out, std::ostream& err) {
+    if (!utf8) return;
+    AskForUtf8Output(out);
+    AskForUtf8Output(err);
 }
 
 bool TextToFileBytes(const std::string& text, std::string* bytes) { return PlatformInternalToFileText(text, bytes); }

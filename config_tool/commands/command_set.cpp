@@ -19,7 +19,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     if (!ParseCommandArguments(arguments,
                                {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
                                 "--allow-no-program", "--stdin", "--show-secrets"},
-                               1, 2, UsageOf("set"), &parsed, err, &status) ||
+                               1, 2, UsageOf("set"), &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }

@@ -40,7 +40,8 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
              // As the Windows launcher builds it, with its own default path.
              std::string("child command line on Windows: ") +
 #ifdef _WIN32
-                 R"("VESTROPA -user ..\..\Files\kalverion.ini \"two words\"")",
+                 // For cmd each quote stands between the groups as \^".
+                 R"("VESTROPA -user ..\..\Files\kalverion.ini "\^""two words"\^")",
 #else
                  R"('VESTROPA -user ..\..\Files\kalverion.ini "two words"')",
 #endif

@@ -28,6 +28,11 @@ TEST(ParseCommandLine, TakesOptionsAnywhereAndTheirValuesEitherWay) {
     EXPECT_EQ(parsed.key, "K");
     EXPECT_EQ(parsed.section, "S=T");
     EXPECT_EQ(parsed.number, -7);
+    // Every command takes --utf8, named among its options or not.
+    CommandArguments utf8;
+    ASSERT_TRUE(ParseCommandLine({"x", "--utf8"}, {}, &utf8, &error)) << error;
+    EXPECT_TRUE(utf8.utf8);
+    EXPECT_FALSE(parsed.utf8);
     // An empty value is a value.
     CommandArguments empty;
     ASSERT_TRUE(ParseCommandLine({"--key="}, kAll, &empty, &error)) << error;
@@ -47,6 +52,7 @@ TEST(ParseCommandLine, RefusesWhatIsNotAnOptionOfTheCommand) {
         {{"--number=+1"}, "--number takes a decimal 32-bit integer"},
         {{"--number="}, "--number takes a decimal 32-bit integer"},
         {{"--json=yes"}, "option --json takes no value"},
+        {{"--utf8=yes"}, "option --utf8 takes no value"},
     };
     for (const auto& row : rows) {
         CommandArguments parsed;
