@@ -16,6 +16,22 @@ bool ParseNumber(const std::string& text, std::int32_t* number) {
     return !text.empty() && problem == std::errc() && stop == end;
 }
 
+// "10", "0.5": whole milliseconds, at most 9999999.999 seconds.
+bool ParseSeconds(const std::string& text, std::chrono::milliseconds* duration) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 7 || fraction.size() > 3 || (point != std::string::npos && fraction.empty()) ||
+        !digits(whole) || !digits(fraction)) {
+        return false;
+    }
+    *duration = std::chrono::milliseconds(std::stoll(whole) * 1000 + std::stoll((fraction + "000").substr(0, 3)));
+    return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
@@ -25,6 +41,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--lookup", &CommandArguments::lookup},
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
+        {"--break-hard-links", &CommandArguments::breakHardLinks},
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -67,6 +84,14 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
                 return false;
             }
             parsed->number = number;
+        }
+        if (name == "--wait") {
+            std::chrono::milliseconds wait;
+            if (!ParseSeconds(value, &wait)) {
+                *error = "--wait takes seconds, a decimal number such as 10 or 0.5, not \"" + value + "\"";
+                return false;
+            }
+            parsed->wait = wait;
         }
     }
     return true;

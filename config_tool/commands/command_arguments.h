@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -15,17 +16,21 @@ struct CommandArguments {
     bool lookup = false;
     bool dryRun = false;
     bool force = false;
+    bool breakHardLinks = false;
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
+    std::optional<std::chrono::milliseconds> wait;
 };
 
 // Takes the options named in `allowed` anywhere among the operands: the
-// flags "--json", "--lookup", "--dry-run" and "--force", and "--section",
-// "--key" and "--number" with a value, as "--key K" or "--key=K"; "--"
-// makes everything after it an operand. False, with the reason in `error`,
-// on an unknown option, a missing value, a value given to a flag or a
-// number that is not a decimal 32-bit integer.
+// flags "--json", "--lookup", "--dry-run", "--force" and
+// "--break-hard-links", and "--section", "--key", "--number" and "--wait"
+// with a value, as "--key K" or "--key=K"; "--" makes everything after it
+// an operand. False, with the reason in `error`, on an unknown option, a
+// missing value, a value given to a flag, a number that is not a decimal
+// 32-bit integer, or seconds that are not a decimal number of up to 7
+// digits and 3 after the point.
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                       CommandArguments* parsed, std::string* error);
 

@@ -13,8 +13,12 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(
-            arguments, {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force"}, 2,
-            "set FILE [SELECTOR...] [--dry-run] [--force] [--json] [--] VALUE", &parsed, err, &status) ||
+            arguments,
+            {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force", "--break-hard-links",
+             "--wait"},
+            2,
+            "set FILE [SELECTOR...] [--dry-run] [--force] [--break-hard-links] [--wait SECONDS] [--json] [--] VALUE",
+            &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
@@ -34,13 +38,23 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.length, edit.hexText};
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, {parsed.dryRun, parsed.force});
+    ConfigEditOptions options;
+    options.dryRun = parsed.dryRun;
+    options.force = parsed.force;
+    options.breakHardLinks = parsed.breakHardLinks;
+    if (parsed.wait) options.wait = *parsed.wait;
+    // Said at once: set may wait for seconds.
+    options.onWait = [&](const EditWait& wait) {
+        WriteFileError(err, file, EditWaitText(wait));
+        err.flush();
+    };
+    const ConfigEditResult result = EditConfigFile(file, plan, options);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: return FailWithFile(err, file, EditRefusalText(refusal, selector));
         case EditFailure::kUnreadable: return FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
         default: return FailWithFile(err, file, EditFailureText(result));
     }
-    WriteSetReport(out, edit, value, result.way, parsed.json);
+    WriteSetReport(out, edit, value, result, parsed.json);
     return kToolDone;
 }

@@ -9,9 +9,16 @@
 #include "value_edit_plan.h"
 
 // The record, the old and the new value, for the launcher's record the
-// program it will start, and how the value reached the file; or the same
-// as one JSON object.
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json);
+// program it will start, and how the value reached the file (or would, in a
+// dry run), with the hard links that keep the old value; or the same as one
+// JSON object.
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value,
+                    const ConfigEditResult& result, bool json);
+
+// That set waits for a lock another holds: "another editor (process 4242,
+// 'flock') holds the editors' lock on the file: set waits for it, at most 10
+// seconds".
+std::string EditWaitText(const EditWait& wait);
 
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
 
