@@ -106,6 +106,8 @@ bool ListedPath(const std::wstring& typed, HANDLE file, std::wstring* path) {
     const HANDLE search = FindFirstFileW(full.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
+    // A link's own name would have the link replaced, not the file.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
     *path = full.substr(0, full.find_last_of(L"\\/") + 1) + found.cFileName;
     return NameLeadsTo(*path, file);
 }

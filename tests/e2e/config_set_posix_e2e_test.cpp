@@ -234,15 +234,19 @@ TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {
     EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
 }
 
+// A dry run writes the new file too (and removes it), so it meets the
+// limit as the real run does.
 TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
-    // The output goes through a pipe, which the limit does not cover.
-    const ProcessResult result = RunShell("(ulimit -f 0; \"$0\" set \"$1\" ABC 2>&1; echo status $?) | cat");
-    EXPECT_NE(result.output.find("cannot write the new file beside it: file too large (the file-size limit, "
-                                 "ulimit -f, is below the file's size); the file is unchanged\nstatus 1\n"),
-              std::string::npos)
-        << result.output;
-    EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
-    EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    for (const std::string options : {"", "--dry-run "}) {
+        // The output goes through a pipe, which the limit does not cover.
+        const ProcessResult result =
+            RunShell("(ulimit -f 0; \"$0\" set " + options + "\"$1\" ABC 2>&1; echo status $?) | cat");
+        EXPECT_EQ(result.output, "vestropa-config: " + config_.string() +
+                                     ": cannot write the new file beside it: file too large (the file-size limit, "
+                                     "ulimit -f, is below the file's size); the file is unchanged\nstatus 1\n");
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+        EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    }
 }
 
 // Each editor sets its own record round after round and reads it back
