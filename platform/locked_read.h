@@ -23,5 +23,4 @@ inline constexpr unsigned kLockedReadPauses = 100;
 // lock, calling `pause(kLockedReadPauseMilliseconds)` before each try
 // again, kLockedReadPauses times at most. Returns the last try's count: -1
 // when the bytes stayed locked, as any failed read.
-long ReadRetryingLockedBytes(ReadAttempt (*read)(void* context), void (*pause)(unsigned milliseconds),
-                             void* context);
+long ReadRetryingLockedBytes(ReadAttempt (*read)(void* context), void (*pause)(unsigned milliseconds), void* context);

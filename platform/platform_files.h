@@ -115,5 +115,5 @@ enum class InPlaceResult {
 // without waiting, then flushed to the disk. For files that running
 // programs hold open. With `tryOnly` it opens the file and takes and gives
 // back the lock, and writes nothing.
-InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes,
-                                   bool tryOnly, std::string* reason);
+InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
+                                   std::string* reason);

@@ -140,8 +140,8 @@ bool TakeAttributes(int model, int file, std::string* reason) {
     for (const std::string& name : present) {
         if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
         if (fremovexattr(file, name.c_str()) != 0 && errno != ENODATA) {
-            *reason = "cannot remove the " + AttributeText(name) + " that the new file took from its directory: " +
-                      ErrorText(errno);
+            *reason = "cannot remove the new file's " + AttributeText(name) +
+                      ", which the file does not have: " + ErrorText(errno);
             return false;
         }
     }
@@ -297,8 +297,8 @@ LockHolder PlatformEditLockHolder(const EditTarget& target) {
         unsigned deviceMajor = 0;
         unsigned deviceMinor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &process, &deviceMajor, &deviceMinor,
-                        &inode) == 5 &&
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &process, &deviceMajor, &deviceMinor, &inode) ==
+                5 &&
             std::strcmp(kind, "FLOCK") == 0 && process > 0 && deviceMajor == major(status.st_dev) &&
             deviceMinor == minor(status.st_dev) && inode == status.st_ino) {
             holder.process = process;

@@ -141,8 +141,8 @@ bool OtherCaseBeside(const std::wstring& path, std::wstring* other) {
     if (search == INVALID_HANDLE_VALUE) return false;
     bool seen = false;
     do {
-        seen = name != found.cFileName &&
-               CompareStringOrdinal(found.cFileName, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
+        seen =
+            name != found.cFileName && CompareStringOrdinal(found.cFileName, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
         if (seen) *other = found.cFileName;
     } while (!seen && FindNextFileW(search, &found) != 0);
     FindClose(search);
@@ -385,8 +385,8 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
 
 void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath); }
 
-InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes,
-                                   bool tryOnly, std::string* reason) {
+InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
+                                   std::string* reason) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) {
         *reason = "no file can have this name";

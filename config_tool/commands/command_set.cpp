@@ -16,8 +16,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
             arguments,
             {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force", "--break-hard-links",
              "--wait"},
-            2,
-            "set FILE [SELECTOR...] [--dry-run] [--force] [--break-hard-links] [--wait SECONDS] [--json] [--] VALUE",
+            2, "set FILE [SELECTOR...] [--dry-run] [--force] [--break-hard-links] [--wait SECONDS] [--json] [--] VALUE",
             &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;

@@ -199,7 +199,7 @@ ConfigEditResult Replace(const std::string& path, const EditTarget& target, std:
             case ReplaceResult::kInUse: return WriteInPlaceIfUnchanged(path, target, bytes, splice, options);
         }
     }
-    result.otherLinks = target.links - 1;
+    result.otherLinks = target.links > 1 ? target.links - 1 : 0;
     return result;
 }
 

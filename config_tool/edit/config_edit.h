@@ -32,8 +32,8 @@ enum class EditLock {
 
 struct EditWait {
     EditLock lock = EditLock::kEditors;
-    long holderProcess = 0;     // the process that holds it; 0 where the system does not tell
-    std::string holderProgram;  // that process's program name, where known
+    long holderProcess = 0;              // the process that holds it; 0 where the system does not tell
+    std::string holderProgram;           // that process's program name, where known
     std::chrono::milliseconds limit{0};  // how long the edit waits, at most
 };
 
@@ -42,10 +42,10 @@ struct EditWait {
 using EditWaitNotice = std::function<void(const EditWait& wait)>;
 
 struct ConfigEditOptions {
-    bool dryRun = false;          // everything the edit checks, up to a new file written and removed again:
-                                  // nothing is changed
-    bool force = false;           // write a file that is read-only, too
-    bool breakHardLinks = false;  // a file of more than one name: a new file takes this name alone
+    bool dryRun = false;                    // everything the edit checks, up to a new file written and removed again:
+                                            // nothing is changed
+    bool force = false;                     // write a file that is read-only, too
+    bool breakHardLinks = false;            // a file of more than one name: a new file takes this name alone
     std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
     EditWaitNotice onWait;                  // may be empty
 };
@@ -62,33 +62,33 @@ enum class ConfigEditWay {
 // and nothing is left beside it.
 enum class EditFailure {
     kNone,
-    kRefused,              // the planner refused
-    kUnreadable,           // the file cannot be opened for reading (the caller asks why)
-    kNotOpened,            // the file cannot be opened, locked or read: `reason`
-    kReadOnly,             // read-only, and not forced
-    kNotPermitted,         // this user may not write it (forced or not)
+    kRefused,               // the planner refused
+    kUnreadable,            // the file cannot be opened for reading (the caller asks why)
+    kNotOpened,             // the file cannot be opened, locked or read: `reason`
+    kReadOnly,              // read-only, and not forced
+    kNotPermitted,          // this user may not write it (forced or not)
     kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
-    kHardLinks,            // the file has `otherLinks` names besides this one, and breakHardLinks is off
-    kLockHeld,             // another editor held the editors' lock for all of `wait`
-    kValueRangeLocked,     // running programs hold it, and another held a lock on the value's bytes for all
-                           // of `wait`
-    kChanged,             // another program changed or replaced it while it was edited
-    kFailed,              // `reason`
-    kUnflushed,           // the new bytes are in place, but may not be on the disk: `reason`
-    kInUseOtherLength,    // running programs hold it, and the new bytes are of another length
-    kInPlaceFailed,       // running programs hold it, and the write in place failed: `reason`
-    kInPlaceNotReadBack,  // running programs hold it, and the bytes written in place do not read back
-    kReplacedRepeatedly,  // another program puts a new file in its place again and again
-    kLeftBeside,          // the old file is gone, and the new one could not take its place: it stays as
-                          // `leftBeside`, the only copy of the new bytes (`reason`; Windows)
+    kHardLinks,             // the file has `otherLinks` names besides this one, and breakHardLinks is off
+    kLockHeld,              // another editor held the editors' lock for all of `wait`
+    kValueRangeLocked,      // running programs hold it, and another held a lock on the value's bytes for all
+                            // of `wait`
+    kChanged,               // another program changed or replaced it while it was edited
+    kFailed,                // `reason`
+    kUnflushed,             // the new bytes are in place, but may not be on the disk: `reason`
+    kInUseOtherLength,      // running programs hold it, and the new bytes are of another length
+    kInPlaceFailed,         // running programs hold it, and the write in place failed: `reason`
+    kInPlaceNotReadBack,    // running programs hold it, and the bytes written in place do not read back
+    kReplacedRepeatedly,    // another program puts a new file in its place again and again
+    kLeftBeside,            // the old file is gone, and the new one could not take its place: it stays as
+                            // `leftBeside`, the only copy of the new bytes (`reason`; Windows)
 };
 
 struct ConfigEditResult {
     ConfigEditWay way = ConfigEditWay::kUnchanged;
     ConfigEditWay wouldBe = ConfigEditWay::kUnchanged;  // kPlannedOnly: kReplaced or kWrittenInPlace
     EditFailure failure = EditFailure::kNone;
-    std::string reason;           // the system's reason, in words
-    bool fileUnchanged = true;    // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
+    std::string reason;            // the system's reason, in words
+    bool fileUnchanged = true;     // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
     std::uint64_t otherLinks = 0;  // the file's other names: kHardLinks; a replace (or a dry run of one)
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited

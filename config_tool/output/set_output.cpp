@@ -25,7 +25,10 @@ const char* ResultName(ConfigEditWay way) {
 std::string OtherLinksText(std::uint64_t links, bool dryRun) {
     const bool one = links == 1;
     return "; the file's " + std::to_string(links) + (one ? " other hard link " : " other hard links ") +
-           (dryRun ? "would keep" : one ? "keeps" : "keep") + " the old value";
+           (dryRun ? "would keep"
+            : one  ? "keeps"
+                   : "keep") +
+           " the old value";
 }
 
 std::string ResultText(const ConfigEditResult& result) {
@@ -76,7 +79,8 @@ std::string LockText(const EditWait& wait) {
 
 std::string GaveUpText(const EditWait& wait) {
     if (wait.limit.count() == 0) {
-        return HolderText(wait) + " holds " + LockText(wait) + "; nothing written (--wait SECONDS lets set wait for it)";
+        return HolderText(wait) + " holds " + LockText(wait) +
+               "; nothing written (--wait SECONDS lets set wait for it)";
     }
     return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) +
            "; set gave up: nothing written (--wait SECONDS sets how long set waits)";
@@ -84,8 +88,8 @@ std::string GaveUpText(const EditWait& wait) {
 
 }  // namespace
 
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value,
-                    const ConfigEditResult& result, bool json) {
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
+                    bool json) {
     const ConfigEditWay way = result.way;
     const bool launchers = edit.record.launchersRecord;
     if (json) {
@@ -97,7 +101,8 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         AppendJsonMember(&text, "previousVariantProgram",
                          launchers ? JsonFileText(VariantProgramFor(edit.oldValue)) : "null");
         AppendJsonMember(&text, "result", JsonString(ResultName(way)));
-        if (way == ConfigEditWay::kPlannedOnly) AppendJsonMember(&text, "wouldBe", JsonString(ResultName(result.wouldBe)));
+        if (way == ConfigEditWay::kPlannedOnly)
+            AppendJsonMember(&text, "wouldBe", JsonString(ResultName(result.wouldBe)));
         if (result.otherLinks > 0) {
             AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
         }

@@ -12,8 +12,8 @@
 // program it will start, and how the value reached the file (or would, in a
 // dry run), with the hard links that keep the old value; or the same as one
 // JSON object.
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value,
-                    const ConfigEditResult& result, bool json);
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
+                    bool json);
 
 // That set waits for a lock another holds: "another editor (process 4242,
 // 'flock') holds the editors' lock on the file: set waits for it, at most 10

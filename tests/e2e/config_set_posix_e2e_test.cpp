@@ -6,9 +6,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -118,8 +118,7 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(chown(config_.c_str(), row.owner, row.owner), 0);
         ASSERT_EQ(chmod(config_.c_str(), row.fileMode), 0);
-        if (row.attribute != nullptr &&
-            setxattr(config_.c_str(), row.attribute, "label", 5, 0) != 0) {
+        if (row.attribute != nullptr && setxattr(config_.c_str(), row.attribute, "label", 5, 0) != 0) {
             ADD_FAILURE() << "the file system takes no security.* attribute: " << std::strerror(errno);
             continue;
         }
@@ -202,14 +201,15 @@ TEST_F(ConfigSetPosix, WaitsForAnotherEditorThenGivesUp) {
             const std::string holder =
                 "another editor (process " + result.output.substr(at + 7, result.output.size() - at - 8) + ", 'flock')";
             EXPECT_EQ(result.output.substr(0, at),
-                      wait == "0" ? prefix + holder +
-                                        " holds the editors' lock on the file; nothing written (--wait SECONDS lets set "
-                                        "wait for it)\nstatus 1 "
-                                  : prefix + holder +
-                                        " holds the editors' lock on the file: set waits for it, at most 0.5 seconds\n" +
-                                        prefix + holder +
-                                        " held the editors' lock on the file for 0.5 seconds; set gave up: nothing "
-                                        "written (--wait SECONDS sets how long set waits)\nstatus 1 ");
+                      wait == "0"
+                          ? prefix + holder +
+                                " holds the editors' lock on the file; nothing written (--wait SECONDS lets set "
+                                "wait for it)\nstatus 1 "
+                          : prefix + holder +
+                                " holds the editors' lock on the file: set waits for it, at most 0.5 seconds\n" +
+                                prefix + holder +
+                                " held the editors' lock on the file for 0.5 seconds; set gave up: nothing "
+                                "written (--wait SECONDS sets how long set waits)\nstatus 1 ");
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
             EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
         }
@@ -227,8 +227,9 @@ TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {
     EXPECT_NE(result.output.find("value set: replaced (a new file took the old one's place)\nstatus 0\n"),
               std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("'flock') holds the editors' lock on the file: set waits for it, at most 60 seconds\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.output.find("'flock') holds the editors' lock on the file: set waits for it, at most 60 seconds\n"),
+        std::string::npos)
         << result.output;
     EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
     EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});

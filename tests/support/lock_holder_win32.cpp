@@ -15,8 +15,8 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 6) return 2;
-    const HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;
     const unsigned long long offset = std::wcstoull(argv[2], nullptr, 10);
     const unsigned long long length = std::wcstoull(argv[3], nullptr, 10);

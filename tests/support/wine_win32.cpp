@@ -24,10 +24,9 @@ std::wstring HostPath(UnixFileName unixName, const std::filesystem::path& path) 
 
 bool CopyWithHostCommand(const std::filesystem::path& from, const std::filesystem::path& to) {
     const HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
-    const auto unixName =
-        kernel32 == nullptr
-            ? nullptr
-            : reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(GetProcAddress(kernel32, "wine_get_unix_file_name")));
+    const auto unixName = kernel32 == nullptr ? nullptr
+                                              : reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+                                                    GetProcAddress(kernel32, "wine_get_unix_file_name")));
     if (!RunningUnderWine() || unixName == nullptr) return false;
     const std::wstring source = HostPath(unixName, from);
     // The directory's name: Wine would take `to` for a name beside it in

@@ -10,9 +10,8 @@
 
 namespace {
 
-const std::initializer_list<std::string_view> kAll = {"--json",   "--lookup",          "--dry-run",
-                                                      "--force",  "--break-hard-links", "--section",
-                                                      "--key",    "--number",          "--wait"};
+const std::initializer_list<std::string_view> kAll = {
+    "--json", "--lookup", "--dry-run", "--force", "--break-hard-links", "--section", "--key", "--number", "--wait"};
 
 TEST(ParseCommandLine, TakesOptionsAnywhereAndTheirValuesEitherWay) {
     CommandArguments parsed;
