@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform_files.h"
@@ -220,6 +222,14 @@ bool FlushDirectory(const std::string& directory, std::string* reason) {
     return flushed;
 }
 
+// The whole of `text` as a number in `base`.
+template <typename Value>
+bool ParseNumber(std::string_view text, int base, Value* number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, *number, base);
+    return !text.empty() && problem == std::errc() && stop == end;
+}
+
 }  // namespace
 
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
@@ -292,15 +302,33 @@ LockHolder PlatformEditLockHolder(const EditTarget& target) {
     }
     char line[256];
     while (holder.process == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
-        char kind[16];
+        std::vector<std::string_view> fields;
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const std::size_t start = rest.find_first_not_of(" \t\n");
+            if (start == std::string_view::npos) break;
+            rest.remove_prefix(start);
+            const std::size_t end = std::min(rest.find_first_of(" \t\n"), rest.size());
+            fields.push_back(rest.substr(0, end));
+            rest.remove_prefix(end);
+        }
+        // ID: FLOCK ADVISORY WRITE PROCESS MAJOR:MINOR:INODE START END
+        if (fields.size() < 6 || fields[1] != "FLOCK") continue;
         long process = 0;
         unsigned deviceMajor = 0;
         unsigned deviceMinor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &process, &deviceMajor, &deviceMinor, &inode) ==
-                5 &&
-            std::strcmp(kind, "FLOCK") == 0 && process > 0 && deviceMajor == major(status.st_dev) &&
-            deviceMinor == minor(status.st_dev) && inode == status.st_ino) {
+        const std::string_view file = fields[5];
+        const std::size_t first = file.find(':');
+        const std::size_t second = file.find(':', first == std::string_view::npos ? file.size() : first + 1);
+        if (second == std::string_view::npos || !ParseNumber(fields[4], 10, &process) ||
+            !ParseNumber(file.substr(0, first), 16, &deviceMajor) ||
+            !ParseNumber(file.substr(first + 1, second - first - 1), 16, &deviceMinor) ||
+            !ParseNumber(file.substr(second + 1), 10, &inode)) {
+            continue;
+        }
+        if (process > 0 && deviceMajor == major(status.st_dev) && deviceMinor == minor(status.st_dev) &&
+            inode == status.st_ino) {
             holder.process = process;
         }
     }

@@ -193,23 +193,27 @@ TEST_F(ConfigSetPosix, WaitsForAnotherEditorThenGivesUp) {
         for (const std::string wait : {"0.5", "0"}) {
             SCOPED_TRACE(testing::Message() << "--wait " << wait << (dryRun ? " --dry-run" : ""));
             fs::remove(run_ / "go");
-            const ProcessResult result = RunShell(hold + "\"$0\" set --wait " + wait + (dryRun ? " --dry-run" : "") +
-                                                  " \"$1\" ABC 2>&1; echo \"status $? holder $holder\"\n"
-                                                  "touch go; wait\n");
+            std::string command = hold;
+            command += "\"$0\" set --wait " + wait;
+            command += dryRun ? " --dry-run" : "";
+            command += " \"$1\" ABC 2>&1; echo \"status $? holder $holder\"\ntouch go; wait\n";
+            const ProcessResult result = RunShell(command);
             const std::size_t at = result.output.rfind("holder ");
             ASSERT_NE(at, std::string::npos) << result.output;
             const std::string holder =
                 "another editor (process " + result.output.substr(at + 7, result.output.size() - at - 8) + ", 'flock')";
-            EXPECT_EQ(result.output.substr(0, at),
-                      wait == "0"
-                          ? prefix + holder +
-                                " holds the editors' lock on the file; nothing written (--wait SECONDS lets set "
-                                "wait for it)\nstatus 1 "
-                          : prefix + holder +
-                                " holds the editors' lock on the file: set waits for it, at most 0.5 seconds\n" +
-                                prefix + holder +
-                                " held the editors' lock on the file for 0.5 seconds; set gave up: nothing "
-                                "written (--wait SECONDS sets how long set waits)\nstatus 1 ");
+            std::string expected = prefix + holder;
+            if (wait == "0") {
+                expected +=
+                    " holds the editors' lock on the file; nothing written (--wait SECONDS lets set wait for it)\n";
+            } else {
+                expected += " holds the editors' lock on the file: set waits for it, at most 0.5 seconds\n";
+                expected += prefix + holder;
+                expected +=
+                    " held the editors' lock on the file for 0.5 seconds; set gave up: nothing written (--wait "
+                    "SECONDS sets how long set waits)\n";
+            }
+            EXPECT_EQ(result.output.substr(0, at), expected + "status 1 ");
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
             EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
         }
