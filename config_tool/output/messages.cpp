@@ -1,9 +1,12 @@
 #include "messages.h"
 
+#include <cstring>
 #include <vector>
 
 #include "display_text.h"
+#include "json_writer.h"
 #include "shell_quoting.h"
+#include "system_message.h"
 
 namespace {
 
@@ -28,6 +31,24 @@ void WriteFileError(std::ostream& err, const std::string& file, const std::strin
 
 void WriteWrongUsage(std::ostream& err, const std::string& reason) {
     err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+}
+
+void WriteOutputFailure(std::ostream& err, int error) {
+    err << kToolName << ": standard output cannot be written";
+    if (error != 0) {
+        err << ": " << SystemMessageInSentence(std::strerror(error));
+    }
+    err << "\n";
+}
+
+void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status) {
+    std::string error = "{";
+    AppendJsonMember(&error, "file", JsonString(file));
+    AppendJsonMember(&error, "message", JsonString(reason));
+    std::string json = "{";
+    AppendJsonMember(&json, "error", error + "}");
+    AppendJsonMember(&json, "status", std::to_string(status));
+    out << json << "}\n";
 }
 
 std::string FileProblemText(const FileProblem& problem) {

@@ -198,12 +198,12 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
     };
     for (const auto& row : rows) {
         std::ostringstream text;
-        WriteSetReport(text, edit, "ORACLE", row.result, false);
+        WriteSetReport(text, edit, "ORACLE", row.result, false, false);
         const std::string line = row.line;
         ASSERT_GE(text.str().size(), line.size());
         EXPECT_EQ(text.str().substr(text.str().size() - line.size()), line) << text.str();
         std::ostringstream json;
-        WriteSetReport(json, edit, "ORACLE", row.result, true);
+        WriteSetReport(json, edit, "ORACLE", row.result, true, false);
         const std::string end = std::string(row.json) + "\n";
         ASSERT_GE(json.str().size(), end.size());
         EXPECT_EQ(json.str().substr(json.str().size() - end.size()), end) << json.str();
