@@ -17,6 +17,22 @@ bool ParseNumber(const std::string& text, std::int32_t* number) {
     return !text.empty() && problem == std::errc() && stop == end;
 }
 
+// "10", "0.5": whole milliseconds, at most 9999999.999 seconds.
+bool ParseSeconds(const std::string& text, std::chrono::milliseconds* duration) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 7 || fraction.size() > 3 || (point != std::string::npos && fraction.empty()) ||
+        !digits(whole) || !digits(fraction)) {
+        return false;
+    }
+    *duration = std::chrono::milliseconds(std::stoll(whole) * 1000 + std::stoll((fraction + "000").substr(0, 3)));
+    return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
@@ -26,6 +42,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--lookup", &CommandArguments::lookup},
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
+        {"--break-hard-links", &CommandArguments::breakHardLinks},
         {"--allow-no-program", &CommandArguments::allowNoProgram},
         {"--stdin", &CommandArguments::standardInput},
         {"--show-secrets", &CommandArguments::showSecrets},
@@ -65,7 +82,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
         // A second value would silently win over the first.
         if ((name == "--section" && parsed->section) || (name == "--key" && parsed->key) ||
-            (name == "--number" && parsed->number)) {
+            (name == "--number" && parsed->number) || (name == "--wait" && parsed->wait)) {
             *error = "option " + name + " given twice";
             return false;
         }
@@ -78,6 +95,14 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
                 return false;
             }
             parsed->number = number;
+        }
+        if (name == "--wait") {
+            std::chrono::milliseconds wait;
+            if (!ParseSeconds(value, &wait)) {
+                *error = "--wait takes seconds, a decimal number such as 10 or 0.5, not \"" + value + "\"";
+                return false;
+            }
+            parsed->wait = wait;
         }
     }
     return true;

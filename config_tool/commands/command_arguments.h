@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -16,22 +17,26 @@ struct CommandArguments {
     bool lookup = false;
     bool dryRun = false;
     bool force = false;
+    bool breakHardLinks = false;
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
     bool showSecrets = false;
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
+    std::optional<std::chrono::milliseconds> wait;
 };
 
 // Takes the options named in `allowed` anywhere among the operands: the
-// flags "--json", "--lookup", "--dry-run", "--force", "--allow-no-program",
-// "--stdin" and "--show-secrets", and "--section", "--key" and "--number" with a
-// value, as "--key K" or "--key=K"; "--" makes everything after it an
-// operand. The flag "--utf8" is taken whatever `allowed` names: every
-// command takes it. False, with the reason in `error`, on an unknown
-// option, a missing value, a value given to a flag, an option with a value
-// given twice or a number that is not a decimal 32-bit integer.
+// flags "--json", "--lookup", "--dry-run", "--force", "--break-hard-links",
+// "--allow-no-program", "--stdin" and "--show-secrets", and "--section",
+// "--key", "--number" and "--wait" with a value, as "--key K" or "--key=K";
+// "--" makes everything after it an operand. The flag "--utf8" is taken
+// whatever `allowed` names: every command takes it. False, with the reason
+// in `error`, on an unknown option, a missing value, a value given to a
+// flag, an option with a value given twice, a number that is not a decimal
+// 32-bit integer, or seconds that are not a decimal number of up to 7
+// digits and 3 after the point.
 bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
                       CommandArguments* parsed, std::string* error);
 
