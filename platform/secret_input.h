@@ -6,10 +6,12 @@
 
 #include <string>
 
-// All of standard input, as the system's internal text (on Windows, bytes
-// of the ANSI code page made UTF-8; typed at a console, its characters).
-// False with the reason when it cannot be read.
-bool PlatformReadStandardInput(std::string* text, std::string* reason);
+// All of standard input, as the system's internal text. On Windows a pipe
+// or a file is read in the code page its writer used, the one
+// vestropa-config writes there too (the console's code page where there is
+// a console, else the ANSI code page), or as UTF-8 with `utf8`; typed at a
+// console, its characters. False with the reason when it cannot be read.
+bool PlatformReadStandardInput(std::string* text, bool utf8, std::string* reason);
 
 enum class HiddenInput {
     kRead,

@@ -22,7 +22,7 @@ void RestoreEchoAndDie(int signal) {
 
 }  // namespace
 
-bool PlatformReadStandardInput(std::string* text, std::string* reason) {
+bool PlatformReadStandardInput(std::string* text, bool /*utf8: bytes are taken as they are*/, std::string* reason) {
     text->clear();
     char buffer[4096];
     for (;;) {

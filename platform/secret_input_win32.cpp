@@ -8,12 +8,13 @@
 
 namespace {
 
-// Bytes of the ANSI code page as UTF-8 (WTF-8).
-std::string AnsiToInternal(const std::string& bytes) {
+// Bytes of `codePage` as UTF-8 (WTF-8).
+std::string CodePageToInternal(const std::string& bytes, UINT codePage) {
     if (bytes.empty()) return "";
-    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
     return NarrowText(wide.data(), wide.size());
 }
 
@@ -50,7 +51,7 @@ bool ReadConsoleLine(HANDLE input, std::string* line) {
 
 }  // namespace
 
-bool PlatformReadStandardInput(std::string* text, std::string* reason) {
+bool PlatformReadStandardInput(std::string* text, bool utf8, std::string* reason) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (IsConsole(input)) {
         // Typed at the console: its characters, up to the end of input
@@ -72,7 +73,9 @@ bool PlatformReadStandardInput(std::string* text, std::string* reason) {
         if (count == 0) break;
         bytes.append(buffer, count);
     }
-    *text = AnsiToInternal(bytes);
+    // GetConsoleCP is 0 without a console.
+    const UINT consoleCodePage = GetConsoleCP();
+    *text = CodePageToInternal(bytes, utf8 ? CP_UTF8 : consoleCodePage != 0 ? consoleCodePage : GetACP());
     return true;
 }
 

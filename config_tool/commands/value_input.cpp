@@ -57,7 +57,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
     if (parsed.standardInput) {
         std::string text;
         std::string reason;
-        if (!PlatformReadStandardInput(&text, &reason)) {
+        if (!PlatformReadStandardInput(&text, parsed.utf8 || parsed.json, &reason)) {
             err << kToolName << ": standard input cannot be read: " << reason << "\n";
             *status = kToolFailed;
             return false;

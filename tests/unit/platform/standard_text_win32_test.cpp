@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_text_win32.h"
+#include "long_path.h"
 #include "standard_text_win32.h"
 #include "temp_tree.h"
 #include "wide_text_win32.h"
