@@ -21,9 +21,9 @@ _vestropa_config() {
 
     # A value follows these options, as the next word or after "=" (which
     # bash may hand over as a word of its own): nothing to offer for it.
-    local valued="--section --key --number"
+    local valued="--section --key --number --wait"
     case $current in
-        --section=* | --key=* | --number=*) return ;;
+        --section=* | --key=* | --number=* | --wait=*) return ;;
     esac
     [[ " $valued " == *" $previous "* ]] && return
     [ "$previous" = "=" ] && [[ " $valued " == *" ${COMP_WORDS[COMP_CWORD - 2]} "* ]] && return
@@ -37,7 +37,7 @@ _vestropa_config() {
         fi
         case ${COMP_WORDS[i]} in
             --) ended=true ;;
-            --section | --key | --number) ((i++)) ;;
+            --section | --key | --number | --wait) ((i++)) ;;
             =) ((i++)) ;;
             -*) ;;
             *) ((operands++)) ;;
@@ -46,12 +46,12 @@ _vestropa_config() {
 
     local options=""
     case $command in
-        explain) options="--json --help --" ;;
-        show | check) options="--json --show-secrets --help" ;;
-        get) options="--section --key --number --lookup --json --help" ;;
-        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --stdin --show-secrets --help --" ;;
-        encipher) options="--stdin --help --" ;;
-        decipher) options="--help" ;;
+        explain) options="--json --utf8 --help --" ;;
+        show | check) options="--json --show-secrets --utf8 --help" ;;
+        get) options="--section --key --number --lookup --json --utf8 --help" ;;
+        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --wait --stdin --show-secrets --utf8 --help --" ;;
+        encipher) options="--stdin --utf8 --help --" ;;
+        decipher) options="--utf8 --help" ;;
     esac
     if ! $ended && [[ $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

@@ -36,8 +36,8 @@ constexpr CommandHelp kCommandHelp[] = {
       looks meant to be the launcher's but the launcher reads another.
 )"},
     {"set",
-     "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--show-secrets] [--json] [--] "
-     "[VALUE | --stdin]",
+     "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--break-hard-links] [--wait SECONDS] "
+     "[--show-secrets] [--json] [--] [VALUE | --stdin]",
      R"(      Writes VALUE, enciphered, into the selected record's value field;
       every other byte stays as it is. Without VALUE it is read from
       standard input with --stdin (one line), or asked for twice at the
@@ -53,13 +53,23 @@ constexpr CommandHelp kCommandHelp[] = {
           over-long line before it): mend the file first;
         on the launcher's record, a value that names no program (empty,
           \ / :, control bytes, < > " | ? *) unless --allow-no-program;
-        a read-only file unless --force (it stays read-only).
+        a read-only file unless --force (it stays read-only); a file this
+          user may not write;
+        a file with more than one name (hard links) unless
+          --break-hard-links (the other names keep the old value);
+        metadata the new file cannot be given (owner, group, mode, ACL,
+          extended attributes);
+        another editor holding the lock for longer than --wait.
       A value that is MSSQL but for its letter case gets a warning: only
       MSSQL maps to SQLSERVER.
-      --dry-run      check all of it and write nothing
+      --dry-run      take every step but the last: write nothing
       --force        write a read-only file
       --allow-no-program
                      write a name no program has into the launcher's record
+      --break-hard-links
+                     replace a file of several names under this one
+      --wait SECONDS how long to wait for another editor (default 10, 0
+                     not at all)
       --stdin        read VALUE from standard input
       --show-secrets show a secret's old and new value
 )"},
@@ -102,7 +112,10 @@ secret with --stdin or at its prompt: on the command line it stays in the
 shell's history and shows in the process list.
 
 Text output quotes paths and values so that they can be pasted into the
-shell; control characters and bytes that are no text appear escaped.
+shell (POSIX: '...', control characters and bytes that are no text
+escaped; Windows: "..." groups cmd reads back, a character no cmd line can
+hold named). On Windows text to a pipe or a file is in the console's code
+page, else the ANSI code page; --utf8 (any command) writes UTF-8 instead.
 --json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
 byte), which no character is. With --json a failure is also an object on
 standard output: {"error":{"file":...,"message":...},"status":N}.

@@ -38,6 +38,8 @@ offers vestropa-config set kalverion.ini --al :: --allow-no-program
 offers vestropa-config set kalverion.ini --d :: --dry-run
 offers vestropa-config set kalverion.ini -- --d ::
 offers vestropa-config get kalverion.ini --key "" ::
+offers vestropa-config set kalverion.ini --wait "" ::
+offers vestropa-config set kalverion.ini --br :: --break-hard-links
 offers vestropa-config get kalverion.ini --key= ::
 offers vestropa-config get kalverion.ini --key = "" ::
 offers vestropa-config get kalverion.ini --json "" ::
