@@ -4,6 +4,7 @@
 
 #include "platform_files.h"
 #include "replacement_file.h"
+#include "system_message_win32.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -26,18 +27,6 @@ BOOL WINAPI NoteInterrupt(DWORD event) {
 }
 
 HANDLE Handle(const EditTarget& target) { return reinterpret_cast<HANDLE>(target.handle); }
-
-// "The process cannot access the file because it is being used by another
-// process": the system's text, as part of a sentence.
-std::string ErrorText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const std::string narrow = SystemMessageInSentence(length > 0 ? NarrowText(text, length) : std::string());
-    LocalFree(text);
-    return (narrow.empty() ? "system error" : narrow) + " (error " + std::to_string(error) + ")";
-}
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
@@ -86,7 +75,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         opened = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FinalPath(file, &full) : FullPath(wide, &full);
     }
     if (!opened) {
-        *reason = "cannot be opened: " + ErrorText(GetLastError());
+        *reason = "cannot be opened: " + SystemErrorText(GetLastError());
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         return false;
     }
@@ -153,7 +142,7 @@ bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
     OVERLAPPED at = {};
     at.OffsetHigh = kLockOffsetHigh;
     if (LockFileEx(Handle(target), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0) return true;
-    *reason = "cannot be locked against other editors: " + ErrorText(GetLastError());
+    *reason = "cannot be locked against other editors: " + SystemErrorText(GetLastError());
     return false;
 }
 
@@ -167,7 +156,7 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
     if (ReadFile(Handle(target), buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return 0;
-    *reason = "cannot be read: " + ErrorText(error);
+    *reason = "cannot be read: " + SystemErrorText(error);
     return -1;
 }
 
@@ -199,7 +188,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::strin
     if (file != INVALID_HANDLE_VALUE) return CreateOutcome::kCreated;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
-    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + ErrorText(error);
+    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + SystemErrorText(error);
     return CreateOutcome::kFailed;
 }
 
@@ -216,7 +205,7 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
     bool done = true;
     for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
     done = done && FlushFileBuffers(file) != 0;
-    if (!done) *reason = "cannot write the new file beside it: " + ErrorText(GetLastError());
+    if (!done) *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
     done = CloseHandle(file) != 0 && done;
     if (done && g_interrupted) {
         *reason = "interrupted";
@@ -261,7 +250,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     }
     Forget(replacementPath);
     if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
-    *reason = "cannot put the new file in its place: " + ErrorText(error);
+    *reason = "cannot put the new file in its place: " + SystemErrorText(error);
     return ReplaceResult::kFailed;
 }
 
@@ -300,6 +289,6 @@ bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::s
         CloseHandle(file);
     }
     RestoreReadOnly(wide, readOnly);
-    if (!written) *reason = ErrorText(error);
+    if (!written) *reason = SystemErrorText(error);
     return written;
 }

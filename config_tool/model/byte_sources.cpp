@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "file_diagnosis.h"
 #include "platform.h"
 
 namespace {
@@ -30,7 +31,7 @@ long ReadPieces(void* context, unsigned char* buffer, std::size_t size) {
 }  // namespace
 
 bool OpenConfigFile(const std::string& path, ConfigFile* file) {
-    file->descriptor = PlatformOpenShared(path.c_str());
+    file->descriptor = PlatformOpenFileToRead(path.c_str());
     return file->descriptor >= 0;
 }
 

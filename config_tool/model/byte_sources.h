@@ -15,6 +15,10 @@ struct ConfigFile {
     int descriptor = -1;
 };
 
+// Opens only a file whose bytes end (a regular file; on Windows a disk
+// file): a FIFO, where the open would wait, or a device such as /dev/zero
+// or CON, whose reading may never end, is not opened. False when it cannot
+// be opened; DiagnoseFile tells why.
 bool OpenConfigFile(const std::string& path, ConfigFile* file);
 void CloseConfigFile(ConfigFile* file);
 

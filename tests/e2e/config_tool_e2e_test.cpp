@@ -10,6 +10,10 @@
 
 #include "product_tree.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class ConfigToolOnProduct : public Launcher {};
@@ -149,6 +153,39 @@ ProcessResult RunToolAs(const std::string& user, const std::vector<std::string>&
     return RunProcess(argv[0], argv, directory.string());
 }
 
+// A FIFO makes an open wait for a writer and a device's bytes need not end
+// (/dev/zero never does): the tool reads neither, and says so at once.
+// Each run has a deadline, so that a hang fails the test, not the run.
+TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
+    const fs::path fifo = tree_ / "Files" / "kalverion.ini";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+    } rows[] = {
+        {{"get", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
+        {{"show", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
+        {{"check", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
+        {{"set", fifo.string(), "ABC"}, "is not a regular file: it is a FIFO or pipe"},
+        {{"get", "/dev/zero"}, "is not a regular file: it is a character device\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+        const ProcessResult result = RunProcessWithin(20, VESTROPA_CONFIG_TOOL, argv, run_.string());
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_EQ(result.output.rfind("vestropa-config: " + row.arguments[1] + ": " + row.reason, 0), 0u)
+            << result.output;
+    }
+    // /dev/stdin from a pipe is a pipe, not a file that vanished.
+    const ProcessResult piped = RunProcessWithin(
+        20, "/bin/sh", {"/bin/sh", "-c", "echo x | \"$0\" set /dev/stdin ABC 2>&1", VESTROPA_CONFIG_TOOL}, run_.string());
+    EXPECT_EQ(piped.output, "vestropa-config: /dev/stdin: is not a regular file: it is a FIFO or pipe (reading it "
+                            "would wait for a program to write to it)\n");
+}
+
 TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
     const fs::path config = WriteDefaultConfig("MSSQL");
     const fs::path files = config.parent_path();
@@ -157,6 +194,7 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
     const fs::path unreadable = tree_.Write("Files/private.ini", RecordFile("MSSQL"));
     fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("removed.ini", files / "dangling.ini");
+    fs::create_symlink("loop.ini", files / "loop.ini");
     fs::permissions(files / "secret", fs::perms::owner_all);
     // The product's directories are open to every user; only "secret" is not.
     for (fs::path p = files; p != tree_.root().parent_path(); p = p.parent_path()) {
@@ -181,7 +219,9 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
         // Named as the shell gives it: relative to the current directory.
         {"", "KALVERION.INI", "no such file; 'kalverion.ini' exists beside it"},
         {"", files / "dangling.ini", "cannot be opened: no such file\n"},
-        {"", config / "x", "cannot be opened: no such file"},
+        // The system's own reason, in its words.
+        {"", config / "x", "cannot be opened: not a directory\n"},
+        {"", files / "loop.ini", "cannot be opened: too many levels of symbolic links\n"},
         {stranger, unreadable, "cannot be opened: permission denied"},
     };
     for (const auto& row : rows) {
