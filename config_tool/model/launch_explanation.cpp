@@ -76,7 +76,7 @@ VariantProgramStep ExplainVariantProgram(const ConfigFileStep& configFile, Confi
     step.path = step.namesFileInCurrentDirectory ? path : "";
     step.absolutePath = step.namesFileInCurrentDirectory ? AbsolutePath(path) : "";
     step.exists = step.namesFileInCurrentDirectory && PlatformPathExists(path);
-    step.startable = step.exists && PlatformCanStartProgram(path);
+    step.startable = step.exists && PlatformJudgeProgram(path).problem == ProgramProblem::kNone;
     step.arguments.assign(argv, argv + argc);
     step.windowsCommandLine = WindowsCommandLine(WindowsChildArguments(step.arguments, configFile));
     return step;
