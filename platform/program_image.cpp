@@ -422,6 +422,10 @@ ProgramJudgement JudgeWindowsProgram(const std::string& path, const std::vector<
     } else if (std::find(machines.begin(), machines.end(), machine) == machines.end()) {
         judge.judgement().machine = machine;
         judge.Fail(ProgramProblem::kPeMachine, path);
+    } else if (NumberAt(optional, 2, true) != (machine == kPeMachineX86 || machine == kPeMachineArm ? 0x10B : 0x20B)) {
+        // A 32-bit machine takes the 32-bit optional header (0x10B), a
+        // 64-bit one the 64-bit header (0x20B).
+        judge.Fail(ProgramProblem::kPeDamaged, path);
     } else if (subsystem != kPeSubsystemGui && subsystem != kPeSubsystemConsole) {
         judge.judgement().subsystem = subsystem;
         judge.Fail(ProgramProblem::kPeSubsystem, path);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace program_images {
 
@@ -118,6 +119,7 @@ struct PeShape {
     std::uint16_t characteristics = 0x0022;  // executable, large addresses
     std::uint16_t subsystem = 3;             // console
     std::uint16_t optionalHeaderSize = 240;
+    std::optional<std::uint16_t> magic;  // the optional header's, if not the machine's (0x10B 32-bit, 0x20B 64-bit)
 
     PeShape& Machine(std::uint16_t value) {
         machine = value;
@@ -135,11 +137,15 @@ struct PeShape {
         optionalHeaderSize = value;
         return *this;
     }
+    PeShape& Magic(std::uint16_t value) {
+        magic = value;
+        return *this;
+    }
 };
 
 // The DOS header pointing at 0x40, the "PE" signature, the file header and
-// a 64-bit optional header (the subsystem at the same place as in the
-// 32-bit one).
+// an optional header as long as the 64-bit one (the subsystem lies at the
+// same place in both).
 inline std::string PeImage(const PeShape& shape) {
     std::string bytes = "MZ";
     bytes.resize(0x40, '\0');
@@ -149,10 +155,51 @@ inline std::string PeImage(const PeShape& shape) {
     Put(&bytes, 0x44 + 16, shape.optionalHeaderSize, 2);
     Put(&bytes, 0x44 + 18, shape.characteristics, 2);
     const std::size_t optional = 0x44 + 20;
-    Put(&bytes, optional, 0x20B, 2);
+    const bool narrow = shape.machine == 0x014C || shape.machine == 0x01C4;
+    Put(&bytes, optional, shape.magic.value_or(narrow ? 0x10B : 0x20B), 2);
     Put(&bytes, optional + 68, shape.subsystem, 2);
     bytes.resize(optional + 240, '\0');
     return bytes;
+}
+
+inline std::size_t NumberAt(const std::string& bytes, std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i > 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i - 1));
+    return static_cast<std::size_t>(value);
+}
+
+// The program interpreter (PT_INTERP) of a 64-bit ELF image: where its name
+// lies in the file and how many bytes it has, its zero byte included.
+inline std::optional<std::pair<std::size_t, std::size_t>> InterpreterEntry(const std::string& image) {
+    const std::size_t headers = NumberAt(image, 32, 8);
+    for (std::size_t i = 0; i < NumberAt(image, 56, 2); ++i) {
+        const std::size_t entry = headers + i * NumberAt(image, 54, 2);
+        if (NumberAt(image, entry, 4) == 3) return std::pair{NumberAt(image, entry + 8, 8), NumberAt(image, entry + 32, 8)};
+    }
+    return std::nullopt;
+}
+
+// `image` with its program interpreter renamed to `name`, which is no
+// longer than the name it replaces.
+inline std::string WithInterpreter(std::string image, const std::string& name) {
+    const auto entry = InterpreterEntry(image);
+    if (entry && name.size() < entry->second) {
+        image.replace(entry->first, entry->second, name + std::string(entry->second - name.size(), '\0'));
+    }
+    return image;
+}
+
+// Fields of a PE image's headers, by their place after the "PE" signature.
+enum class PeField : std::size_t {
+    kMachine = 4,
+    kCharacteristics = 4 + 18,
+    kSubsystem = 4 + 20 + 68,
+};
+
+// `image` with a 16-bit field of its headers changed.
+inline std::string WithPeField(std::string image, PeField field, std::uint16_t value) {
+    Put(&image, NumberAt(image, 0x3C, 4) + static_cast<std::size_t>(field), value, 2);
+    return image;
 }
 
 }  // namespace program_images

@@ -348,6 +348,8 @@ TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
          ProgramProblem::kNone, 3},
         {"an x86 program where only x64 runs", PeImage(PeShape().Machine(kPeMachineX86)), x64Only,
          ProgramProblem::kPeMachine, 0},
+        {"an x86 program with the 64-bit optional header", PeImage(PeShape().Machine(kPeMachineX86).Magic(0x20B)),
+         x64WithWow64, ProgramProblem::kPeDamaged, 0},
         {"an ARM64 program", PeImage(PeShape().Machine(kPeMachineArm64)), x64WithWow64, ProgramProblem::kPeMachine, 0},
         {"a DLL", PeImage(PeShape().Characteristics(0x2022)), x64Only, ProgramProblem::kDll, 0},
         {"an image not marked executable", PeImage(PeShape().Characteristics(0x0020)), x64Only,
