@@ -24,24 +24,24 @@ enum class ProgramProblem {
     kUnreadable,
     kNoProgram,  // POSIX: no ELF image, no "#!" script, no format a handler is registered for
     // POSIX:
-    kWindowsImage,         // a Windows program image ("MZ")
-    kElfNotProgram,        // an ELF file of another type (`elfType`: 1 relocatable object, 4 core dump)
-    kElfMachine,           // an ELF image for `machine`, not one this system runs (`systemMachine`)
-    kElfHeaders,           // its program headers are none the system reads
-    kElfInterpreterEntry,  // its program-interpreter entry (PT_INTERP) is malformed
-    kNoElfImage,           // named as a program interpreter, but no ELF image
-    kScriptNoInterpreter,  // its "#!" line names no interpreter
-    kScriptLineCut,        // its "#!" line is longer than the system reads: the name is cut
+    kWindowsImage,          // a Windows program image ("MZ")
+    kElfNotProgram,         // an ELF file of another type (`elfType`: 1 relocatable object, 4 core dump)
+    kElfMachine,            // an ELF image for `machine`, not one this system runs (`systemMachine`)
+    kElfHeaders,            // its program headers are none the system reads
+    kElfInterpreterEntry,   // its program-interpreter entry (PT_INTERP) is malformed
+    kNoElfImage,            // named as a program interpreter, but no ELF image
+    kScriptNoInterpreter,   // its "#!" line names no interpreter
+    kScriptLineCut,         // its "#!" line is longer than the system reads: the name is cut
     kScriptCarriageReturn,  // its "#!" line ends with CR LF: `interpreter` ends in a CR, and no such file exists
     kTooManyInterpreters,   // interpreters of interpreters, deeper than the system follows
     // Windows:
-    kNoImage,           // no program image: it does not begin with "MZ"
-    kDosProgram,        // "MZ" without a "PE" header: a 16-bit or DOS program
-    kDll,               // a dynamic-link library
+    kNoImage,             // no program image: it does not begin with "MZ"
+    kDosProgram,          // "MZ" without a "PE" header: a 16-bit or DOS program
+    kDll,                 // a dynamic-link library
     kNotExecutableImage,  // a PE image not marked executable (an object, a damaged link)
-    kPeMachine,         // an image for `machine`, which this Windows does not run
-    kPeSubsystem,       // an image for `subsystem`, which is not started as a process
-    kPeDamaged,         // its headers are cut short or out of bounds
+    kPeMachine,           // an image for `machine`, which this Windows does not run
+    kPeSubsystem,         // an image for `subsystem`, which is not started as a process
+    kPeDamaged,           // its headers are cut short or out of bounds
 };
 
 // How a file on the way names the next one the system opens.

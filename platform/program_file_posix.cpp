@@ -81,7 +81,10 @@ std::string FileText(const std::string& path, std::size_t limit = 4096) {
 // image, in its class. Where /proc is not there to tell, none is known.
 void AddLoaders(PosixSystem* system) {
     const std::string own = FileText("/proc/self/exe", 20);
-    if (own.size() < 20 || own.compare(0, 4, "\x7F" "ELF") != 0) return;
+    if (own.size() < 20 || own.compare(0, 4,
+                                       "\x7F"
+                                       "ELF") != 0)
+        return;
     std::uint16_t machine;
     std::memcpy(&machine, own.data() + 18, sizeof machine);
     system->loaders.push_back({machine, own[4] == 2});
@@ -90,8 +93,8 @@ void AddLoaders(PosixSystem* system) {
     if (machine == kElfMachineX86_64 && access("/proc/sys/abi/vsyscall32", F_OK) == 0) {
         const std::string commandLine = FileText("/proc/cmdline");
         bool off = false;
-        for (const char* setting : {"ia32_emulation=0", "ia32_emulation=n", "ia32_emulation=N",
-                                    "ia32_emulation=false", "ia32_emulation=off"}) {
+        for (const char* setting : {"ia32_emulation=0", "ia32_emulation=n", "ia32_emulation=N", "ia32_emulation=false",
+                                    "ia32_emulation=off"}) {
             const std::size_t at = commandLine.find(setting);
             off = off || (at != std::string::npos && (at == 0 || commandLine[at - 1] == ' '));
         }

@@ -22,7 +22,7 @@ constexpr std::uint64_t kLongestInterpreterEntry = 4096;
 constexpr std::uint64_t kMostProgramHeaderBytes = 65536;
 
 constexpr std::uint64_t kElfTypeExecutable = 2;
-constexpr std::uint64_t kElfTypeShared = 3;  // position-independent executables too
+constexpr std::uint64_t kElfTypeShared = 3;             // position-independent executables too
 constexpr std::uint64_t kProgramHeaderInterpreter = 3;  // PT_INTERP
 
 struct Head {

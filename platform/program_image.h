@@ -71,7 +71,7 @@ struct PosixSystem {
     // The native loader first. None known: every machine passes, in the
     // layout its class byte names.
     std::vector<ElfLoader> loaders;
-    bool littleEndian = true;        // the kernel reads every field in its own byte order
+    bool littleEndian = true;  // the kernel reads every field in its own byte order
     std::vector<FormatHandler> formats;
 };
 

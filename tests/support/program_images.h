@@ -71,13 +71,17 @@ inline std::string ElfImage(const ElfShape& shape) {
     const std::size_t headerSize = shape.wide ? 64 : 52;
     const std::size_t entrySize = shape.wide ? 56 : 32;
     const std::size_t entries = shape.interpreter ? 2 : 1;
-    std::string bytes = std::string("\x7F" "ELF", 4) + shape.classByte + "\x01\x01";
+    std::string bytes = std::string(
+                            "\x7F"
+                            "ELF",
+                            4) +
+                        shape.classByte + "\x01\x01";
     bytes.resize(headerSize, '\0');
     Put(&bytes, 16, shape.type, 2);
     Put(&bytes, 18, shape.machine, 2);
     Put(&bytes, 20, 1, 4);
-    Put(&bytes, shape.wide ? 32 : 28, headerSize, shape.wide ? 8 : 4);        // e_phoff
-    Put(&bytes, shape.wide ? 52 : 40, headerSize, 2);                         // e_ehsize
+    Put(&bytes, shape.wide ? 32 : 28, headerSize, shape.wide ? 8 : 4);  // e_phoff
+    Put(&bytes, shape.wide ? 52 : 40, headerSize, 2);                   // e_ehsize
     Put(&bytes, shape.wide ? 54 : 42, shape.entrySize.value_or(static_cast<std::uint16_t>(entrySize)), 2);
     Put(&bytes, shape.wide ? 56 : 44, shape.entryCount.value_or(static_cast<std::uint16_t>(entries)), 2);
     const std::size_t load = headerSize;
@@ -108,7 +112,7 @@ inline std::string X86ExitImage() {
     Put(&bytes, 52 + 12, base, 4);     // p_paddr
     Put(&bytes, 52 + 16, bytes.size(), 4);
     Put(&bytes, 52 + 20, bytes.size(), 4);
-    Put(&bytes, 52 + 24, 5, 4);        // read and execute
+    Put(&bytes, 52 + 24, 5, 4);  // read and execute
     Put(&bytes, 52 + 28, 0x1000, 4);
     return bytes;
 }
@@ -174,7 +178,8 @@ inline std::optional<std::pair<std::size_t, std::size_t>> InterpreterEntry(const
     const std::size_t headers = NumberAt(image, 32, 8);
     for (std::size_t i = 0; i < NumberAt(image, 56, 2); ++i) {
         const std::size_t entry = headers + i * NumberAt(image, 54, 2);
-        if (NumberAt(image, entry, 4) == 3) return std::pair{NumberAt(image, entry + 8, 8), NumberAt(image, entry + 32, 8)};
+        if (NumberAt(image, entry, 4) == 3)
+            return std::pair{NumberAt(image, entry + 8, 8), NumberAt(image, entry + 32, 8)};
     }
     return std::nullopt;
 }

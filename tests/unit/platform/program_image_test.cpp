@@ -96,7 +96,7 @@ CraftedFiles SystemFiles() {
 
 struct Expected {
     ProgramProblem problem;
-    std::string path;                  // the file the problem is about
+    std::string path;                   // the file the problem is about
     std::vector<std::string> via = {};  // the files passed on the way
 };
 
@@ -111,38 +111,47 @@ void ExpectJudgement(const ProgramJudgement& judgement, const Expected& expected
 TEST(PosixProgram, ElfImagesAsTheKernelJudgesThem) {
     const std::string bad = "./VESTROPA_X.EXE";
     const std::string cutEntry = ElfImage(ElfShape().InterpreterBytes(kLoader + "x"));
-        const struct {
+    const struct {
         const char* what;
         std::string bytes;
         Expected expected;
     } rows[] = {
         {"a static image", ElfImage(ElfShape()), {ProgramProblem::kNone, bad}},
-        {"a position-independent image and its loader", ElfImage(ElfShape().Type(3).Interpreter(kLoader)),
+        {"a position-independent image and its loader",
+         ElfImage(ElfShape().Type(3).Interpreter(kLoader)),
          {ProgramProblem::kNone, bad}},
         // The kernel reads neither the class byte nor the byte-order byte:
         // the machine chooses the loader, and the loader its layout.
         {"class byte 0", ElfImage(ElfShape().Class(0)), {ProgramProblem::kNone, bad}},
         {"class byte 32-bit", ElfImage(ElfShape().Class(1).Interpreter(kLoader)), {ProgramProblem::kNone, bad}},
-        {"a 32-bit x86 image and its loader", ElfImage(ElfShape().Narrow().Interpreter(kLoader32)),
+        {"a 32-bit x86 image and its loader",
+         ElfImage(ElfShape().Narrow().Interpreter(kLoader32)),
          {ProgramProblem::kNone, bad}},
         {"a relocatable object", ElfImage(ElfShape().Type(1)), {ProgramProblem::kElfNotProgram, bad}},
         {"an image for AArch64", ElfImage(ElfShape().Machine(183)), {ProgramProblem::kElfMachine, bad}},
-        {"x86-64 in the 32-bit layout (x32)", ElfImage(ElfShape().Narrow().Machine(62)), {ProgramProblem::kElfHeaders, bad}},
+        {"x86-64 in the 32-bit layout (x32)",
+         ElfImage(ElfShape().Narrow().Machine(62)),
+         {ProgramProblem::kElfHeaders, bad}},
         {"program headers of another size", ElfImage(ElfShape().EntrySize(64)), {ProgramProblem::kElfHeaders, bad}},
         {"no program headers", ElfImage(ElfShape().EntryCount(0)), {ProgramProblem::kElfHeaders, bad}},
         {"program headers past the end", ElfImage(ElfShape().EntryCount(9)), {ProgramProblem::kElfHeaders, bad}},
-        {"a missing loader", WithInterpreter("/nonexistent/ld.so"),
+        {"a missing loader",
+         WithInterpreter("/nonexistent/ld.so"),
          {ProgramProblem::kMissing, "/nonexistent/ld.so", {bad}}},
         {"an interpreter entry without its zero byte", cutEntry, {ProgramProblem::kElfInterpreterEntry, bad}},
-        {"an interpreter entry of one byte", ElfImage(ElfShape().InterpreterBytes(std::string(1, '\0'))),
+        {"an interpreter entry of one byte",
+         ElfImage(ElfShape().InterpreterBytes(std::string(1, '\0'))),
          {ProgramProblem::kElfInterpreterEntry, bad}},
-        {"a loader that is not executable", WithInterpreter("/lib/noexec.so"),
+        {"a loader that is not executable",
+         WithInterpreter("/lib/noexec.so"),
          {ProgramProblem::kNotExecutable, "/lib/noexec.so", {bad}}},
         {"a loader that is a directory", WithInterpreter("/lib"), {ProgramProblem::kDirectory, "/lib", {bad}}},
-        {"a loader that is a script", WithInterpreter("/bin/script"),
+        {"a loader that is a script",
+         WithInterpreter("/bin/script"),
          {ProgramProblem::kNoElfImage, "/bin/script", {bad}}},
         {"a loader cut short", WithInterpreter("/lib/cut.so"), {ProgramProblem::kNoElfImage, "/lib/cut.so", {bad}}},
-        {"the 32-bit loader for an x86-64 image", WithInterpreter(kLoader32),
+        {"the 32-bit loader for an x86-64 image",
+         WithInterpreter(kLoader32),
          {ProgramProblem::kElfMachine, kLoader32, {bad}}},
         // Its type is checked only after the start cannot fail any more.
         {"a loader that is a relocatable object", WithInterpreter("/lib/object.o"), {ProgramProblem::kNone, bad}},
@@ -196,7 +205,8 @@ TEST(PosixProgram, ScriptsAsTheKernelReadsTheirFirstLine) {
         {"a missing interpreter", "#!/bin/nosh\n", {ProgramProblem::kMissing, "/bin/nosh", {script}}},
         {"an interpreter that is a directory", "#!/\n", {ProgramProblem::kDirectory, "/", {script}}},
         {"an interpreter that is no program", "#!/etc/text\n", {ProgramProblem::kNoProgram, "/etc/text", {script}}},
-        {"an interpreter whose loader is missing", "#!/bin/broken\n",
+        {"an interpreter whose loader is missing",
+         "#!/bin/broken\n",
          {ProgramProblem::kMissing, "/nonexistent/ld.so", {script, "/bin/broken"}}},
         {"an interpreter that is a script", "#!/bin/wrapper\n", {ProgramProblem::kNone, script}},
         {"a comment, not a #! line", "# /bin/sh\n", {ProgramProblem::kNoProgram, script}},
@@ -289,10 +299,11 @@ TEST(PosixProgram, FormatsRegisteredWithBinfmtMisc) {
     ASSERT_TRUE(ParseFormatHandler("enabled\ninterpreter /usr/bin/wine\nflags: \noffset 0\nmagic 4d5a\n", &wine));
     EXPECT_EQ(wine.magic, "MZ");
     FormatHandler qemu;
-    ASSERT_TRUE(ParseFormatHandler("enabled\ninterpreter /usr/libexec/qemu-binfmt/aarch64-binfmt-P\nflags: POCF\n"
-                                   "offset 0\nmagic 7f454c460201010000000000000000000200b700\n"
-                                   "mask ffffffffffffff00fffffffffffffffffeffffff\n",
-                                   &qemu));
+    ASSERT_TRUE(
+        ParseFormatHandler("enabled\ninterpreter /usr/libexec/qemu-binfmt/aarch64-binfmt-P\nflags: POCF\n"
+                           "offset 0\nmagic 7f454c460201010000000000000000000200b700\n"
+                           "mask ffffffffffffff00fffffffffffffffffeffffff\n",
+                           &qemu));
     EXPECT_TRUE(qemu.interpreterOpen);
     FormatHandler byName;
     ASSERT_TRUE(ParseFormatHandler("enabled\ninterpreter /usr/bin/run-exe\nflags: \nextension .EXE\n", &byName));
@@ -309,13 +320,21 @@ TEST(PosixProgram, FormatsRegisteredWithBinfmtMisc) {
         std::string bytes;
         Expected expected;
     } rows[] = {
-        {"a Windows image to its handler", wine, "./w.EXE", PeImage(PeShape()),
-         {ProgramProblem::kNone, "./w.EXE"}},
-        {"an ELF image for AArch64 to its emulator", qemu, "./a", ElfImage(ElfShape().Machine(183)),
+        {"a Windows image to its handler", wine, "./w.EXE", PeImage(PeShape()), {ProgramProblem::kNone, "./w.EXE"}},
+        {"an ELF image for AArch64 to its emulator",
+         qemu,
+         "./a",
+         ElfImage(ElfShape().Machine(183)),
          {ProgramProblem::kNone, "./a"}},
-        {"an x86-64 image past the emulator", qemu, "./b", WithInterpreter("/nonexistent/ld.so"),
+        {"an x86-64 image past the emulator",
+         qemu,
+         "./b",
+         WithInterpreter("/nonexistent/ld.so"),
          {ProgramProblem::kMissing, "/nonexistent/ld.so", {"./b"}}},
-        {"by the name's extension", byName, "./VESTROPA_T.EXE", "text\n",
+        {"by the name's extension",
+         byName,
+         "./VESTROPA_T.EXE",
+         "text\n",
          {ProgramProblem::kMissing, "/usr/bin/run-exe", {"./VESTROPA_T.EXE"}}},
         {"an extension in another letter case", byName, "./t.exe", "text\n", {ProgramProblem::kNoProgram, "./t.exe"}},
     };
@@ -356,7 +375,8 @@ TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
          ProgramProblem::kNotExecutableImage, 0},
         {"a native program", PeImage(PeShape().Subsystem(1)), x64Only, ProgramProblem::kPeSubsystem, 1},
         {"an EFI application", PeImage(PeShape().Subsystem(10)), x64Only, ProgramProblem::kPeSubsystem, 10},
-        {"an optional header too short", PeImage(PeShape().OptionalHeaderSize(60)), x64Only, ProgramProblem::kPeDamaged, 0},
+        {"an optional header too short", PeImage(PeShape().OptionalHeaderSize(60)), x64Only, ProgramProblem::kPeDamaged,
+         0},
         {"an image cut short", std::string("MZ\x90\0\3\0\0\0", 8), x64Only, ProgramProblem::kPeDamaged, 0},
         {"a DOS program", dosProgram, x64Only, ProgramProblem::kDosProgram, 0},
         {"a text", "not a program\r\n", x64Only, ProgramProblem::kNoImage, 0},
