@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "explanation_output.h"
 #include "launch_explanation.h"
+#include "tool_status.h"
 
 int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     (void)err;  // every argument list is one the launcher can be given
@@ -19,5 +20,5 @@ int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& o
     const LaunchExplanation explanation =
         ExplainLaunch(std::vector<std::string>(arguments.begin() + static_cast<long>(first), arguments.end()));
     out << (json ? ExplanationJson(explanation) : ExplanationText(explanation));
-    return explanation.status;
+    return explanation.status.value_or(kLaunchCannotBeTold);
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "product_tree.h"
+#include "program_images.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -28,6 +30,13 @@ std::string Quoted(const std::string& text) {
 #endif
 }
 
+// A path as JSON writes it: backslashes doubled.
+std::string JsonText(const std::string& path) {
+    std::string json;
+    for (const char c : path) json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return json;
+}
+
 TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
     WriteDefaultConfig("MSSQL");
     InstallVariant("VESTROPA_SQLSERVER.EXE");
@@ -41,12 +50,16 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
                  "  taken for its key",
              "database system: " + Quoted("MSSQL") + ", mapped to " + Quoted("SQLSERVER"),
              "it exists and can be started",
+             // Argument 0 is the launcher's own, as its caller gave it.
+             "child arguments: the launcher's argument 0 as its caller gave it, then " + Quoted("-user") + " " +
+                 Quoted(kDefaultConfigArgument) + " " + Quoted("two words") + kLineEnd,
              // As the Windows launcher builds it, with its own default path.
-             std::string("child command line on Windows: ") +
+             std::string("child command line on Windows: the launcher's argument 0 (in double quotes if it holds a "
+                         "blank or tab), a blank, then ") +
 #ifdef _WIN32
-                 R"("VESTROPA -user ..\..\Files\kalverion.ini \"two words\"")",
+                 R"("-user ..\..\Files\kalverion.ini \"two words\"")",
 #else
-                 R"('VESTROPA -user ..\..\Files\kalverion.ini "two words"')",
+                 R"('-user ..\..\Files\kalverion.ini "two words"')",
 #endif
          }) {
         EXPECT_NE(result.output.find(part), std::string::npos) << part << "\nin:\n" << result.output;
@@ -66,7 +79,9 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAMissingVariantProgram) {
              R"("kept":false,"replacedFor":"stem")",
              R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false})",
              R"("variantProgram":{"name":"VESTROPA_ORACLE.EXE","namesFileInCurrentDirectory":true,"path":")",
-             R"("exists":false,"startable":false})",
+             R"("exists":false,"startable":false,"problem":{"kind":"missing","file":")",
+             // Argument 0 is the launcher's own: unknown here.
+             R"(,"childArguments":[null,"-user",")" + JsonText(kDefaultConfigArgument) + R"(","x"])",
              R"("status":99,"message":"Programm konnte nicht ausgefuehrt werden \n"})",
          }) {
         EXPECT_NE(json.output.find(part), std::string::npos) << part << "\nin:\n" << json.output;
@@ -139,6 +154,116 @@ TEST_F(ConfigToolOnProduct, TheLauncherStartsTheVariantProgramASetNames) {
     EXPECT_TRUE(SameFile(report->program, program)) << report->program;
 }
 
+// Why the variant program does not start, in the system's terms: POSIX
+// words for POSIX, Windows words (never a "#!" line) for Windows.
+TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheVariantProgramDoesNotStart) {
+    const std::string image = ReadFileBytes(VESTROPA_VARIANT_PROGRAM);
+    const std::string cannot = "  it exists but the system cannot start it: ";
+    fs::create_directories(run_ / "VESTROPA_DIR.EXE");
+    const struct {
+        std::string name;   // the database system
+        std::string bytes;  // the program file's; none: as made above, or missing
+        std::string part;
+    } rows[] = {
+        {"DIR", "", cannot + "it is a directory" + kLineEnd},
+#ifdef _WIN32
+        {"TEXT", "not a program\r\n", cannot + "it is no program image (it does not begin with \"MZ\")" + kLineEnd},
+        {"DLL", WithPeField(image, program_images::PeField::kCharacteristics, 0x2022),
+         cannot + "it is a DLL, not a program" + kLineEnd},
+        {"ARM64", WithPeField(image, program_images::PeField::kMachine, 0xAA64),
+         cannot + "it is a program image for ARM64 (machine 0xAA64), which this Windows does not run" + kLineEnd},
+        {"NATIVE", WithPeField(image, program_images::PeField::kSubsystem, 1),
+         cannot +
+             "it is a program image for the native subsystem (1), which drivers and system processes use, which "
+             "Windows does not start as a process" +
+             kLineEnd},
+        {"GUI", WithPeField(image, program_images::PeField::kSubsystem, 2),
+         "  it exists and can be started; it is a GUI program (Windows GUI subsystem), not a console program" +
+             std::string(kLineEnd)},
+#else
+        {"TEXT", "not a program\n", cannot + "it is neither a program image nor a script with a #! line\n"},
+        {"WINDOWS", program_images::PeImage(program_images::PeShape()),
+         cannot + "it is a Windows program image, which this system does not run\n"},
+        {"CRLF", "#!/bin/sh\r\nexit 0\r\n",
+         cannot + "it is a script whose #! line ends with CR LF: the system takes the CR for part of the interpreter's "
+                  "name, '/bin/sh'$'\\x0D', which does not exist; save the script with LF line ends\n"},
+        {"NOLOADER", program_images::WithInterpreter(image, "/nonexistent/ld.so"),
+         cannot + "it is a program image whose program interpreter is '/nonexistent/ld.so', which does not exist\n"},
+        {"NOEXEC", image, cannot + "it is not executable for this user (mode 0644)\n"},
+        // Only in another letter case: a case-sensitive file system finds
+        // nothing.
+        {"MSSQL", "",
+         "  it does not exist in the current directory; 'vestropa_sqlserver.exe' exists beside it (file "
+         "names are case-sensitive here)\n"},
+#endif
+    };
+#ifndef _WIN32
+    InstallVariant("vestropa_sqlserver.exe");
+#endif
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path program = run_ / ("VESTROPA_" + row.name + ".EXE");
+        if (!row.bytes.empty()) {
+            tree_.Write("work/run/" + program.filename().string(), row.bytes);
+            fs::permissions(program, row.name == "NOEXEC" ? fs::perms::owner_read | fs::perms::owner_write |
+                                                                fs::perms::group_read | fs::perms::others_read
+                                                          : fs::perms::owner_all);
+        }
+        WriteDefaultConfig(row.name);
+        const ProcessResult result = RunTool("explain", {"1", "2", "3"});
+        EXPECT_NE(result.output.find(row.part), std::string::npos) << row.part << "\nin:\n" << result.output;
+#ifdef _WIN32
+        EXPECT_EQ(result.output.find("#!"), std::string::npos) << result.output;
+#endif
+    }
+}
+
+// Notepad's "Unicode" is UTF-16: the launcher reads its bytes one by one,
+// finds no record, and looks for VESTROPA_.EXE. explain says why, as check
+// does.
+TEST_F(ConfigToolOnProduct, ExplainNamesAUtf16File) {
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : RecordFile("ABC")) utf16 += std::string(1, c) + '\0';
+    tree_.Write("Files/kalverion.ini", utf16);
+    InstallVariant("VESTROPA_ABC.EXE");
+    const std::string note =
+        "  note: line 1 starts with a UTF-16 byte-order mark: the file is UTF-16, but the launcher reads bytes of the "
+        "ANSI code page, one character a byte; save it as ANSI text";
+    const ProcessResult text = RunTool("explain", {"1", "2", "3"});
+    EXPECT_NE(text.output.find(std::string("  it opens") + kLineEnd + note + kLineEnd), std::string::npos)
+        << text.output;
+    const ProcessResult json = RunTool("explain", {"1", "2", "3"}, {"--json"});
+    EXPECT_NE(json.output.find(R"("notes":[{"line":1,"text":"line 1 starts with a UTF-16 byte-order mark)"),
+              std::string::npos)
+        << json.output;
+    EXPECT_EQ(Launch({"1", "2", "3"}).status, 99);
+}
+
+// Why the configuration file does not open, in the words get uses.
+TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheConfigurationFileDoesNotOpen) {
+    InstallVariant("VESTROPA_ABC.EXE");
+    fs::create_directories(run_ / "dir" / "kalverion.ini");
+    tree_.Write("work/run/upper/KALVERION.INI", RecordFile("ABC"));
+    const struct {
+        std::string argument;
+        std::string reason;
+    } rows[] = {
+        {"dir/kalverion.ini", "cannot be opened: it is a directory, not a file" + std::string(kLineEnd)},
+        {"nowhere/kalverion.ini", "cannot be opened: no such file" + std::string(kLineEnd)},
+#ifndef _WIN32
+        {"upper/kalverion.ini",
+         "cannot be opened: no such file; 'KALVERION.INI' exists beside it (file names are case-sensitive here)\n"},
+#endif
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument);
+        const ProcessResult result = RunTool("explain", {"1", row.argument, "3"});
+        const std::string said = std::string(kLineEnd) + "  it " + row.reason;
+        EXPECT_NE(result.output.find(said), std::string::npos) << said << "\nin:\n" << result.output;
+        EXPECT_EQ(Launch({"1", row.argument, "3"}).status, 99);
+    }
+}
+
 #ifndef _WIN32
 // Runs vestropa-config with `arguments` under /bin/sh with its standard
 // error joined to its output, as the user `user` (a user id) unless empty.
@@ -179,11 +304,22 @@ TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
         EXPECT_EQ(result.output.rfind("vestropa-config: " + row.arguments[1] + ": " + row.reason, 0), 0u)
             << result.output;
     }
+    // The launcher opens the FIFO and waits: explain cannot tell its end.
+    const ProcessResult explained = RunProcessWithin(
+        20, VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "explain", "1", "other.ini", "3"}, run_.string());
+    EXPECT_EQ(explained.status, 3);
+    EXPECT_NE(explained.output.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a "
+                                    "program writes to it, then read that\nstatus: cannot be told: it depends on what "
+                                    "the launcher reads from the configuration file\n"),
+              std::string::npos)
+        << explained.output;
     // /dev/stdin from a pipe is a pipe, not a file that vanished.
     const ProcessResult piped = RunProcessWithin(
-        20, "/bin/sh", {"/bin/sh", "-c", "echo x | \"$0\" set /dev/stdin ABC 2>&1", VESTROPA_CONFIG_TOOL}, run_.string());
-    EXPECT_EQ(piped.output, "vestropa-config: /dev/stdin: is not a regular file: it is a FIFO or pipe (reading it "
-                            "would wait for a program to write to it)\n");
+        20, "/bin/sh", {"/bin/sh", "-c", "echo x | \"$0\" set /dev/stdin ABC 2>&1", VESTROPA_CONFIG_TOOL},
+        run_.string());
+    EXPECT_EQ(piped.output,
+              "vestropa-config: /dev/stdin: is not a regular file: it is a FIFO or pipe (reading it "
+              "would wait for a program to write to it)\n");
 }
 
 TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
@@ -195,6 +331,7 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
     fs::permissions(unreadable, fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("removed.ini", files / "dangling.ini");
     fs::create_symlink("loop.ini", files / "loop.ini");
+    fs::create_directories(files / "folder" / "kalverion.ini");
     fs::permissions(files / "secret", fs::perms::owner_all);
     // The product's directories are open to every user; only "secret" is not.
     for (fs::path p = files; p != tree_.root().parent_path(); p = p.parent_path()) {
@@ -222,6 +359,8 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
         // The system's own reason, in its words.
         {"", config / "x", "cannot be opened: not a directory\n"},
         {"", files / "loop.ini", "cannot be opened: too many levels of symbolic links\n"},
+        {"", files / "loop.ini" / "kalverion.ini", "cannot be opened: too many levels of symbolic links\n"},
+        {"", files / "folder" / "kalverion.ini", "cannot be opened: it is a directory, not a file\n"},
         {stranger, unreadable, "cannot be opened: permission denied"},
     };
     for (const auto& row : rows) {
@@ -231,6 +370,16 @@ TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output.rfind("vestropa-config: " + row.file.string() + ": ", 0), 0u) << result.output;
         EXPECT_NE(result.output.find(row.reason), std::string::npos) << result.output;
+        // explain gives the same reason where the launcher would keep the
+        // name (kalverion.ini in any letter case).
+        std::string name = row.file.filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != "kalverion.ini") continue;
+        const ProcessResult explained = RunToolAs(row.user, {"explain", "1", row.file.string(), "3"}, files);
+        EXPECT_EQ(explained.status, 99);
+        const std::size_t line = explained.output.find("\n  it cannot be opened: ");
+        EXPECT_NE(line, std::string::npos) << explained.output;
+        EXPECT_NE(explained.output.find(row.reason, line), std::string::npos) << explained.output;
     }
     // The stranger reads the open file all the same.
     if (asRoot) {
