@@ -44,6 +44,7 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path);
 // Opens `path` for reading as PlatformOpenShared does (for PlatformRead and
 // PlatformClose), but only a file whose bytes end: a regular file (POSIX) or
 // a disk file (Windows). It never waits at the open, as a FIFO would make
-// it, nor opens a device. -1 for anything else; PlatformDiagnoseOpen tells
-// why.
-int PlatformOpenFileToRead(const char* path);
+// it, nor opens a device. -1 for anything else, with what it is in
+// `special` where it is no file (a directory aside); kNone there leaves
+// the reason to PlatformDiagnoseOpen.
+int PlatformOpenFileToRead(const char* path, SpecialFile* special);

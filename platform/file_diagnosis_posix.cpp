@@ -41,11 +41,16 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     return {};
 }
 
-int PlatformOpenFileToRead(const char* path) {
+int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
+    *special = SpecialFile::kNone;
     // The name is examined before the open: an open of a FIFO waits for a
     // writer, and an open of a device may act on it (a tape rewinds).
     struct stat status;
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    if (stat(path, &status) != 0) return -1;
+    if (!S_ISREG(status.st_mode)) {
+        if (!S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
+        return -1;
+    }
     int file;
     do {
         file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -55,6 +60,7 @@ int PlatformOpenFileToRead(const char* path) {
     const int flags = fcntl(file, F_GETFL);
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
         fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
         close(file);
         return -1;
     }

@@ -63,14 +63,21 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     return {};
 }
 
-int PlatformOpenFileToRead(const char* path) {
+int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
+    *special = SpecialFile::kNone;
     std::wstring wide;
-    if (!WidenText(path, &wide) || NamesDevice(wide)) return -1;
+    if (!WidenText(path, &wide)) return -1;
+    if (NamesDevice(wide)) {
+        *special = SpecialFile::kWindowsDevice;
+        return -1;
+    }
     // Opened as the launcher opens it, so that a file another program holds
-    // without sharing fails here as it fails there.
+    // without sharing fails here as it fails there. A pipe's open takes one
+    // of its server's instances, so what it is is told now, not asked again.
     const int file = PlatformOpenShared(path);
     if (file < 0) return -1;
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file))) != FILE_TYPE_DISK) {
+    *special = SpecialOf(GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file))));
+    if (*special != SpecialFile::kNone) {
         PlatformClose(file);
         return -1;
     }

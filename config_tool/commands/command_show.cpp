@@ -12,7 +12,7 @@ namespace {
 bool ListFile(const std::string& file, RecordSink sink, RecordListing* listing, std::ostream& err, int* status) {
     ConfigFile config;
     if (!OpenConfigFile(file, &config)) {
-        *status = FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
+        *status = FailWithFile(err, file, FileProblemText(WhyNotOpened(file, config)));
         return false;
     }
     *listing = ListRecords(ReadFrom(&config), sink);

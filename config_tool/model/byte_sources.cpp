@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "file_diagnosis.h"
 #include "platform.h"
 
 namespace {
@@ -31,7 +30,7 @@ long ReadPieces(void* context, unsigned char* buffer, std::size_t size) {
 }  // namespace
 
 bool OpenConfigFile(const std::string& path, ConfigFile* file) {
-    file->descriptor = PlatformOpenFileToRead(path.c_str());
+    file->descriptor = PlatformOpenFileToRead(path.c_str(), &file->refused);
     return file->descriptor >= 0;
 }
 

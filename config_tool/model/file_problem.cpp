@@ -28,3 +28,8 @@ FileProblem DiagnoseFile(const std::string& path) {
     if (problem.open == OpenProblem::kMissing) problem.namesInOtherCase = NamesInOtherCase(path);
     return problem;
 }
+
+FileProblem WhyNotOpened(const std::string& path, const ConfigFile& file) {
+    if (file.refused != SpecialFile::kNone) return {OpenProblem::kNotAFile, file.refused, "", {}};
+    return DiagnoseFile(path);
+}

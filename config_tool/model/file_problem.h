@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_sources.h"
 #include "file_diagnosis.h"
 
 struct FileProblem {
@@ -19,6 +20,9 @@ struct FileProblem {
 
 // Asked after an open or a read of `path` failed.
 FileProblem DiagnoseFile(const std::string& path);
+
+// Why OpenConfigFile did not open `path` into `file`.
+FileProblem WhyNotOpened(const std::string& path, const ConfigFile& file);
 
 // The names in the directory of `path` that differ from its file name in
 // letter case only.

@@ -28,7 +28,7 @@ ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[], Conf
     step.path = argv[2];
     step.absolutePath = AbsolutePath(step.path);
     step.opens = OpenConfigFile(step.path, file);
-    if (!step.opens) step.problem = DiagnoseFile(step.path);
+    if (!step.opens) step.problem = WhyNotOpened(step.path, *file);
     return step;
 }
 

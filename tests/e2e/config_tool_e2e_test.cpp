@@ -12,7 +12,9 @@
 #include "product_tree.h"
 #include "program_images.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -263,6 +265,57 @@ TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheConfigurationFileDoesNotOpen) {
         EXPECT_EQ(Launch({"1", row.argument, "3"}).status, 99);
     }
 }
+
+#ifdef _WIN32
+// CON, NUL and COM1 name devices in every directory: reading one may wait
+// for input, or never end. Each run has a deadline, so that a hang fails
+// the test, not the run.
+TEST_F(ConfigToolOnProduct, RefusesDevicesAtOnce) {
+    for (const std::string device : {"CON", "NUL", "COM1", "nul"}) {
+        for (const std::string command : {"get", "show", "check"}) {
+            SCOPED_TRACE(command + " " + device);
+            const ProcessResult result =
+                RunProcessWithin(20, VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, command, device}, run_.string());
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.output, "vestropa-config: " + device +
+                                         ": is not a disk file: it is a device (such as CON, NUL or COM1)\r\n");
+        }
+    }
+}
+
+// Another program holds the file open without sharing it: the launcher
+// cannot open it, and explain says so as get does.
+TEST_F(ConfigToolOnProduct, ExplainNamesAFileHeldWithoutSharing) {
+    const fs::path config = WriteDefaultConfig("ABC");
+    InstallVariant("VESTROPA_ABC.EXE");
+    const HANDLE held = CreateFileW(config.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string reason = "cannot be opened: another program holds it open without sharing it";
+    EXPECT_NE(RunTool("explain", {"1", "2", "3"}).output.find("\r\n  it " + reason + "\r\n"), std::string::npos);
+    const ProcessResult get =
+        RunProcessWithErrors(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "get", config.string()}, run_.string());
+    EXPECT_EQ(get.output, "vestropa-config: " + config.string() + ": " + reason + "\r\n");
+    EXPECT_EQ(Launch({"1", "2", "3"}).status, 99);
+    CloseHandle(held);
+}
+
+// A pipe named kalverion.ini: the launcher would open it and wait for what
+// its server writes.
+TEST_F(ConfigToolOnProduct, ExplainSaysTheLauncherWouldWaitOnAPipe) {
+    const std::string name = "\\\\.\\pipe\\vestropa-test-" + std::to_string(GetCurrentProcessId()) + "\\kalverion.ini";
+    const HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES,
+                                         0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const ProcessResult result =
+        RunProcessWithin(20, VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "explain", "1", name, "3"}, run_.string());
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.output.find("\r\n  it is a pipe, not a disk file: the launcher would open it and wait until a "
+                                 "program writes to it, then read that\r\nstatus: cannot be told"),
+              std::string::npos)
+        << result.output;
+    CloseHandle(pipe);
+}
+#endif
 
 #ifndef _WIN32
 // Runs vestropa-config with `arguments` under /bin/sh with its standard

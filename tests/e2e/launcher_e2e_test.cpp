@@ -12,7 +12,9 @@
 #include "product_tree.h"
 #include "program_images.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "wine_win32.h"
+#else
 #include <sys/stat.h>
 #endif
 
@@ -320,7 +322,7 @@ TEST_F(Launcher, StartsWhatWindowsStartsAndNothingElse) {
         std::string what;
         std::string name;
         std::string bytes;
-        int status;  // -1: whichever explain predicts
+        int status;
     } rows[] = {
         {"a GUI program", "GUI", WithPeField(image, PeField::kSubsystem, 2), 0},
         {"a DLL", "DLL", WithPeField(image, PeField::kCharacteristics, 0x2022), 99},
@@ -334,10 +336,15 @@ TEST_F(Launcher, StartsWhatWindowsStartsAndNothingElse) {
         SCOPED_TRACE(row.what);
         tree_.Write("work/run/VESTROPA_" + row.name + ".EXE", row.bytes);
         WriteDefaultConfig(row.name);
-        const ProcessResult result = Launch({"1", "2", "3"});
-        if (row.status >= 0) {
-            EXPECT_EQ(result.status, row.status);
+        if (row.name == "NATIVE" && RunningUnderWine()) {
+            // Wine starts an image of the native subsystem, which Windows
+            // refuses ("cannot be run in Win32 mode"): explain judges as
+            // Windows does.
+            EXPECT_EQ(RunTool("explain", {"1", "2", "3"}).status, 99);
+            continue;
         }
+        const ProcessResult result = Launch({"1", "2", "3"});
+        EXPECT_EQ(result.status, row.status);
         if (result.status == 0) {
             EXPECT_TRUE(AwaitReport());
         }
