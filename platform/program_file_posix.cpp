@@ -81,10 +81,7 @@ std::string FileText(const std::string& path, std::size_t limit = 4096) {
 // image, in its class. Where /proc is not there to tell, none is known.
 void AddLoaders(PosixSystem* system) {
     const std::string own = FileText("/proc/self/exe", 20);
-    if (own.size() < 20 || own.compare(0, 4,
-                                       "\x7F"
-                                       "ELF") != 0)
-        return;
+    if (own.size() < 20 || own[0] != '\x7F' || own.compare(1, 3, "ELF") != 0) return;
     std::uint16_t machine;
     std::memcpy(&machine, own.data() + 18, sizeof machine);
     system->loaders.push_back({machine, own[4] == 2});
