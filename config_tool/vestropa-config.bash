@@ -2,51 +2,71 @@
 # Installed as /usr/share/bash-completion/completions/vestropa-config.
 
 _vestropa_config() {
-    local current previous command i
+    local current=${COMP_WORDS[COMP_CWORD]}
+    local previous=${COMP_WORDS[COMP_CWORD - 1]}
+    local i
     COMPREPLY=()
-    current=${COMP_WORDS[COMP_CWORD]}
-    previous=${COMP_WORDS[COMP_CWORD - 1]}
 
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "explain show check get set encipher decipher --help --version" -- "$current"))
+        mapfile -t COMPREPLY < <(compgen -W "explain show check get set encipher decipher help --help --version" \
+            -- "$current")
         return
     fi
-    command=${COMP_WORDS[1]}
-
-    # A value follows these options: nothing to offer for it.
-    case $previous in
-        --section | --key | --number) return ;;
-    esac
-
-    local options=""
-    case $command in
-        explain) options="--json --" ;;
-        show | check) options="--json" ;;
-        get) options="--section --key --number --lookup --json" ;;
-        set) options="--section --key --number --lookup --json --dry-run --force --" ;;
-        encipher) options="--" ;;
-    esac
-    if [[ $current == -* ]]; then
-        COMPREPLY=($(compgen -W "$options" -- "$current"))
+    local command=${COMP_WORDS[1]}
+    if [ "$command" = help ]; then
+        [ "$COMP_CWORD" -eq 2 ] &&
+            mapfile -t COMPREPLY < <(compgen -W "explain show check get set encipher decipher" -- "$current")
         return
     fi
 
-    # The first operand of show, check, get and set is the file; explain's
-    # arguments are the launcher's, any of which may be a path.
-    local operands=0
+    # A value follows these options, as the next word or after "=" (which
+    # bash may hand over as a word of its own): nothing to offer for it.
+    local valued="--section --key --number"
+    case $current in
+        --section=* | --key=* | --number=*) return ;;
+    esac
+    [[ " $valued " == *" $previous "* ]] && return
+    [ "$previous" = "=" ] && [[ " $valued " == *" ${COMP_WORDS[COMP_CWORD - 2]} "* ]] && return
+
+    # After "--" every word is an operand; before it, count the operands.
+    local operands=0 ended=false
     for ((i = 2; i < COMP_CWORD; i++)); do
+        if $ended; then
+            ((operands++))
+            continue
+        fi
         case ${COMP_WORDS[i]} in
+            --) ended=true ;;
             --section | --key | --number) ((i++)) ;;
+            =) ((i++)) ;;
             -*) ;;
             *) ((operands++)) ;;
         esac
     done
+
+    local options=""
+    case $command in
+        explain) options="--json --help --" ;;
+        show | check) options="--json --show-secrets --help" ;;
+        get) options="--section --key --number --lookup --json --help" ;;
+        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --stdin --show-secrets --help --" ;;
+        encipher) options="--stdin --help --" ;;
+        decipher) options="--help" ;;
+    esac
+    if ! $ended && [[ $current == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
+        return
+    fi
+
+    # The first operand of show, check, get and set is the file; explain's
+    # arguments are the launcher's, any of which may be a path. A file name
+    # with blanks is one word (-o filenames quotes it).
     case $command in
         show | check | get | set)
-            [ "$operands" -eq 0 ] && COMPREPLY=($(compgen -f -- "$current"))
+            [ "$operands" -eq 0 ] && mapfile -t COMPREPLY < <(compgen -f -- "$current")
             ;;
         explain)
-            COMPREPLY=($(compgen -f -- "$current"))
+            mapfile -t COMPREPLY < <(compgen -f -- "$current")
             ;;
     esac
 }

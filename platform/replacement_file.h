@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform_files.h"
+#include "system_message.h"
 
 enum class CreateOutcome {
     kCreated,
@@ -26,8 +27,3 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::strin
 // target's name, and a taken name is never opened, so no stranger's file
 // is touched. The handle, or -1 with the reason.
 std::intptr_t CreateReplacement(const EditTarget& target, std::string* replacementPath, std::string* reason);
-
-// A message of the system made part of a sentence: a final point, blanks
-// and line ends dropped, and an initial capital made small unless the word
-// is an abbreviation ("No such file" becomes "no such file", "ELOOP" stays).
-std::string SystemMessageInSentence(std::string message);

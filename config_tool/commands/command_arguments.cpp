@@ -25,6 +25,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--lookup", &CommandArguments::lookup},
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
+        {"--allow-no-program", &CommandArguments::allowNoProgram},
+        {"--stdin", &CommandArguments::standardInput},
+        {"--show-secrets", &CommandArguments::showSecrets},
     };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -58,6 +61,12 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
             return false;
         }
         const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
+        // A second value would silently win over the first.
+        if ((name == "--section" && parsed->section) || (name == "--key" && parsed->key) ||
+            (name == "--number" && parsed->number)) {
+            *error = "option " + name + " given twice";
+            return false;
+        }
         if (name == "--section") parsed->section = value;
         if (name == "--key") parsed->key = value;
         if (name == "--number") {
@@ -73,14 +82,14 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
 }
 
 bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                           std::size_t operands, const char* usage, CommandArguments* parsed, std::ostream& err,
-                           int* status) {
+                           std::size_t fewest, std::size_t most, const char* usage, CommandArguments* parsed,
+                           std::ostream& err, int* status) {
     std::string error;
     if (!ParseCommandLine(arguments, allowed, parsed, &error)) {
         *status = FailWithUsage(err, error);
         return false;
     }
-    if (parsed->operands.size() != operands) {
+    if (parsed->operands.size() < fewest || parsed->operands.size() > most) {
         *status = FailWithUsage(err, std::string("usage: ") + kToolName + " " + usage);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "command_arguments.h"
+#include "command_help.h"
 #include "commands.h"
 #include "display_text.h"
 #include "note_output.h"
@@ -9,12 +10,14 @@
 int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {}, 1, "decipher HEX", &parsed, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, {}, 1, 1, UsageOf("decipher"), &parsed, err, &status)) return status;
     const std::string& hexText = parsed.operands[0];
     const std::string value = DecipherRecordValue(hexText);
     const ValueProblem problem = hexText.empty() ? ValueProblem::kNone : ValueFieldProblem(hexText, &value);
-    if (problem != ValueProblem::kNone) {
-        err << kToolName << ": warning: " << ValueProblemText(problem, hexText.size()) << "\n";
+    if (hexText.empty()) {
+        err << kToolName << ": warning: the text is empty; it deciphers to the empty value\n";
+    } else if (problem != ValueProblem::kNone) {
+        err << kToolName << ": warning: " << ValueProblemText(problem, ProblemLength(hexText, problem)) << "\n";
     }
     // Deciphered the launcher's way all the same; bytes that are no text
     // are shown escaped, never raw on the terminal.

@@ -1,5 +1,6 @@
 #include "byte_sources.h"
 #include "command_arguments.h"
+#include "command_help.h"
 #include "commands.h"
 #include "file_problem.h"
 #include "note_output.h"
@@ -13,20 +14,20 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, "get FILE [SELECTOR...] [--json]", &parsed, err,
-                               &status) ||
+    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, 1, UsageOf("get"), &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
     ConfigFile config;
-    if (!OpenConfigFile(file, &config)) return FailWithFile(err, file, FileProblemText(WhyNotOpened(file, config)));
+    if (!OpenConfigFile(file, &config))
+        return FailWithFile(parsed, out, err, file, FileProblemText(WhyNotOpened(file, config)));
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&config));
     const Selection selection = SelectRecord(&stream, selector);
     CloseConfigFile(&config);
-    if (stream.readFailed) return FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
-    if (!selection.found) return FailWithFile(err, file, SelectionMissText(selector, selection));
+    if (stream.readFailed) return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
+    if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissText(selector, selection));
     const std::string value = DecipherRecordValue(selection.record.hexValue);
     const std::optional<Note> warning = ValueNote(selection.record, value);
     if (warning) err << kToolName << ": " << file << ": warning: " << NoteText(*warning) << "\n";

@@ -1,4 +1,7 @@
+#include <cerrno>
+
 #include "command_arguments.h"
+#include "command_help.h"
 #include "commands.h"
 #include "config_edit.h"
 #include "file_problem.h"
@@ -7,40 +10,59 @@
 #include "shell_quoting.h"
 #include "tool_status.h"
 #include "value_edit_plan.h"
+#include "value_input.h"
 
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(
-            arguments, {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force"}, 2,
-            "set FILE [SELECTOR...] [--dry-run] [--force] [--json] [--] VALUE", &parsed, err, &status) ||
+    if (!ParseCommandArguments(arguments,
+                               {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
+                                "--allow-no-program", "--stdin", "--show-secrets"},
+                               1, 2, UsageOf("set"), &parsed, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
+    std::string text;
+    if (!TakeValue(parsed, 1, true, &text, err, &status)) return status;
     std::string value;
-    if (!TextToFileBytes(parsed.operands[1], &value)) {
-        return FailWithFile(err, file,
-                            "the value " + QuoteText(parsed.operands[1]) +
-                                " holds a character the file's code page lacks; the file is unchanged");
+    if (!TextToFileBytes(text, &value)) {
+        // A value that did not stand on the command line may be a secret:
+        // it is not shown.
+        const bool given = parsed.operands.size() > 1;
+        return FailWithFile(parsed, out, err, file,
+                            std::string("the value ") + (given ? QuoteText(text) + " " : "") +
+                                "holds a character the file's code page lacks; the file is unchanged");
     }
     // The edit reads the file under its lock and may plan more than once:
     // the last plan is the one written.
     ValueEdit edit;
     EditRefusal refusal;
+    const ValueEditOptions planning{parsed.allowNoProgram};
     const ConfigEditPlanner plan = [&](std::string_view bytes, std::optional<ByteSplice>* splice) {
-        if (!PlanValueEdit(bytes, selector, value, &edit, &refusal)) return false;
+        if (!PlanValueEdit(bytes, selector, value, planning, &edit, &refusal)) return false;
         if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.length, edit.hexText};
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, {parsed.dryRun, parsed.force});
     switch (result.failure) {
         case EditFailure::kNone: break;
-        case EditFailure::kRefused: return FailWithFile(err, file, EditRefusalText(refusal, selector));
-        case EditFailure::kUnreadable: return FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
-        default: return FailWithFile(err, file, EditFailureText(result));
+        case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalText(refusal, selector));
+        case EditFailure::kUnreadable: return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
+        default: return FailWithFile(parsed, out, err, file, EditFailureText(result));
     }
-    WriteSetReport(out, edit, value, result.way, parsed.json);
+    WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
+    WriteSetReport(out, edit, value, result.way, parsed.json, parsed.showSecrets);
+    // The file is written by now: a report that does not reach its reader
+    // must not leave the caller thinking nothing happened.
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        WriteUnreportedSet(err, file, result.way);
+        out.setstate(std::ios::badbit);
+        errno = error;
+        return kToolFailed;
+    }
     return kToolDone;
 }

@@ -1,5 +1,6 @@
 #include "byte_sources.h"
 #include "command_arguments.h"
+#include "command_help.h"
 #include "commands.h"
 #include "file_problem.h"
 #include "listing_output.h"
@@ -8,20 +9,20 @@
 namespace {
 
 // Reads FILE, the one operand of show and check, as a stream: each record
-// goes to `sink` as it is read.
-bool ListFile(const std::string& file, RecordSink sink, RecordListing* listing, std::ostream& err, int* status) {
+// goes to `sink` as it is read. A file that cannot be read ends the command
+// with `unreadable`.
+bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, RecordListing* listing,
+              std::ostream& out, std::ostream& err, int* status) {
+    const std::string& file = parsed.operands[0];
     ConfigFile config;
-    if (!OpenConfigFile(file, &config)) {
-        *status = FailWithFile(err, file, FileProblemText(WhyNotOpened(file, config)));
-        return false;
+    bool read = OpenConfigFile(file, &config);
+    if (read) {
+        *listing = ListRecords(ReadFrom(&config), sink);
+        CloseConfigFile(&config);
+        read = !listing->readFailed;
     }
-    *listing = ListRecords(ReadFrom(&config), sink);
-    CloseConfigFile(&config);
-    if (listing->readFailed) {
-        *status = FailWithFile(err, file, FileProblemText(DiagnoseFile(file)));
-        return false;
-    }
-    return true;
+    if (!read) *status = FailWithFile(parsed, out, err, file, FileProblemText(WhyNotOpened(file, config)), unreadable);
+    return read;
 }
 
 }  // namespace
@@ -29,10 +30,11 @@ bool ListFile(const std::string& file, RecordSink sink, RecordListing* listing, 
 int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json"}, 1, "show FILE [--json]", &parsed, err, &status)) return status;
-    ShowPrinter printer{&out, parsed.json};
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("show"), &parsed, err, &status))
+        return status;
+    ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
-    if (!ListFile(parsed.operands[0], ShowSink(&printer), &listing, err, &status)) return status;
+    if (!ListFile(parsed, ShowSink(&printer), kToolFailed, &listing, out, err, &status)) return status;
     if (!listing.stopped) FinishShow(&printer, listing);
     return kToolDone;
 }
@@ -40,9 +42,10 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json"}, 1, "check FILE [--json]", &parsed, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("check"), &parsed, err, &status))
+        return status;
     RecordListing listing;
-    if (!ListFile(parsed.operands[0], {}, &listing, err, &status)) return status;
-    WriteCheck(out, listing, parsed.json);
-    return listing.usable ? kToolDone : kToolFailed;
+    if (!ListFile(parsed, {}, kCheckUnreadable, &listing, out, err, &status)) return status;
+    WriteCheck(out, listing, parsed.json, parsed.showSecrets);
+    return listing.usable ? kToolDone : kCheckUnusable;
 }

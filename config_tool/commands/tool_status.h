@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "command_arguments.h"
 #include "messages.h"
 
 // Exit statuses of vestropa-config. explain ends with the status the
@@ -14,11 +15,18 @@ inline constexpr int kToolWrongUsage = 2;
 // a device, or on a variant program this user cannot read. None of the
 // launcher's own statuses, so that a script never takes it for one.
 inline constexpr int kLaunchCannotBeTold = 3;
+// check alone tells a file it cannot read (3) from one the launcher cannot
+// use (1).
+inline constexpr int kCheckUnusable = 1;
+inline constexpr int kCheckUnreadable = 3;
 
-// "vestropa-config: FILE: reason" on standard error, and the status.
-inline int FailWithFile(std::ostream& err, const std::string& file, const std::string& reason) {
+// "vestropa-config: FILE: reason" on standard error and, for --json, the
+// failure as an object on standard output; returns `status`.
+inline int FailWithFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err, const std::string& file,
+                        const std::string& reason, int status = kToolFailed) {
     WriteFileError(err, file, reason);
-    return kToolFailed;
+    if (parsed.json) WriteJsonFailure(out, file, reason, status);
+    return status;
 }
 
 inline int FailWithUsage(std::ostream& err, const std::string& reason) {

@@ -72,7 +72,9 @@ bool FileHolds(const EditTarget& target, std::span<const std::string_view> piece
 }
 
 std::array<std::string_view, 3> NewPieces(std::string_view bytes, const ByteSplice& splice) {
-    return {bytes.substr(0, splice.offset), splice.bytes, bytes.substr(splice.offset + splice.length)};
+    // The bytes are in memory: their offsets fit a size_t.
+    const auto offset = static_cast<std::size_t>(splice.offset);
+    return {bytes.substr(0, offset), splice.bytes, bytes.substr(offset + static_cast<std::size_t>(splice.length))};
 }
 
 // An editor that does not lock may have changed the file, or put another

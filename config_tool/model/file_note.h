@@ -11,13 +11,15 @@
 enum class NoteKind {
     kUtf16,              // the file starts with a UTF-16 byte-order mark (line 1)
     kOtherForm,          // a line in the "[section]" or "key=value" form
+    kCarriageReturns,    // a CR with more of the line after it: CR line ends, which the launcher reads past
     kBlankLine,          // a blank line, which shifts the pairing of the lines after it
     kLongLine,           // longer than the reader takes (`limit`): its rest is the next line
     kZeroByte,           // the launcher's reading of the line ends at a zero byte
     kNoLineEnd,          // an entry line without line end: its value reads as empty
     kNeverExamined,      // a last head line without an entry line
     kEndOfFileMark,      // a byte 0x1A at `offset`, `count` bytes after it never read
-    kValueField,         // `value` is wrong with the entry line's value field (`length` characters)
+    kValueField,         // `value` is wrong with the entry line's value field (`length` characters;
+                         // for kIgnoredTail, those after its blocks)
     kNoLaunchersRecord,  // no record has section "", key DB_SYSTEM or number 0 (line 0)
     kShiftedRecord,      // the launcher's record, lines `line`,`entryLine`, pairs otherwise than it looks
     kProgramName,        // `name` keeps the launcher's database system from naming a program it can start

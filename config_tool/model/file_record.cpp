@@ -1,6 +1,7 @@
 #include "file_record.h"
 
 #include "child_program.h"
+#include "secret_keys.h"
 
 LookupRequest LauncherRequest() { return {kDbSystemSection, kDbSystemKey, kDbSystemNumber}; }
 
@@ -9,6 +10,6 @@ bool MatchesRequest(const RawRecord& record, const LookupRequest& request) {
 }
 
 FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord) {
-    return {record.headLineNumber, record.entryLineNumber, record.number, record.section, record.key,
-            record.value,          launchersRecord};
+    return {record.headLineNumber, record.entryLineNumber, record.number,          record.section, record.key,
+            record.value,          launchersRecord,        IsSecretKey(record.key)};
 }

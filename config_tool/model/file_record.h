@@ -31,6 +31,7 @@ struct FileRecord {
     std::string key;
     std::string hexValue;
     bool launchersRecord = false;  // the record the launcher's lookup takes
+    bool secret = false;           // its key names a secret (IsSecretKey)
 };
 
 FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord);

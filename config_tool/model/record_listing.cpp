@@ -1,7 +1,6 @@
 #include "record_listing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "line_form.h"
 #include "record_stream.h"
@@ -27,6 +26,7 @@ struct Listing {
     std::uint64_t linesNoted = 0;
     LineShape shape;  // of the physical line being read
     bool otherFormNoted = false;
+    bool carriageReturnsNoted = false;
     bool launchersRecordShifted = false;
 };
 
@@ -67,6 +67,14 @@ void NoteLine(Listing* listing, std::uint64_t index) {
         Add(listing, Stage::kLine, note);
     }
     if (line.text.find('\0') != std::string::npos) Add(listing, Stage::kLine, {NoteKind::kZeroByte, line.lineNumber});
+    // Text mode turns CR LF into LF: a CR left in the text with more of the
+    // line after it ends no line, for the launcher.
+    const std::size_t carriageReturn = line.text.find('\r');
+    if (!listing->carriageReturnsNoted && carriageReturn != std::string::npos &&
+        carriageReturn + 1 < line.text.size() && line.text[carriageReturn + 1] != '\n') {
+        listing->carriageReturnsNoted = true;
+        Add(listing, Stage::kLine, {NoteKind::kCarriageReturns, line.lineNumber});
+    }
     if (!isHead && !endsWithLineFeed && !cut && FindEntryFields(line.text.c_str()).firstSemicolon >= 0) {
         Add(listing, Stage::kLine, {NoteKind::kNoLineEnd, line.lineNumber});
     }
@@ -98,7 +106,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     if (problem != ValueProblem::kNone) {
         Note note{NoteKind::kValueField, raw.entryLineNumber};
         note.value = problem;
-        note.length = std::strlen(raw.value);
+        note.length = ProblemLength(raw.value, problem);
         Add(listing, Stage::kValue, note);
     }
     if (launchers) {
@@ -139,8 +147,8 @@ void NoteLaunchersRecord(Listing* listing) {
         note.name = name;
         Add(listing, Stage::kName, note);
     }
-    result.usable = name == NameProblem::kNone &&
-                    ValueFieldProblem(record.hexValue, &result.launcherTakes->value) == ValueProblem::kNone;
+    const ValueProblem value = ValueFieldProblem(record.hexValue, &result.launcherTakes->value);
+    result.usable = name == NameProblem::kNone && (value == ValueProblem::kNone || value == ValueProblem::kIgnoredTail);
 }
 
 }  // namespace
@@ -173,7 +181,7 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
 std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
     Note note{NoteKind::kValueField, record.entryLine};
     note.value = ValueFieldProblem(record.hexValue, &value);
-    note.length = record.hexValue.size();
+    note.length = ProblemLength(record.hexValue, note.value);
     if (note.value != ValueProblem::kNone) return note;
     note.kind = NoteKind::kProgramName;
     note.name = record.launchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;

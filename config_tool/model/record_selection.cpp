@@ -1,6 +1,7 @@
 #include "record_selection.h"
 
 #include "letter_case.h"
+#include "line_form.h"
 
 namespace {
 
@@ -17,6 +18,24 @@ bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
 // letter case.
 void NoteOtherCase(const std::optional<std::string>& wanted, const char* field, std::optional<std::string>* other) {
     if (wanted && !*other && *wanted != field && EqualIgnoringCase(*wanted, field)) *other = field;
+}
+
+// The lines of the record just read that shift the pairing of the lines
+// after them; the later one wins.
+void NoteShifts(const RecordStream& stream, PairingShift* shift) {
+    const TracedLine& head = RecentLine(stream, 1);
+    const TracedLine& entry = RecentLine(stream, 0);
+    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
+    if (headIsRest) {
+        *shift = {PairingShift::kLongLine, head.lineNumber};
+    } else if (IsBlank(head.text)) {
+        *shift = {PairingShift::kBlankLine, head.lineNumber};
+    }
+    if (entry.lineNumber == head.lineNumber) {
+        *shift = {PairingShift::kLongLine, head.lineNumber};
+    } else if (IsBlank(entry.text)) {
+        *shift = {PairingShift::kBlankLine, entry.lineNumber};
+    }
 }
 
 }  // namespace
@@ -39,13 +58,17 @@ Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
     Selection selection;
     RawRecord record;
     while (StreamNextRecord(stream, &record)) {
+        NoteShifts(*stream, &selection.shift);
         const bool launchers = !launchersRecordPassed && MatchesRequest(record, launcher);
         if (lookup ? MatchesRequest(record, request) : MatchesAll(selector, record)) {
             selection.found = true;
             selection.record = FileRecordOf(record, launchers);
             return selection;
         }
-        launchersRecordPassed = launchersRecordPassed || launchers;
+        if (launchers) {
+            launchersRecordPassed = true;
+            selection.launchersRecordBefore = FileRecordOf(record, true);
+        }
         if (!lookup) {
             NoteOtherCase(selector.section, record.section, &selection.sectionInOtherCase);
             NoteOtherCase(selector.key, record.key, &selection.keyInOtherCase);

@@ -31,9 +31,21 @@ bool UsesLookup(const RecordSelector& selector);
 // The lookup's request, for a selector that UsesLookup.
 LookupRequest LookupRequestOf(const RecordSelector& selector);
 
+// A line that makes the lines after it pair one later than they look: a
+// blank line, or the rest of an over-long line, counts as a line of a
+// record.
+struct PairingShift {
+    enum Kind { kNone, kBlankLine, kLongLine } kind = kNone;
+    long line = 0;
+};
+
 struct Selection {
     bool found = false;
     FileRecord record;  // when found
+    // The record the launcher takes, when it comes before the one found.
+    std::optional<FileRecord> launchersRecordBefore;
+    // The last line up to the record found that shifts the pairing.
+    PairingShift shift;
     // When nothing was found: the first section and key of the file that
     // equal the ones asked for but for the letter case of a to z.
     std::optional<std::string> sectionInOtherCase;

@@ -11,7 +11,7 @@ namespace {
 
 // The longest entry line the lookup reads whole: 399 characters, its line
 // feed counted.
-constexpr std::uint64_t kLongestEntryLine = kEntryLineSize - 1;
+constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
 
 bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     refusal->kind = kind;
@@ -62,11 +62,11 @@ bool CheckEntryLine(const RecordStream& stream, std::uint64_t textEnd, const Ent
 }
 
 bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long line, EditRefusal* refusal) {
-    const auto before = static_cast<std::uint64_t>(at.secondSemicolon) + 1;
-    const std::uint64_t length = before + hexText.size() + 1;
+    const auto before = static_cast<std::size_t>(at.secondSemicolon) + 1;
+    const std::size_t length = before + hexText.size() + 1;
     if (length <= kLongestEntryLine) return true;
     // Every value takes whole blocks of 16 characters, the empty one too.
-    const std::uint64_t room = kLongestEntryLine - 1 > before ? kLongestEntryLine - 1 - before : 0;
+    const std::size_t room = kLongestEntryLine - 1 > before ? kLongestEntryLine - 1 - before : 0;
     refusal->lineLength = length;
     refusal->fits = room / 16 * 8;
     return Refuse(refusal, EditRefusalKind::kValueTooLong, line);
@@ -104,8 +104,8 @@ bool ReadsBack(std::string_view bytes, const RecordSelector& selector, const Val
 
 }  // namespace
 
-bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value, ValueEdit* edit,
-                   EditRefusal* refusal) {
+bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value,
+                   const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal) {
     if (!CheckNewValue(value, refusal)) return false;
     BytePieces file;
     file.pieces[0] = bytes;
@@ -114,30 +114,47 @@ bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::
     StartRecordStream(&stream, ReadFrom(&file));
     refusal->selection = SelectRecord(&stream, selector);
     if (!refusal->selection.found) return Refuse(refusal, EditRefusalKind::kNoRecord);
-    edit->record = refusal->selection.record;
+    const Selection& selection = refusal->selection;
+    edit->record = selection.record;
     edit->oldValue = DecipherRecordValue(edit->record.hexValue);
     edit->pairedOtherwise = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
-    edit->unchanged = edit->oldValue == value;
+    const std::string valueText(value);
+    edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
+    edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
+    const bool meantForTheLauncher = edit->record.section.empty() || edit->record.key == LauncherRequest().key ||
+                                     edit->record.number == LauncherRequest().number;
+    edit->launcherReads = meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;
+    // A field that holds more than the value's encipherment (characters
+    // the launcher's reading leaves out) is written anew.
+    edit->hexText = EncipherRecordValue(value);
+    edit->unchanged = edit->record.hexValue == edit->hexText;
     edit->offset = 0;
     edit->length = 0;
-    edit->hexText.clear();
-    if (edit->unchanged) return true;
+    if (edit->unchanged) {
+        edit->hexText.clear();
+        return true;
+    }
+    if (edit->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
+        refusal->name = edit->nameProblem;
+        return Refuse(refusal, EditRefusalKind::kNoProgramName, edit->record.entryLine);
+    }
 
     const TracedLine& entry = RecentLine(stream, 0);
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
     const std::uint64_t textEnd = std::min(bytes.find('\x1A'), bytes.size());
     if (!CheckEntryLine(stream, textEnd, at, refusal)) return false;
-    edit->hexText = EncipherRecordValue(value);
+    if (edit->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
     if (!CheckLength(at, edit->hexText, entry.lineNumber, refusal)) return false;
 
     // Up to its line feed an entry line's text is its bytes one for one: text
     // mode only drops the CR of a final CR LF and stops at 0x1A.
     const auto valueBegin = static_cast<std::size_t>(at.secondSemicolon) + 1;
     const auto valueEnd = static_cast<std::size_t>(at.lineFeed);
-    if (bytes.substr(entry.begin, valueEnd) != std::string_view(entry.text).substr(0, valueEnd)) {
+    const auto entryBegin = static_cast<std::size_t>(entry.begin);
+    if (bytes.substr(entryBegin, valueEnd) != std::string_view(entry.text).substr(0, valueEnd)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    edit->offset = entry.begin + valueBegin;
+    edit->offset = entryBegin + valueBegin;
     edit->length = valueEnd - valueBegin;
     if (!ReadsBack(bytes, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
     return true;

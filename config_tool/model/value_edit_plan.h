@@ -11,15 +11,24 @@
 
 #include "file_record.h"
 #include "record_selection.h"
+#include "value_problems.h"
 
 struct ValueEdit {
     FileRecord record;             // the record that changes, as it was
     std::string oldValue;          // its value before, deciphered, as the lookup gives it
-    bool unchanged = false;        // the record holds the value already: nothing to write
+    bool unchanged = false;        // the field is the value's encipherment already: nothing to write
     bool pairedOtherwise = false;  // its lines pair otherwise than they look: a blank or extra line before them
-    // The bytes [offset, offset + length) of the file become `hexText`.
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+    // On the launcher's record, a name no program has (written by request),
+    // and a name that misses the mapping by its letter case ("mssql").
+    NameProblem nameProblem = NameProblem::kNone;
+    bool missesMappingByCase = false;
+    // The record the launcher reads instead, where the selected one looks
+    // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
+    std::optional<FileRecord> launcherReads;
+    // The bytes [offset, offset + length) of the file (in memory) become
+    // `hexText`.
+    std::size_t offset = 0;
+    std::size_t length = 0;
     std::string hexText;
 };
 
@@ -28,6 +37,8 @@ enum class EditRefusalKind {
     kValueZeroByte,         // the value holds a zero byte, where the lookup would end it
     kValueLineBreak,        // the value holds a line break
     kNoRecord,              // `selection` found nothing
+    kShiftedPairing,        // the record's lines pair otherwise than they look, since `selection.shift`
+    kNoProgramName,         // on the launcher's record, a name (`name`) no program has
     kPairedAcrossLongLine,  // the record read from `line` pairs across an over-long line
     kEntryLineTooLong,      // the entry line (`line`) is longer than the launcher reads
     kEntryLineZeroByte,     // the entry line holds a zero byte
@@ -42,14 +53,21 @@ enum class EditRefusalKind {
 struct EditRefusal {
     EditRefusalKind kind = EditRefusalKind::kNoRecord;
     long line = 0;
-    std::uint64_t lineLength = 0;
-    std::uint64_t fits = 0;
+    std::size_t lineLength = 0;
+    std::size_t fits = 0;
+    NameProblem name = NameProblem::kNone;
     Selection selection;
+};
+
+struct ValueEditOptions {
+    bool allowNoProgram = false;  // write a name no program has into the launcher's record
 };
 
 // Fills `edit` and returns true when `value` (bytes for the file) can be
 // written so that the record is read back with exactly `value` from the new
 // bytes: it finds the record again in them, and with the lookup too where
-// the record is the lookup's. Otherwise false, with `refusal` filled.
-bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value, ValueEdit* edit,
-                   EditRefusal* refusal);
+// the record is the lookup's. Otherwise false, with `refusal` filled. A
+// record whose lines pair otherwise than they look is refused: the value
+// would land where the file does not show it.
+bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value,
+                   const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal);

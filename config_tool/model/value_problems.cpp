@@ -1,6 +1,7 @@
 #include "value_problems.h"
 
 #include "child_program.h"
+#include "letter_case.h"
 #include "value_cipher.h"
 
 namespace {
@@ -13,10 +14,34 @@ bool HasControlByte(const std::string& text) {
     return false;
 }
 
+bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+bool IsHexDigit(char c) { return IsUpperHexDigit(c) || (c >= 'a' && c <= 'f'); }
+
+// Where the field's whole blocks end when what follows them is no
+// hexadecimal digit, else 0.
+std::size_t BlocksBeforeTail(std::string_view hexText) {
+    std::size_t digits = 0;
+    while (digits < hexText.size() && IsUpperHexDigit(hexText[digits])) ++digits;
+    const bool tail = digits > 0 && digits % 16 == 0 && digits < hexText.size() && !IsHexDigit(hexText[digits]);
+    return tail ? digits : 0;
+}
+
 }  // namespace
+
+std::size_t ProblemLength(std::string_view hexText, ValueProblem problem) {
+    return hexText.size() - (problem == ValueProblem::kIgnoredTail ? BlocksBeforeTail(hexText) : 0);
+}
 
 ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plain) {
     if (hexText.empty() || hexText == "\n") return ValueProblem::kEmpty;
+    const std::string value = plain != nullptr ? *plain : DecipherRecordValue(hexText);
+    // The launcher deciphers the tail too, into bytes after the value's end
+    // where the blocks before it end in a zero byte.
+    const std::size_t blocks = BlocksBeforeTail(hexText);
+    if (blocks > 0 && !HasControlByte(value) && value == DecipherRecordValue(hexText.substr(0, blocks))) {
+        return ValueProblem::kIgnoredTail;
+    }
     bool lowerCase = false;
     for (const char c : hexText) {
         if (c >= 'a' && c <= 'f') {
@@ -27,7 +52,7 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
     }
     if (lowerCase) return ValueProblem::kLowerCase;
     if (hexText.size() % 16 != 0) return ValueProblem::kPartialBlock;
-    if (HasControlByte(plain != nullptr ? *plain : DecipherRecordValue(hexText))) return ValueProblem::kNotEnciphered;
+    if (HasControlByte(value)) return ValueProblem::kNotEnciphered;
     return ValueProblem::kNone;
 }
 
@@ -36,6 +61,11 @@ NameProblem ProgramNameProblem(const std::string& dbSystemName) {
     if (!NamesFileInCurrentDirectory(dbSystemName.c_str())) return NameProblem::kNamesNoFile;
     if (dbSystemName.find_first_of("<>\"|?*") != std::string::npos) return NameProblem::kNoWindowsName;
     return NameProblem::kNone;
+}
+
+bool MissesTheMappingByCase(const std::string& dbSystemName) {
+    const std::string mapped = "MSSQL";
+    return dbSystemName != mapped && EqualIgnoringCase(dbSystemName, mapped);
 }
 
 std::string VariantProgramFor(const std::string& dbSystemName) {

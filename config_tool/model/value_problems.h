@@ -15,11 +15,18 @@ enum class ValueProblem {
     kLowerCase,       // a to f, which decipher as other digits than A to F
     kPartialBlock,    // no whole number of 16-character blocks
     kNotEnciphered,   // deciphers to control bytes: not under the product's key
+    kIgnoredTail,     // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
+                      // ";", a CR) which leave the value as it is: the launcher reads it all the same
 };
 
 // `plain`, when given, is the field deciphered (DecipherRecordValue), so
-// that a caller who has it does not decipher it again.
+// that a caller who has it does not decipher it again. Every problem but
+// kIgnoredTail keeps the launcher from reading the value that was meant.
 ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plain = nullptr);
+
+// The length a problem is told with: the characters after the field's
+// whole blocks for kIgnoredTail, the field's characters for the others.
+std::size_t ProblemLength(std::string_view hexText, ValueProblem problem);
 
 // A deciphered database-system name, as the launcher makes a program name
 // of it.
@@ -31,6 +38,10 @@ enum class NameProblem {
 };
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName);
+
+// True for a name that is "MSSQL" but for the letter case ("mssql"): the
+// launcher maps "MSSQL" alone to "SQLSERVER".
+bool MissesTheMappingByCase(const std::string& dbSystemName);
 
 // "VESTROPA_" + the database-system name, "MSSQL" mapped to "SQLSERVER", +
 // ".EXE": the variant program the launcher starts for `dbSystemName`.

@@ -8,12 +8,16 @@
 
 namespace {
 
-std::string ListedRecordJson(const ListedRecord& listed) {
+// A secret's enciphered value tells it as well as the plain one: the key is
+// no secret.
+std::string ListedRecordJson(const ListedRecord& listed, bool showSecrets) {
+    const FileRecord& record = listed.record;
     std::string json = "{";
-    AppendRecordJson(&json, listed.record);
-    AppendJsonMember(&json, "valueHex", JsonFileText(listed.record.hexValue));
-    AppendJsonMember(&json, "value", JsonFileText(listed.value));
-    AppendJsonMember(&json, "takenByLauncher", JsonBool(listed.record.launchersRecord));
+    AppendRecordJson(&json, record);
+    AppendJsonMember(&json, "valueHex", RecordValueJson(record, record.hexValue, showSecrets));
+    AppendJsonMember(&json, "value", RecordValueJson(record, listed.value, showSecrets));
+    AppendJsonMember(&json, "masked", JsonBool(Masked(record, showSecrets)));
+    AppendJsonMember(&json, "takenByLauncher", JsonBool(record.launchersRecord));
     return json + "}";
 }
 
@@ -27,9 +31,10 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     std::ostream& out = *printer->out;
     StartShow(printer);
     if (printer->json) {
-        out << (printer->anyRecord ? "," : "") << ListedRecordJson(listed);
+        out << (printer->anyRecord ? "," : "") << ListedRecordJson(listed, printer->showSecrets);
     } else {
-        out << RecordText(listed.record) << ", value " << QuoteFileText(listed.value)
+        out << RecordText(listed.record) << ", value "
+            << RecordValueText(listed.record, listed.value, printer->showSecrets)
             << (listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n");
     }
     printer->anyRecord = true;
@@ -51,22 +56,24 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
     out << NotesText(listing.notes);
 }
 
-void WriteCheck(std::ostream& out, const RecordListing& listing, bool json) {
+void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets) {
     const std::optional<ListedRecord>& launchers = listing.launcherTakes;
     if (json) {
         std::string text = "{";
         AppendJsonMember(&text, "usable", JsonBool(listing.usable));
-        AppendJsonMember(&text, "launchersRecord", launchers ? ListedRecordJson(*launchers) : "null");
-        AppendJsonMember(&text, "variantProgram",
-                         launchers ? JsonFileText(VariantProgramFor(launchers->value)) : "null");
+        AppendJsonMember(&text, "launchersRecord", launchers ? ListedRecordJson(*launchers, showSecrets) : "null");
+        AppendJsonMember(
+            &text, "variantProgram",
+            launchers ? RecordValueJson(launchers->record, VariantProgramFor(launchers->value), showSecrets) : "null");
         AppendJsonMember(&text, "notes", NotesJson(listing.notes));
         out << text << "}\n";
         return;
     }
     if (launchers) {
         out << "launcher's record: " << RecordText(launchers->record)
-            << "\ndatabase system: " << QuoteFileText(launchers->value) << ", variant program "
-            << QuoteFileText(VariantProgramFor(launchers->value)) << "\n";
+            << "\ndatabase system: " << RecordValueText(launchers->record, launchers->value, showSecrets)
+            << ", variant program "
+            << RecordValueText(launchers->record, VariantProgramFor(launchers->value), showSecrets) << "\n";
     } else {
         out << "launcher's record: none\n";
     }

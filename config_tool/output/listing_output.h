@@ -12,6 +12,7 @@
 struct ShowPrinter {
     std::ostream* out;
     bool json;
+    bool showSecrets;
     bool started = false;
     bool anyRecord = false;
 };
@@ -21,5 +22,6 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing);
 
 // check: the launcher's record, the database system and its program, the
 // notes, and the verdict; or {"usable": ..., "launchersRecord": {...} or
-// null, "variantProgram": ..., "notes": [...]}.
-void WriteCheck(std::ostream& out, const RecordListing& listing, bool json);
+// null, "variantProgram": ..., "notes": [...]}. A secret's value, and the
+// program named after it, masked unless `showSecrets`.
+void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets);

@@ -1,9 +1,12 @@
 #include "messages.h"
 
+#include <cstring>
 #include <vector>
 
 #include "display_text.h"
+#include "json_writer.h"
 #include "shell_quoting.h"
+#include "system_message.h"
 
 namespace {
 
@@ -45,6 +48,24 @@ std::string NotAFileText(SpecialFile special) {
         case SpecialFile::kNone: break;
     }
     return "is not a regular file";
+}
+
+void WriteOutputFailure(std::ostream& err, int error) {
+    err << kToolName << ": standard output cannot be written";
+    if (error != 0) {
+        err << ": " << SystemMessageInSentence(std::strerror(error));
+    }
+    err << "\n";
+}
+
+void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status) {
+    std::string error = "{";
+    AppendJsonMember(&error, "file", JsonString(file));
+    AppendJsonMember(&error, "message", JsonString(reason));
+    std::string json = "{";
+    AppendJsonMember(&json, "error", error + "}");
+    AppendJsonMember(&json, "status", std::to_string(status));
+    out << json << "}\n";
 }
 
 std::string FileProblemText(const FileProblem& problem) {

@@ -17,6 +17,13 @@ void WriteFileError(std::ostream& err, const std::string& file, const std::strin
 // "vestropa-config: reason" and where to find help.
 void WriteWrongUsage(std::ostream& err, const std::string& reason);
 
+// Standard output could not be written; `error` is the system's error
+// number, 0 when it is not known.
+void WriteOutputFailure(std::ostream& err, int error);
+
+// A failure as JSON, for --json: {"error":{"file":...,"message":...},"status":N}.
+void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status);
+
 // Why a file could not be opened or read, with what to do where that is
 // clear: "cannot be opened: no such file; 'KALVERION.INI' exists beside it
 // (...)", "... permission denied (...)", "... it is a directory, not a file",

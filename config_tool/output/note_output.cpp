@@ -23,6 +23,10 @@ std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
                    " characters long, no whole number of 16-character blocks: the last block is completed with 0s";
         case ValueProblem::kNotEnciphered:
             return "the value deciphers to control bytes: it was not enciphered with the product's key";
+        case ValueProblem::kIgnoredTail:
+            return "the value field ends in " + std::to_string(length) + (length == 1 ? " character" : " characters") +
+                   " after its whole blocks that is no hexadecimal digit; the launcher reads the value all the same "
+                   "(set of the value writes the field anew)";
     }
     return "";
 }
@@ -51,6 +55,11 @@ std::string NoteText(const Note& note) {
             return line +
                    " is in the [section] or key=value form: the launcher reads records of two lines, \";SECTION;\" "
                    "and \"NUMBER;KEY;ENCIPHERED VALUE\"";
+        case NoteKind::kCarriageReturns:
+            return line +
+                   " holds a carriage return (CR) with more of the line after it: the launcher ends lines at line "
+                   "feeds (LF, or CR LF) only, so lines that end in CR alone read as one; save the file with CR LF "
+                   "line ends";
         case NoteKind::kBlankLine:
             return line +
                    " is blank, yet counts as a line of a record: the lines after it pair one line later than they "

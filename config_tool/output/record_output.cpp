@@ -17,6 +17,14 @@ void AppendRecordJson(std::string* json, const FileRecord& record) {
     AppendJsonMember(json, "key", JsonFileText(record.key));
 }
 
+std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
+    return Masked(record, showSecrets) ? kSecretMask : QuoteFileText(text);
+}
+
+std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets) {
+    return Masked(record, showSecrets) ? "null" : JsonFileText(text);
+}
+
 std::string SelectedRecordJson(const FileRecord& record) {
     std::string json = "{";
     AppendRecordJson(&json, record);

@@ -10,8 +10,19 @@
 
 // The record, the old and the new value, for the launcher's record the
 // program it will start, and how the value reached the file; or the same
-// as one JSON object.
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json);
+// as one JSON object. A secret's values, and the programs named after
+// them, masked unless `showSecrets`.
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json,
+                    bool showSecrets);
+
+// On standard error, before the report: a name that misses the launcher's
+// mapping by its letter case, a record the launcher does not read though it
+// looks meant to be its own.
+void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
+                      bool showSecrets);
+
+// The report could not be written: whether the value was set all the same.
+void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);
 
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
 

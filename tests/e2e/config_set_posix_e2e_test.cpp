@@ -159,4 +159,74 @@ TEST_F(ConfigSetPosix, LaunchersStartedWhileValuesAreSetFindAWholeFile) {
     EXPECT_EQ(setStatuses, std::vector<int>(60, 0));
 }
 
+// Output that cannot be written is said on standard error, with whether the
+// value was set, and the status says it too; the file holds what the
+// message says.
+TEST_F(ConfigSetPosix, SaysWhenItsOutputCannotBeWritten) {
+    const struct {
+        const char* name;
+        std::string command;  // through sh: $0 the tool, $1 the file; standard error goes to the output
+        std::string value;
+        const char* said;
+        const char* reason;
+    } rows[] = {
+        {"a full disk", "\"$0\" set \"$1\" FULL 2>&1 >/dev/full; echo \"status $?\"", "FULL", "the value is set",
+         "no space left on device"},
+        {"a closed output", "\"$0\" set \"$1\" CLOSED 2>&1 >&-; echo \"status $?\"", "CLOSED", "the value is set",
+         "bad file descriptor"},
+        {"a dry run", "\"$0\" set \"$1\" --dry-run OTHER 2>&1 >/dev/full; echo \"status $?\"", "CLOSED",
+         "nothing was written", "no space left on device"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProcessResult result = RunShell(row.command);
+        EXPECT_NE(result.output.find(config_.string() + ": " + row.said + ", but the report cannot be written\n"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(std::string("vestropa-config: standard output cannot be written: ") + row.reason),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile(row.value));
+    }
+    // A reader that has gone: no death by SIGPIPE without a word.
+    const ProcessResult piped = RunProcessIntoClosedPipe(
+        VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", config_.string(), "PIPE"}, run_.string());
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.output.find("the value is set, but the report cannot be written"), std::string::npos)
+        << piped.output;
+    EXPECT_NE(piped.output.find("standard output cannot be written: broken pipe"), std::string::npos) << piped.output;
+    EXPECT_EQ(ReadFileBytes(config_), RecordFile("PIPE"));
+    // The same for the commands that only read.
+    for (const char* command : {"show", "get", "check"}) {
+        const ProcessResult read =
+            RunShell(std::string("\"$0\" ") + command + " \"$1\" 2>&1 >/dev/full; echo \"status $?\"");
+        EXPECT_EQ(read.output,
+                  "vestropa-config: standard output cannot be written: no space left on device\nstatus 1\n")
+            << command;
+    }
+}
+
+// set with no VALUE asks at the terminal, twice, and shows nothing typed.
+TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
+    tree_.Write("Files/kalverion.ini",
+                RecordFile("MSSQL") + ";DATABASE;\n5;DB_PASSWORD;" + EncipherHexValue("old") + "\n");
+    const std::vector<std::string> prompts = {"Value (not shown): ", "The same again: "};
+    const std::vector<std::string> set = {VESTROPA_CONFIG_TOOL, "set", config_.string(), "--key", "DB_PASSWORD"};
+    const ProcessResult typed =
+        RunProcessOnTerminal(VESTROPA_CONFIG_TOOL, set, run_.string(), prompts, {"s3cr3t-pw", "s3cr3t-pw"});
+    EXPECT_EQ(typed.status, 0) << typed.output;
+    EXPECT_EQ(typed.output.find("s3cr3t-pw"), std::string::npos) << typed.output;
+    EXPECT_NE(typed.output.find("value set: replaced"), std::string::npos) << typed.output;
+    EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_PASSWORD"}).output, "s3cr3t-pw\n");
+
+    const std::string before = ReadFileBytes(config_);
+    const ProcessResult differ =
+        RunProcessOnTerminal(VESTROPA_CONFIG_TOOL, set, run_.string(), prompts, {"first", "second"});
+    EXPECT_EQ(differ.status, 1) << differ.output;
+    EXPECT_NE(differ.output.find("the two entries differ; nothing written"), std::string::npos) << differ.output;
+    EXPECT_EQ(differ.output.find("first"), std::string::npos) << differ.output;
+    EXPECT_EQ(ReadFileBytes(config_), before);
+}
+
 }  // namespace

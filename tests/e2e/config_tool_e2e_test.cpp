@@ -276,7 +276,8 @@ TEST_F(ConfigToolOnProduct, RefusesDevicesAtOnce) {
             SCOPED_TRACE(command + " " + device);
             const ProcessResult result =
                 RunProcessWithin(20, VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, command, device}, run_.string());
-            EXPECT_EQ(result.status, 1);
+            // check tells a file it cannot read from one the launcher cannot use.
+            EXPECT_EQ(result.status, command == "check" ? 3 : 1);
             EXPECT_EQ(result.output, "vestropa-config: " + device +
                                          ": is not a disk file: it is a device (such as CON, NUL or COM1)\r\n");
         }
@@ -341,10 +342,12 @@ TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
     const struct {
         std::vector<std::string> arguments;
         std::string reason;
+        int status = 1;
     } rows[] = {
         {{"get", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
         {{"show", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
-        {{"check", fifo.string()}, "is not a regular file: it is a FIFO or pipe"},
+        // check tells a file it cannot read from one the launcher cannot use.
+        {{"check", fifo.string()}, "is not a regular file: it is a FIFO or pipe", 3},
         {{"set", fifo.string(), "ABC"}, "is not a regular file: it is a FIFO or pipe"},
         {{"get", "/dev/zero"}, "is not a regular file: it is a character device\n"},
     };
@@ -353,7 +356,7 @@ TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
         std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
         argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
         const ProcessResult result = RunProcessWithin(20, VESTROPA_CONFIG_TOOL, argv, run_.string());
-        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_EQ(result.status, row.status) << result.output;
         EXPECT_EQ(result.output.rfind("vestropa-config: " + row.arguments[1] + ": " + row.reason, 0), 0u)
             << result.output;
     }

@@ -115,8 +115,9 @@ TEST_F(Launcher, MissingConfigurationFileEndsWithStatus99AndNoLineFeed) {
 #ifndef _WIN32
 // Nobody reads the output: the status still says what happened.
 TEST_F(Launcher, EndsWithItsStatusWhenTheOutputIsAClosedPipe) {
-    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2"}, run_.string()), 1);
-    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string()), 99);
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2"}, run_.string()).status, 1);
+    EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string()).status,
+              99);
 }
 #endif
 

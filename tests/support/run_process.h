@@ -38,10 +38,25 @@ inline constexpr int kPastDeadline = -2;
 ProcessResult RunProcessWithin(int seconds, const std::string& program, const std::vector<std::string>& arguments,
                                const std::string& workingDirectory);
 
+// Runs `program` like RunProcessWithErrors with `input` on its standard
+// input, a pipe that ends after it.
+ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::string& workingDirectory, const std::string& input);
+
 #ifndef _WIN32
+// Runs `program` on a terminal of its own (a pseudo-terminal) as a user at
+// it would: each time what it wrote to the terminal so far ends in the next
+// of `prompts`, types the matching one of `answers` and a line end. The
+// output is everything that appeared on the terminal: what the program
+// wrote and what the terminal echoed.
+ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory, const std::vector<std::string>& prompts,
+                                   const std::vector<std::string>& answers);
+
 // Runs `program` like RunProcess with standard output a pipe whose reading
-// end is already closed. Returns the exit status, or -1 when it did not exit
-// normally (killed by a signal, for instance).
-int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingDirectory);
+// end is already closed. The status is -1 when it did not exit normally
+// (killed by a signal, for instance); the output is what it wrote to
+// standard error.
+ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::string& workingDirectory);
 #endif

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,22 +47,34 @@ int WaitForExitStatus(pid_t child, int seconds) {
 
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
-                  bool withErrors, int seconds = 0) {
+                  bool withErrors, const std::string* input = nullptr, int seconds = 0) {
     char outputPath[] = "/tmp/vestropa-output-XXXXXX";
     const int output = mkstemp(outputPath);
     if (output < 0) return {-1, ""};
 
+    // The input waits in a pipe, ended after it (the tests' inputs are far
+    // below a pipe's buffer).
+    int inputEnds[2] = {-1, -1};
+    if (input != nullptr) {
+        if (pipe(inputEnds) != 0 ||
+            write(inputEnds[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())) {
+            return {-1, ""};
+        }
+        close(inputEnds[1]);
+    }
     std::vector<char*> argv = ArgumentVector(arguments);
     const pid_t child = fork();
     if (child == 0) {
         for (const auto& variable : extraEnvironment) putenv(const_cast<char*>(variable.c_str()));
         if (chdir(workingDirectory.c_str()) != 0 || dup2(output, STDOUT_FILENO) < 0) _exit(126);
         if (withErrors && dup2(output, STDERR_FILENO) < 0) _exit(126);
+        if (input != nullptr && dup2(inputEnds[0], STDIN_FILENO) < 0) _exit(126);
         close(output);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(output);
+    if (input != nullptr) close(inputEnds[0]);
     const int status = WaitForExitStatus(child, seconds);
 
     std::ifstream file(outputPath, std::ios::binary);
@@ -85,25 +98,86 @@ ProcessResult RunProcessWithErrors(const std::string& program, const std::vector
 
 ProcessResult RunProcessWithin(int seconds, const std::string& program, const std::vector<std::string>& arguments,
                                const std::string& workingDirectory) {
-    return Run(program, arguments, workingDirectory, {}, true, seconds);
+    return Run(program, arguments, workingDirectory, {}, true, nullptr, seconds);
 }
 
-int RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingDirectory) {
+ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::string& workingDirectory, const std::string& input) {
+    return Run(program, arguments, workingDirectory, {}, true, &input);
+}
+
+ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& workingDirectory, const std::vector<std::string>& prompts,
+                                   const std::vector<std::string>& answers) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {-1, ""};
+    const std::string side = ptsname(terminal);
+    std::vector<char*> argv = ArgumentVector(arguments);
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        const int own = open(side.c_str(), O_RDWR);
+        if (own < 0 || chdir(workingDirectory.c_str()) != 0) _exit(126);
+        for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(own, stream);
+        close(terminal);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    // What the terminal shows, read until the program ends (the terminal
+    // then reports an error instead of the end); a deadline keeps a program
+    // that waits for ever from keeping the test waiting.
+    std::string shown;
+    std::size_t answered = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            char buffer[1024];
+            const ssize_t count = read(terminal, buffer, sizeof buffer);
+            if (count <= 0) break;
+            shown.append(buffer, static_cast<std::size_t>(count));
+        }
+        if (answered < answers.size() && answered < prompts.size() && shown.size() >= prompts[answered].size() &&
+            shown.compare(shown.size() - prompts[answered].size(), std::string::npos, prompts[answered]) == 0) {
+            const std::string line = answers[answered++] + "\n";
+            if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            break;
+        }
+    }
+    close(terminal);
+    return {WaitForExitStatus(child), shown};
+}
+
+ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::string& workingDirectory) {
+    char errorsPath[] = "/tmp/vestropa-errors-XXXXXX";
+    const int errors = mkstemp(errorsPath);
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
+    if (errors < 0 || pipe(pipeEnds) != 0) return {-1, ""};
     close(pipeEnds[0]);
     std::vector<char*> argv = ArgumentVector(arguments);
     const pid_t child = fork();
     if (child == 0) {
         // The default action for SIGPIPE, whatever this test process has.
         signal(SIGPIPE, SIG_DFL);
-        if (chdir(workingDirectory.c_str()) != 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0) _exit(126);
+        if (chdir(workingDirectory.c_str()) != 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
+            dup2(errors, STDERR_FILENO) < 0) {
+            _exit(126);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);
-    return WaitForExitStatus(child);
+    close(errors);
+    const int status = WaitForExitStatus(child);
+    std::ifstream file(errorsPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    unlink(errorsPath);
+    return {status, text.str()};
 }
 
 ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,

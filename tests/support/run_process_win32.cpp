@@ -139,6 +139,33 @@ ProcessResult RunProcessWithin(int seconds, const std::string& program, const st
     return RunAnsi(program, arguments, workingDirectory, {}, true, seconds);
 }
 
+ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::string& workingDirectory, const std::string& input) {
+    const HANDLE output = OpenOutputFile();
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE reading = INVALID_HANDLE_VALUE;
+    HANDLE writing = INVALID_HANDLE_VALUE;
+    if (output == INVALID_HANDLE_VALUE || CreatePipe(&reading, &writing, &inheritable, 0) == 0) return {-1, ""};
+    // Only the reading end goes to the program: the input ends when this
+    // process closes the writing one. The tests' inputs fit the pipe.
+    SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+    DWORD written = 0;
+    WriteFile(writing, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    CloseHandle(writing);
+    std::string commandLine = CommandLine(arguments);
+    auto startup = StartupWithOutput<STARTUPINFOA>(output, true);
+    startup.hStdInput = reading;
+    PROCESS_INFORMATION process;
+    const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        workingDirectory.c_str(), &startup, &process) != 0;
+    CloseHandle(reading);
+    if (!started) {
+        CloseHandle(output);
+        return {-1, ""};
+    }
+    return Collect(process, output);
+}
+
 // The wide caller: every text in UTF-16, as Explorer, a shortcut, PowerShell
 // or any program of today starts the launcher.
 ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,

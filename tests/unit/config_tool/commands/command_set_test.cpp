@@ -62,23 +62,86 @@ TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
 
     const ToolResult json = RunTool({"set", file.string(), "--json", "--", "MSSQL"});
     EXPECT_EQ(json.out, R"({"record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM",)"
-                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL",)"
+                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL","masked":false,)"
                         R"("variantProgram":"VESTROPA_SQLSERVER.EXE","previousVariantProgram":"VESTROPA_mssql.EXE",)"
                         R"("result":"replaced"})"
                         "\n");
 }
 
-TEST(SetCommand, SetSaysWhenABlankLineShiftsThePairing) {
+// A value would land where the file does not show it: refused, naming the
+// line that shifts the pairing. The launcher takes lines 1,2 (an empty
+// section), and so would set.
+TEST(SetCommand, RefusesARecordWhoseLinesPairOtherwiseThanTheyLook) {
     TempTree tree;
-    // The launcher takes lines 1,2 (an empty section), and so does set.
-    const fs::path file = tree.Write("kalverion.ini", "\n;DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n");
-    const ToolResult result = RunTool({"set", file.string(), "ORACLE"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find(Shell("record: lines 1,2: number 0, section '', key 'DATABASE' (the launcher's record)\n"
-                                    "note: these lines pair otherwise than they look")),
+    const std::string mssql = EncipherHexValue("MSSQL");
+    const struct {
+        std::string bytes;
+        std::string reason;
+    } rows[] = {
+        {"\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n",
+         "the record the value would go into, lines 1,2, pairs its lines otherwise than they look: line 1 is blank, "
+         "yet counts as a line of a record; remove it (or add a line beside it) so that the lines pair as they look, "
+         "then set the value; the file is unchanged\n"},
+        {";G;\n1;L;" + mssql + "\n\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n",
+         "lines 3,4, pairs its lines otherwise "
+         "than they look: line 3 is blank"},
+    };
+    for (const auto& row : rows) {
+        const fs::path file = tree.Write("kalverion.ini", row.bytes);
+        for (const char* dryRun : {"--dry-run", "--force"}) {
+            const ToolResult result = RunTool({"set", file.string(), dryRun, "ORACLE"});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.err.find(row.reason), std::string::npos) << result.err;
+            EXPECT_EQ(ReadFileBytes(file), row.bytes);
+        }
+    }
+}
+
+// On the launcher's record a value that names no program would make every
+// start fail: refused unless asked for. A name that misses the mapping by
+// its letter case is a program of its own, with a warning.
+TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const std::string before = ReadFileBytes(file);
+    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X"}) {
+        SCOPED_TRACE(value);
+        const ToolResult refused = RunTool({"set", file.string(), "--", value});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("on the launcher's record, the database system "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("; --allow-no-program writes it all the same; the file is unchanged"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(ReadFileBytes(file), before);
+    }
+    const ToolResult asked = RunTool({"set", file.string(), "--allow-no-program", "A/B"});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_NE(asked.err.find(": warning: the database system holds"), std::string::npos) << asked.err;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "A/B\n");
+    // Any value on another record.
+    EXPECT_EQ(RunTool({"set", file.string(), "--key", "DB_NAME", "A/B"}).status, 0);
+
+    const ToolResult lower = RunTool({"set", file.string(), "--allow-no-program", "mssql"});
+    EXPECT_EQ(lower.status, 0) << lower.err;
+    EXPECT_NE(lower.err.find(Shell(": warning: 'mssql' is not MSSQL: the launcher maps MSSQL alone, in upper case, to "
+                                   "SQLSERVER, and looks for 'VESTROPA_mssql.EXE'\n")),
               std::string::npos)
-        << result.out;
-    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+        << lower.err;
+}
+
+// A record that looks meant to be the launcher's, where the launcher reads
+// an earlier one: set says which lines it reads.
+TEST(SetCommand, SaysWhichRecordTheLauncherReadsInstead) {
+    TempTree tree;
+    const fs::path file =
+        tree.Write("kalverion.ini", ";A;\n0;OTHER;" + EncipherHexValue("X") + "\n" + SampleFile("MSSQL"));
+    const ToolResult result = RunTool({"set", file.string(), "--key", "DB_SYSTEM", "ORACLE"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find(Shell(": warning: the launcher reads lines 1,2: number 0, section 'A', key 'OTHER', an "
+                                    "earlier record, not this one\n")),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(RunTool({"set", file.string(), "--key", "DB_NAME", "N"}).err, "");
 }
 
 TEST(SetCommand, SetThatChangesNothingWritesNothing) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "json_writer.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -31,7 +32,8 @@ TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
     EXPECT_EQ(json.status, 0);
     EXPECT_NE(
         json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
-                      EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","takenByLauncher":false})"),
+                      EncipherHexValue("C:\\VESTROPA") +
+                      R"(","value":"C:\\VESTROPA","masked":false,"takenByLauncher":false})"),
         std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("notes":[{"line":9,"text":"line 9 is never examined)"), std::string::npos) << json.out;
@@ -55,6 +57,19 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         const ToolResult result = RunTool({"check", tree.Write("kalverion.ini", file).string()});
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(result.out.find("note:"), std::string::npos) << result.out;
+    }
+    // Usable with a note: the launcher reads past what follows the value's
+    // blocks, and starts the program all the same.
+    for (const auto& [tail, lineEnd] : {std::pair{" ", "\n"}, std::pair{"\t", "\n"}, std::pair{";", "\n"},
+                                        std::pair{"\r", "\r\n"}, std::pair{";;x", "\r\n"}}) {
+        const std::string file = ";D;\n3;DB_SYSTEM;" + mssql + tail + lineEnd;
+        const ToolResult result = RunTool({"check", tree.Write("kalverion.ini", file).string()});
+        EXPECT_EQ(result.status, 0) << testing::PrintToString(file) << result.out;
+        EXPECT_NE(result.out.find("note: line 2: the value field ends in "), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("the launcher reads the value all the same (set of the value writes the field "
+                                  "anew)"),
+                  std::string::npos)
+            << result.out;
     }
     const struct {
         const char* name;
@@ -82,6 +97,9 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
          "0x1A"},
         {"zero byte", ";D;\n3;DB_SYSTEM;" + mssql + "\0\n"s, 2, "zero byte"},
         {"no line end", ";D;\n3;DB_SYSTEM;" + mssql, 2, "no line end"},
+        {"CR line ends", ";D;\r3;DB_SYSTEM;" + mssql + "\r", 1, "CR alone read as one"},
+        {"a blank after a whole value", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("ORACLE12") + " \n", 2,
+         "not hexadecimal"},
         {"UTF-16 big-endian", "\xFE\xFF\0;\0D\0;\0\n"s, 1, "UTF-16"},
         {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form"},
         {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty"},
@@ -111,6 +129,26 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         EXPECT_EQ(json.status, 1);
         EXPECT_EQ(json.out.rfind(R"({"usable":false,)", 0), 0u) << json.out;
     }
+}
+
+// check tells a file it cannot read (3) from one the launcher cannot use
+// (1); with --json the failure is an object too.
+TEST(ShowAndCheckCommands, TellAFileTheyCannotReadFromOneTheLauncherCannotUse) {
+    TempTree tree;
+    const std::string missing = (tree / "kalverion.ini").string();
+    const ToolResult check = RunTool({"check", missing});
+    EXPECT_EQ(check.status, 3);
+    EXPECT_EQ(check.out, "");
+    EXPECT_EQ(check.err, "vestropa-config: " + missing + ": cannot be opened: no such file\n");
+    const ToolResult json = RunTool({"check", missing, "--json"});
+    EXPECT_EQ(json.status, 3);
+    EXPECT_EQ(json.out, "{\"error\":{\"file\":" + JsonString(missing) +
+                            ",\"message\":\"cannot be opened: no such file\"},\"status\":3}\n");
+    EXPECT_EQ(json.err, check.err);
+    const ToolResult show = RunTool({"show", missing, "--json"});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.out, "{\"error\":{\"file\":" + JsonString(missing) +
+                            ",\"message\":\"cannot be opened: no such file\"},\"status\":1}\n");
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         {"set", "f", "--color", "x", "V"},
         {"encipher"},
         {"decipher", "a", "b"},
+        {"get", "f", "--key", "A", "--key", "B"},
+        {"set", "f", "--number=1", "--number", "2", "V"},
+        {"help", "bogus"},
+        {"help", "set", "get"},
     };
     for (const auto& arguments : lists) {
         const ToolResult result = RunTool(arguments);
@@ -39,21 +43,55 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
     }
 }
 
+// Help for one command, however it is asked for, on standard output.
+TEST(ConfigTool, GivesEachCommandsHelp) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* usage;
+    } rows[] = {
+        {{"set", "--help"}, "set FILE [SELECTOR...]"},
+        {{"get", "f", "-h"}, "get FILE [SELECTOR...] [--json]"},
+        {{"decipher", "--help"}, "decipher HEX"},
+        {{"explain", "--help"}, "explain [--json] [--] ARG1"},
+        {{"explain", "--json", "-h"}, "explain [--json] [--] ARG1"},
+        {{"help", "set"}, "set FILE [SELECTOR...]"},
+        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json]"},
+    };
+    for (const auto& row : rows) {
+        const ToolResult result = RunTool(row.arguments);
+        EXPECT_EQ(result.status, 0) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(result.out.rfind(std::string("Usage: vestropa-config ") + row.usage, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    // After "--", or among the launcher's arguments, it is an argument.
+    EXPECT_EQ(RunTool({"encipher", "--", "--help"}).out, EncipherHexValue("--help") + "\n");
+    EXPECT_EQ(RunTool({"explain", "1", "--help", "3"}).out.rfind("launcher arguments: ", 0), 0u);
+    EXPECT_EQ(RunTool({"explain", "--", "--help"}).out.rfind("launcher arguments: ", 0), 0u);
+}
+
 TEST(ConfigTool, TellsItsVersionAndHelp) {
     EXPECT_EQ(RunTool({"--version"}).out, "vestropa-config " VESTROPA_VERSION "\n");
     const ToolResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"explain", "show", "check", "get", "set", "encipher", "decipher", "--lookup", "--dry-run",
-                             "--force", "all match", "\\uDCxx"}) {
+                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the\nfile cannot be read"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }
 
 #ifdef _WIN32
+// "/?" and "-?" anywhere before "--", as Windows programs take them.
 TEST(ConfigTool, TakesSlashQuestionMarkForHelpOnWindows) {
     const ToolResult help = RunTool({"/?"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: vestropa-config"), std::string::npos);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"get", "/?"}, {"encipher", "-?"}, {"set", "f", "V", "/?"}, {"-?"}}) {
+        const ToolResult command = RunTool(arguments);
+        EXPECT_EQ(command.status, 0) << testing::PrintToString(arguments);
+        EXPECT_EQ(command.out.rfind("Usage: vestropa-config", 0), 0u) << command.out;
+    }
+    EXPECT_EQ(RunTool({"encipher", "--", "/?"}).out, EncipherHexValue("/?") + "\n");
 }
 #endif
 

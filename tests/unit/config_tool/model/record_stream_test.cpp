@@ -29,7 +29,8 @@ void ExpectLinesCoverTheText(const std::string& bytes, std::size_t chunk) {
             const TracedLine& line = LineAt(stream, checked);
             EXPECT_EQ(line.begin, expectedBegin) << "line " << line.lineNumber;
             ASSERT_LE(line.begin, line.end);
-            EXPECT_EQ(model::Translate(bytes.substr(line.begin, line.end - line.begin)), line.text)
+            const auto begin = static_cast<std::size_t>(line.begin);
+            EXPECT_EQ(model::Translate(bytes.substr(begin, static_cast<std::size_t>(line.end) - begin)), line.text)
                 << "line " << line.lineNumber;
             expectedBegin = line.end;
         }

@@ -18,6 +18,10 @@ using namespace std::string_literals;
 
 const LookupRequest kLauncher = LauncherRequest();
 
+// The reading of the file is what these tests are about: names no program
+// has are written too (their refusal has a test of its own).
+const ValueEditOptions kAnyName{true};
+
 RecordSelector LookupOf(const LookupRequest& request) {
     return RecordSelector{request.section, request.key, request.number, true};
 }
@@ -45,7 +49,8 @@ std::vector<std::string> RawLines(const std::string& bytes) {
 void ExpectEdited(const std::string& bytes, const LookupRequest& request, const std::string& value) {
     ValueEdit edit;
     EditRefusal refusal;
-    ASSERT_TRUE(PlanValueEdit(bytes, LookupOf(request), value, &edit, &refusal)) << static_cast<int>(refusal.kind);
+    ASSERT_TRUE(PlanValueEdit(bytes, LookupOf(request), value, kAnyName, &edit, &refusal))
+        << static_cast<int>(refusal.kind);
     // A record that reads as the value already is left as it is.
     if (edit.unchanged) {
         EXPECT_EQ(model::Lookup(bytes, {request.section, request.key, request.number}).value, value);
@@ -140,7 +145,7 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         SCOPED_TRACE(row.name);
         ValueEdit edit;
         EditRefusal refusal;
-        EXPECT_FALSE(PlanValueEdit(row.bytes, RecordSelector{}, row.value, &edit, &refusal));
+        EXPECT_FALSE(PlanValueEdit(row.bytes, RecordSelector{}, row.value, kAnyName, &edit, &refusal));
         EXPECT_EQ(refusal.kind, row.kind);
         EXPECT_EQ(refusal.line, row.line);
     }
@@ -150,8 +155,131 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
     EditRefusal refusal;
     RecordSelector selector;
     selector.key = "db_system";
-    EXPECT_FALSE(PlanValueEdit(good, selector, "ABC", &edit, &refusal));
+    EXPECT_FALSE(PlanValueEdit(good, selector, "ABC", kAnyName, &edit, &refusal));
     EXPECT_EQ(refusal.selection.keyInOtherCase, "DB_SYSTEM");
+}
+
+// On the launcher's record a name no program has is refused unless asked
+// for; on any other record every value is a value.
+TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
+    const std::string file =
+        ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n;E;\n4;OTHER;" + EncipherHexValue("X") + "\n";
+    const struct {
+        std::string value;
+        NameProblem problem;
+    } rows[] = {
+        {"", NameProblem::kEmpty},
+        {"A/B", NameProblem::kNamesNoFile},
+        {"A\\B", NameProblem::kNamesNoFile},
+        {"C:X", NameProblem::kNamesNoFile},
+        {"A\tB", NameProblem::kNamesNoFile},
+        {"SQL*SERVER", NameProblem::kNoWindowsName},
+        {"A<B", NameProblem::kNoWindowsName},
+        {"\"Q\"", NameProblem::kNoWindowsName},
+    };
+    RecordSelector other;
+    other.key = "OTHER";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.value));
+        ValueEdit edit;
+        EditRefusal refusal;
+        EXPECT_FALSE(PlanValueEdit(file, RecordSelector{}, row.value, {}, &edit, &refusal));
+        EXPECT_EQ(refusal.kind, EditRefusalKind::kNoProgramName);
+        EXPECT_EQ(refusal.name, row.problem);
+        EXPECT_EQ(refusal.line, 2);
+        ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, row.value, kAnyName, &edit, &refusal));
+        EXPECT_EQ(edit.nameProblem, row.problem);
+        EXPECT_TRUE(PlanValueEdit(file, other, row.value, {}, &edit, &refusal));
+        EXPECT_EQ(edit.nameProblem, NameProblem::kNone);
+    }
+    // "mssql" names a program, only not the one MSSQL maps to.
+    ValueEdit edit;
+    EditRefusal refusal;
+    ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "mssql", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.missesMappingByCase);
+    ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL2", {}, &edit, &refusal));
+    EXPECT_FALSE(edit.missesMappingByCase);
+}
+
+// A record whose lines pair otherwise than they look would take the value
+// where the file does not show it: refused, with the line that shifts them.
+TEST(PlanValueEdit, RefusesARecordWhoseLinesPairOtherwiseThanTheyLook) {
+    const std::string mssql = EncipherHexValue("MSSQL");
+    const struct {
+        const char* name;
+        std::string bytes;
+        PairingShift::Kind kind;
+        long line;
+    } rows[] = {
+        {"a blank first line", "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", PairingShift::kBlankLine, 1},
+        {"a blank line between records", ";G;\n1;L;" + mssql + "\n\n;D;\n3;DB_SYSTEM;" + mssql + "\n",
+         PairingShift::kBlankLine, 3},
+        {"a line of blanks in CR LF", ";G;\r\n1;L;" + mssql + "\r\n \t\r\n;D;\r\n3;DB_SYSTEM;" + mssql + "\r\n",
+         PairingShift::kBlankLine, 3},
+
+        {"a head line without its entry line", ";G;\n;D;\n3;DB_SYSTEM;" + mssql + "\n", PairingShift::kNone, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ValueEdit edit;
+        EditRefusal refusal;
+        EXPECT_FALSE(PlanValueEdit(row.bytes, RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+        EXPECT_EQ(refusal.kind, EditRefusalKind::kShiftedPairing);
+        EXPECT_EQ(refusal.selection.shift.kind, row.kind);
+        EXPECT_EQ(refusal.selection.shift.line, row.line);
+    }
+    // The rest of an over-long line counts as a line: the DB_SYSTEM entry
+    // line is read as a head line.
+    const std::string cut =
+        ";G;" + std::string(300, 'x') + "\n1;L;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n;E;\n";
+    RecordSelector section;
+    section.section = "DB_SYSTEM";
+    ValueEdit edit;
+    EditRefusal refusal;
+    EXPECT_FALSE(PlanValueEdit(cut, section, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(refusal.kind, EditRefusalKind::kShiftedPairing);
+    EXPECT_EQ(refusal.selection.shift.kind, PairingShift::kLongLine);
+    EXPECT_EQ(refusal.selection.shift.line, 1);
+    // Two blank lines shift the pairing back: the record reads as it looks.
+    const std::string twice = ";G;\n1;L;" + mssql + "\n\n\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
+    RecordSelector key;
+    key.key = "DB_SYSTEM";
+    EXPECT_TRUE(PlanValueEdit(twice, key, "ORACLE", {}, &edit, &refusal));
+}
+
+// What the edit knows besides the bytes: a field the launcher reads only in
+// part is written anew, and the record the launcher reads instead of one
+// that looks meant to be its own.
+TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
+    const std::string mssql = EncipherHexValue("MSSQL");
+    // After the blocks: a blank, a tab, ";" and more, a CR before CR LF.
+    for (const auto& [tail, lineEnd] : {std::pair{" ", "\n"}, std::pair{"\t", "\n"}, std::pair{";", "\n"},
+                                        std::pair{";more", "\n"}, std::pair{"\r", "\r\n"}}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        const std::string file = ";D;\n3;DB_SYSTEM;" + mssql + tail + lineEnd;
+        ValueEdit edit;
+        EditRefusal refusal;
+        ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
+        EXPECT_FALSE(edit.unchanged);
+        EXPECT_EQ(NewBytes(file, edit), ";D;\n3;DB_SYSTEM;" + mssql + lineEnd);
+    }
+    const std::string exact = ";D;\n3;DB_SYSTEM;" + mssql + "\n";
+    ValueEdit edit;
+    EditRefusal refusal;
+    ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.unchanged);
+
+    const std::string earlier = ";A;\n0;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
+    RecordSelector key;
+    key.key = "DB_SYSTEM";
+    ASSERT_TRUE(PlanValueEdit(earlier, key, "ORACLE", {}, &edit, &refusal));
+    ASSERT_TRUE(edit.launcherReads);
+    EXPECT_EQ(edit.launcherReads->headLine, 1);
+    RecordSelector other;
+    other.key = "OTHER";
+    ASSERT_TRUE(
+        PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
+    EXPECT_FALSE(edit.launcherReads);
 }
 
 // A value refused as too long names the size that fits: that size is
@@ -162,26 +290,26 @@ TEST(PlanValueEdit, ATooLongValueIsRefusedWithTheSizeThatFits) {
         const std::string bytes = ";D;\n" + std::string(digits, '1') + ";DB_SYSTEM;" + EncipherHexValue("X") + "\n";
         ValueEdit edit;
         EditRefusal refusal;
-        ASSERT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(200, 'V'), &edit, &refusal));
+        ASSERT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(200, 'V'), kAnyName, &edit, &refusal));
         ASSERT_EQ(refusal.kind, EditRefusalKind::kValueTooLong);
         EXPECT_EQ(refusal.lineLength, digits + 11 + 400 + 1);
         const std::size_t fits = refusal.fits;
-        EXPECT_TRUE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits, 'V'), &edit, &refusal));
-        EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits + 1, 'V'), &edit, &refusal));
+        EXPECT_TRUE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits, 'V'), kAnyName, &edit, &refusal));
+        EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, std::string(fits + 1, 'V'), kAnyName, &edit, &refusal));
         EXPECT_EQ(refusal.kind, EditRefusalKind::kValueTooLong);
     }
     // Beside a long key: 200 characters leave room for 12 blocks.
     const std::string longKey = ";D;\n0;" + std::string(200, 'K') + ";" + EncipherHexValue("X") + "\n";
     ValueEdit beside;
     EditRefusal besideRefusal;
-    EXPECT_FALSE(PlanValueEdit(longKey, RecordSelector{}, std::string(97, 'V'), &beside, &besideRefusal));
+    EXPECT_FALSE(PlanValueEdit(longKey, RecordSelector{}, std::string(97, 'V'), kAnyName, &beside, &besideRefusal));
     EXPECT_EQ(besideRefusal.fits, 96u);
     // A key that leaves less than one block's room: not even the empty
     // value fits.
     const std::string bytes = ";D;\n0;" + std::string(381, 'K') + ";\n";
     ValueEdit edit;
     EditRefusal refusal;
-    EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, "", &edit, &refusal));
+    EXPECT_FALSE(PlanValueEdit(bytes, RecordSelector{}, "", kAnyName, &edit, &refusal));
     EXPECT_EQ(refusal.kind, EditRefusalKind::kValueTooLong);
     EXPECT_EQ(refusal.fits, 0u);
 }
@@ -210,7 +338,7 @@ TEST(PlanValueEdit, EditsRandomFilesSoundly) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " trial " + std::to_string(trial));
         ValueEdit edit;
         EditRefusal refusal;
-        if (!PlanValueEdit(bytes, LookupOf(request), value, &edit, &refusal)) {
+        if (!PlanValueEdit(bytes, LookupOf(request), value, kAnyName, &edit, &refusal)) {
             EXPECT_EQ(refusal.kind, EditRefusalKind::kNoRecord);
             continue;
         }

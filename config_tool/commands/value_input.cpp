@@ -1,0 +1,70 @@
+#include "value_input.h"
+
+#include "secret_input.h"
+#include "tool_status.h"
+
+namespace {
+
+// One line, as `echo VALUE |` and a file of one line give it.
+bool OneLine(std::string text, std::string* value, std::ostream& err, int* status) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.find_first_of("\r\n") != std::string::npos) {
+        err << kToolName << ": standard input holds more than one line; a value is one line of text\n";
+        *status = kToolFailed;
+        return false;
+    }
+    *value = std::move(text);
+    return true;
+}
+
+bool AskTwice(std::string* value, std::ostream& err, int* status) {
+    std::string again;
+    const HiddenInput first = PlatformReadHiddenLine("Value (not shown): ", value);
+    const HiddenInput second = first == HiddenInput::kRead ? PlatformReadHiddenLine("The same again: ", &again) : first;
+    if (first == HiddenInput::kNoTerminal) {
+        *status = FailWithUsage(err,
+                                "no VALUE given, and standard input is no terminal to ask for it (--stdin "
+                                "reads it from standard input)");
+        return false;
+    }
+    if (second != HiddenInput::kRead) {
+        err << kToolName << ": the value could not be read from the terminal; nothing written\n";
+        *status = kToolFailed;
+        return false;
+    }
+    if (*value != again) {
+        err << kToolName << ": the two entries differ; nothing written\n";
+        *status = kToolFailed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& err,
+               int* status) {
+    const bool given = parsed.operands.size() > operand;
+    if (given && parsed.standardInput) {
+        *status = FailWithUsage(err, "VALUE given twice: as an argument and with --stdin");
+        return false;
+    }
+    if (given) {
+        *value = parsed.operands[operand];
+        return true;
+    }
+    if (parsed.standardInput) {
+        std::string text;
+        std::string reason;
+        if (!PlatformReadStandardInput(&text, &reason)) {
+            err << kToolName << ": standard input cannot be read: " << reason << "\n";
+            *status = kToolFailed;
+            return false;
+        }
+        return OneLine(std::move(text), value, err, status);
+    }
+    if (ask) return AskTwice(value, err, status);
+    *status = FailWithUsage(err, "no VALUE given (--stdin reads it from standard input)");
+    return false;
+}

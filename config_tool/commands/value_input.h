@@ -1,0 +1,18 @@
+#pragma once
+
+// Where set and encipher take their value: the command line, standard input
+// (--stdin), or the terminal, asked twice without echo. A secret typed on
+// the command line stays in the shell's history and shows in the process
+// list while the command runs; the other two ways keep it off both.
+
+#include <ostream>
+#include <string>
+
+#include "command_arguments.h"
+
+// The value in the internal text: the operand at `operand` when there is
+// one, else standard input with --stdin (one line; its line end dropped),
+// else, with `ask`, typed at the terminal twice. False with the message
+// written and the status in `status` when there is none to take.
+bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& err,
+               int* status);

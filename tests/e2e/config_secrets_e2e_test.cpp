@@ -1,0 +1,58 @@
+// Values that do not stand on the command line: set and encipher take them
+// from standard input (a pipe here, on Windows under Wine too).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "product_tree.h"
+
+namespace {
+
+class ConfigSecrets : public Launcher {
+protected:
+    fs::path config_ = WriteDefaultConfig("MSSQL");
+
+    ProcessResult RunWithInput(const std::vector<std::string>& arguments, const std::string& input) const {
+        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProcessWithInput(VESTROPA_CONFIG_TOOL, argv, run_.string(), input);
+    }
+};
+
+TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
+    // One line, its line end dropped, whichever it is.
+    for (const std::string input : {"Tr0ub4dor&3", "Tr0ub4dor&3\n", "Tr0ub4dor&3\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        const ProcessResult set =
+            RunWithInput({"set", config_.string(), "--key", "DB_NAME", "--stdin", "--show-secrets"}, input);
+        EXPECT_EQ(set.status, 0) << set.output;
+        EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_NAME"}).output,
+                  "Tr0ub4dor&3" + std::string(kLineEnd));
+        const ProcessResult encipher = RunWithInput({"encipher", "--stdin"}, input);
+        EXPECT_EQ(encipher.output, EncipherHexValue("Tr0ub4dor&3") + kLineEnd);
+    }
+    const std::string before = ReadFileBytes(config_);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int status;
+        const char* said;
+    } refused[] = {
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin"}, "one\ntwo\n", 1, "more than one line"},
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin", "VALUE"}, "x\n", 2, "VALUE given twice"},
+        // Not a terminal: nobody to ask.
+        {{"set", config_.string(), "--key", "DB_NAME"}, "x\n", 2, "standard input is no terminal"},
+        {{"encipher"}, "x\n", 2, "no VALUE given"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const ProcessResult result = RunWithInput(row.arguments, row.input);
+        EXPECT_EQ(result.status, row.status) << result.output;
+        EXPECT_NE(result.output.find(row.said), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFileBytes(config_), before);
+    }
+}
+
+}  // namespace

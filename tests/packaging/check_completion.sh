@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Checks the bash completion of vestropa-config as bash runs it: the words
+# it offers for a command line typed so far.
+#   check_completion.sh COMPLETION_SCRIPT
+set -u
+source "$1"
+status=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+touch "my file.ini" kalverion.ini
+
+# offers WORD... :: EXPECTED...: the words bash would be offered for the
+# command line WORD... (the last one being typed).
+offers() {
+    local words=() expected=()
+    while [ "$1" != "::" ]; do words+=("$1"); shift; done
+    shift
+    expected=("$@")
+    COMP_WORDS=("${words[@]}")
+    COMP_CWORD=$((${#words[@]} - 1))
+    _vestropa_config
+    local got want
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' '|')
+    want=$(printf '%s\n' "${expected[@]}" | sort | tr '\n' '|')
+    if [ "$got" != "$want" ]; then
+        echo "vestropa-config ${words[*]}: offered '$got', expected '$want'"
+        status=1
+    fi
+}
+
+offers vestropa-config sh :: show
+offers vestropa-config help s :: show set
+offers vestropa-config check my :: "my file.ini"
+offers vestropa-config get "" :: kalverion.ini "my file.ini"
+offers vestropa-config set kalverion.ini --dr :: --dry-run
+offers vestropa-config set kalverion.ini --al :: --allow-no-program
+offers vestropa-config set kalverion.ini --d :: --dry-run
+offers vestropa-config set kalverion.ini -- --d ::
+offers vestropa-config get kalverion.ini --key "" ::
+offers vestropa-config get kalverion.ini --key= ::
+offers vestropa-config get kalverion.ini --key = "" ::
+offers vestropa-config get kalverion.ini --json "" ::
+offers vestropa-config explain -- my :: "my file.ini"
+exit $status

@@ -1,0 +1,81 @@
+// A secret's value stays off the screen: every listing and report masks it
+// unless --show-secrets asks for it; get, which names the record, prints it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace {
+
+using namespace tool_test;
+namespace fs = std::filesystem;
+
+constexpr char kSecret[] = "Tr0ub4dor&3";
+
+// A product's file with a password beside the database system.
+std::string FileWithPassword() {
+    return SampleFile("MSSQL") + ";DATABASE;\r\n5;DB_PASSWORD;" + EncipherHexValue(kSecret) + "\r\n";
+}
+
+// Neither the value nor its encipherment (the key is no secret) shows.
+void ExpectNoSecret(const ToolResult& result, const std::string& what) {
+    for (const std::string& shown : {std::string(kSecret), EncipherHexValue(kSecret)}) {
+        EXPECT_EQ(result.out.find(shown), std::string::npos) << what << ":\n" << result.out;
+        EXPECT_EQ(result.err.find(shown), std::string::npos) << what << ":\n" << result.err;
+    }
+}
+
+TEST(SecretMasking, ListingsMaskASecretUnlessAsked) {
+    TempTree tree;
+    const std::string file = tree.Write("kalverion.ini", FileWithPassword()).string();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* masked;  // how the mask shows
+    } rows[] = {
+        {{"show", file}, "key 'DB_PASSWORD', value ********\n"},
+        {{"show", file, "--json"}, R"("key":"DB_PASSWORD","valueHex":null,"value":null,"masked":true,)"},
+        {{"set", file, "--key", "DB_PASSWORD", "--dry-run", "--", kSecret},
+         "old value: ********\nnew value: ********\n"},
+        {{"set", file, "--key", "DB_PASSWORD", "--json", "--dry-run", "--", "other"},
+         R"("oldValue":null,"newValue":null,"masked":true,)"},
+    };
+    for (const auto& row : rows) {
+        const std::string what = testing::PrintToString(row.arguments);
+        const ToolResult masked = RunTool(row.arguments);
+        EXPECT_EQ(masked.status, 0) << what << masked.err;
+        ExpectNoSecret(masked, what);
+        EXPECT_NE(masked.out.find(Shell(row.masked)), std::string::npos) << what << ":\n" << masked.out;
+        // Before "--" where there is one.
+        std::vector<std::string> shown = row.arguments;
+        shown.insert(std::find(shown.begin(), shown.end(), std::string("--")), "--show-secrets");
+        const ToolResult asked = RunTool(shown);
+        EXPECT_NE(asked.out.find(kSecret), std::string::npos) << what << ":\n" << asked.out;
+    }
+    // get names the record: it prints the value.
+    EXPECT_EQ(RunTool({"get", file, "--key", "DB_PASSWORD"}).out, std::string(kSecret) + "\n");
+    EXPECT_NE(RunTool({"get", file, "--key", "DB_PASSWORD", "--json"}).out.find(kSecret), std::string::npos);
+    // Other values show as they are.
+    EXPECT_NE(RunTool({"show", file}).out.find(Shell("key 'DB_NAME', value 'KALV'")), std::string::npos);
+}
+
+// Where the launcher's own record is a secret, the database system and the
+// program named after it would tell it.
+TEST(SecretMasking, CheckMasksTheLaunchersRecordWhenItIsASecret) {
+    TempTree tree;
+    const std::string file =
+        tree.Write("kalverion.ini", ";A;\n0;API_TOKEN;" + EncipherHexValue(kSecret) + "\n" + SampleFile("MSSQL"))
+            .string();
+    const ToolResult text = RunTool({"check", file});
+    ExpectNoSecret(text, "check");
+    EXPECT_NE(text.out.find("database system: ********, variant program ********\n"), std::string::npos) << text.out;
+    const ToolResult json = RunTool({"check", file, "--json"});
+    ExpectNoSecret(json, "check --json");
+    EXPECT_NE(json.out.find(R"("variantProgram":null)"), std::string::npos) << json.out;
+    EXPECT_NE(RunTool({"check", file, "--show-secrets"}).out.find(kSecret), std::string::npos);
+}
+
+}  // namespace
