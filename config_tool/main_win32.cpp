@@ -1,7 +1,8 @@
 // The Windows entry of vestropa-config: the arguments as the C runtime
 // splits the wide command line (wmain, linked with -municode), made UTF-8
-// (WTF-8) like the launcher's; the output UTF-8 to a pipe or a file and
-// characters to a console (standard_text_win32.h).
+// (WTF-8) like the launcher's; the output characters to a console, and to a
+// pipe or a file the code page its reader expects, or UTF-8 where the
+// command asks (standard_text_win32.h).
 
 #include <cstdio>
 #include <cwchar>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "messages.h"
 #include "standard_text_win32.h"
 #include "tool.h"
 #include "wide_text_win32.h"
@@ -17,10 +19,18 @@ int wmain(int argc, wchar_t* argv[]) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(NarrowText(argv[i], std::wcslen(argv[i])));
     StandardTextOutput outText(stdout);
-    StandardTextOutput errorText(stderr);
+    StandardTextOutput errorText(stderr, LackingCharacterText);
     std::ostream out(&outText);
     std::ostream error(&errorText);
     const int status = RunConfigTool(arguments, out, error);
+    // RunConfigTool has flushed every whole line and told of a character
+    // refused; a last line without a line feed goes out here, and may be
+    // refused too.
+    const bool told = outText.Refused().has_value();
+    const bool written = outText.Finish() && out;
+    if (const auto refused = outText.Refused(); refused && !told) {
+        WriteOutputRefusal(error, refused->character, refused->codePage);
+    }
     errorText.Finish();
-    return out && outText.Finish() ? status : 1;
+    return written ? status : 1;
 }

@@ -1,21 +1,85 @@
 #include <windows.h>
 
 #include "file_text.h"
+#include "file_text_win32.h"
 #include "wide_text_win32.h"
 
-bool PlatformInternalToFileText(const std::string& text, std::string* bytes) {
+namespace {
+
+// GB18030 holds every character, so it takes no WC_NO_BEST_FIT_CHARS.
+constexpr unsigned kGb18030 = 54936;
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The code page's bytes for all of `text`, or false when it lacks a
+// character. Whole texts only: where that fails, CodePageTextOf goes
+// character by character to find the first one lacking.
+bool Convert(std::wstring_view text, unsigned codePage, std::string* bytes) {
     bytes->clear();
     if (text.empty()) return true;
-    std::wstring wide;
-    if (!WidenText(text.c_str(), &wide)) return false;
-    // WC_NO_BEST_FIT_CHARS: a character the code page lacks is reported, not
-    // replaced by a look-alike ("Ω" must not become "O").
-    const int length = static_cast<int>(wide.size());
+    const int units = static_cast<int>(text.size());
+    if (codePage == CP_UTF8 || codePage == kGb18030) {
+        // Every character is there, but no lone surrogate, which these code
+        // pages take no flag to report (WC_ERR_INVALID_CHARS is not taken
+        // for GB18030 everywhere).
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
+                ++at;
+            } else if (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at])) {
+                return false;
+            }
+        }
+        const int size = WideCharToMultiByte(codePage, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+        if (size <= 0) return false;
+        bytes->resize(static_cast<std::size_t>(size));
+        return WideCharToMultiByte(codePage, 0, text.data(), units, bytes->data(), size, nullptr, nullptr) == size;
+    }
+    // WC_NO_BEST_FIT_CHARS: a character the code page lacks takes the default
+    // character and is reported, not replaced by a look-alike. (A few code
+    // pages, ISO-2022 and the like, take no flags: they would fail here,
+    // and so refuse, rather than convert with best fit.)
     BOOL defaultUsed = FALSE;
     const int size =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, &defaultUsed);
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), units, nullptr, 0, nullptr, &defaultUsed);
     if (size <= 0 || defaultUsed) return false;
     bytes->resize(static_cast<std::size_t>(size));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, bytes->data(), size, nullptr, &defaultUsed);
-    return !defaultUsed;
+    return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes->data(), size, nullptr,
+                               &defaultUsed) == size &&
+           !defaultUsed;
+}
+
+}  // namespace
+
+bool CodePageTextOf(std::wstring_view text, unsigned codePage, std::string* bytes, std::size_t* lacking) {
+    if (Convert(text, codePage, bytes)) return true;
+    // Character by character (a surrogate pair is one) up to the first the
+    // code page lacks. The code pages where a character's bytes depend on
+    // its neighbours' (ISO-2022, UTF-7) take no flags and fail above
+    // whatever the text.
+    std::string done;
+    std::string one;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t units =
+            IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+        if (!Convert(text.substr(at, units), codePage, &one)) {
+            *bytes = done;
+            *lacking = at;
+            return false;
+        }
+        done += one;
+        at += units;
+    }
+    // Each character converts alone but not the whole: refused all the
+    // same, at the start.
+    bytes->clear();
+    *lacking = 0;
+    return false;
+}
+
+bool PlatformInternalToFileText(const std::string& text, std::string* bytes) {
+    std::wstring wide;
+    if (!WidenText(text.c_str(), &wide)) return false;
+    std::size_t lacking = 0;
+    return CodePageTextOf(wide, GetACP(), bytes, &lacking);
 }

@@ -14,21 +14,42 @@
 
 // A file opened for an edit.
 struct EditTarget {
-    std::string path;           // the file itself: absolute, symbolic links followed
+    std::string path;           // the file itself: absolute, symbolic links followed; on Windows
+                                // its own name as the directory holds it (letter case included)
     std::intptr_t handle = -1;  // the descriptor (POSIX) or HANDLE (Windows); -1 when closed
-    bool readOnly = false;      // the user may not write it: no write permission (for root, no
-                                // write bit in the mode), or the read-only attribute
+    bool readOnly = false;      // no one may write it: no write bit in its mode, or the read-only
+                                // attribute
+    bool permitted = true;      // this user may write it, or (read-only) lift the protection for
+                                // a forced write: root or the owner. False: permission denied
+    std::uint64_t links = 1;    // the names the file has (hard links)
 };
 
 // Opens the file `path` names, following symbolic links, for reading.
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
 
-// Waits for the editors' advisory lock on the file itself (no lock file).
-// The lock ends with PlatformCloseEditTarget or with the process; readers
-// of the file never wait for it. The caller makes sure afterwards that the
-// name still leads to the locked file (PlatformEditTargetStillNamed): an
-// editor before may have put a new file in its place.
-bool PlatformLockEditTarget(const EditTarget& target, std::string* reason);
+enum class LockAttempt {
+    kLocked,
+    kHeld,    // another editor holds the lock
+    kFailed,  // `reason`
+};
+
+// Tries the editors' advisory lock on the file itself (no lock file) once,
+// without waiting. The lock ends with PlatformCloseEditTarget or with the
+// process; readers of the file never wait for it. The caller makes sure
+// afterwards that the name still leads to the locked file
+// (PlatformEditTargetStillNamed): an editor before may have put a new file
+// in its place.
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason);
+
+// A process that holds a lock, as far as the system tells.
+struct LockHolder {
+    long process = 0;     // its process ID; 0: the system does not tell
+    std::string program;  // its program's name; empty where unknown
+};
+
+// Who holds the editors' lock on the target: on Linux /proc/locks tells;
+// elsewhere, or when the lock is gone meanwhile, the holder stays unknown.
+LockHolder PlatformEditLockHolder(const EditTarget& target);
 
 // Reads up to `size` bytes of the file at `offset` through the open handle.
 // Returns the count read, 0 at the end of the file, or -1 with the reason.
@@ -42,34 +63,57 @@ bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target);
 
 void PlatformCloseEditTarget(EditTarget* target);
 
+enum class ReplaceCheck {
+    kReplaceable,
+    kInUse,   // running programs hold the file open, which forbids replacing it (Windows)
+    kFailed,  // it may not be replaced: `reason`
+};
+
+// Asks the system, without changing anything, whether the target may be
+// replaced now.
+ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason);
+
 // Writes `pieces`, one after the other, to a new file in the target's
-// directory, with the target's owner, group and mode (POSIX), and has it
-// on the disk before it returns. Until PlatformReplaceEditTarget or
+// directory, with the target's owner, group, mode and extended attributes
+// (an access control list among them) on POSIX, and has it on the disk
+// before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process
-// removes the new file first. False when it cannot: then nothing is left
-// beside the target.
+// removes the new file first. False when it cannot, an attribute that the
+// new file cannot take among the reasons: then nothing is left beside the
+// target.
 bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
                               std::string* replacementPath, std::string* reason);
 
 enum class ReplaceResult {
-    kReplaced,   // the replacement took the target's place, and that is on the disk
-    kInUse,      // running programs hold the target open, which forbids the replace (Windows)
-    kFailed,     // the target is as it was
-    kUnflushed,  // the replacement took the target's place, but that may not be on the disk
+    kReplaced,    // the replacement took the target's place, and that is on the disk
+    kInUse,       // running programs hold the target open, which forbids the replace (Windows)
+    kFailed,      // the target is as it was
+    kUnflushed,   // the replacement took the target's place, but that may not be on the disk
+    kLeftBeside,  // the target is gone and the replacement could not take its place: it stays under
+                  // its own name, the only copy of the new bytes (Windows)
 };
 
 // Puts the replacement in the target's place in one step: a reader sees the
-// old file whole or the new one whole. Owner, group and mode (POSIX), or
-// attributes and security (Windows), stay the target's; a read-only target
-// stays read-only. The replacement is gone unless the result is kReplaced
-// (then it is the file).
+// old file whole or the new one whole. Owner, group, mode and extended
+// attributes (POSIX), or attributes and security (Windows), stay the
+// target's; a read-only target stays read-only. The replacement is gone
+// unless the result is kReplaced (then it is the file) or kLeftBeside.
 ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
                                         std::string* reason);
 
 // Removes a replacement that is not going to be used.
 void PlatformRemoveReplacement(const std::string& replacementPath);
 
+enum class InPlaceResult {
+    kWritten,      // written and flushed; with `tryOnly`: it could be
+    kRangeLocked,  // another program holds a byte-range lock on the range: nothing written
+    kFailed,       // `reason`; the range may hold the new bytes or the old
+};
+
 // Writes `bytes` into the target at `offset`, a range of the same length as
-// what it replaces: one write under a byte-range lock on that range,
-// flushed to the disk. For files that running programs hold open.
-bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason);
+// what it replaces: one write under a byte-range lock on that range, taken
+// without waiting, then flushed to the disk. For files that running
+// programs hold open. With `tryOnly` it opens the file and takes and gives
+// back the lock, and writes nothing.
+InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
+                                   std::string* reason);

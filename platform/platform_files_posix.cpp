@@ -1,13 +1,20 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
@@ -35,11 +42,25 @@ bool ResolvedPath(const char* path, std::string* resolved) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Root may write any file, so for root the mode bits tell whether the file
-// is meant to be written.
-bool IsReadOnly(const std::string& path, const struct stat& status) {
-    if (geteuid() == 0) return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+bool HasWriteBit(const struct stat& status) { return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+// Protected by its mode, which a forced write lifts for the write alone: no
+// write bit at all, or for its owner (whom an access control list cannot
+// grant more than the owner's bits) none for the owner. Root may write any
+// file, so for root the mode tells whether the file is meant to be written.
+bool IsReadOnly(const struct stat& status) {
+    const uid_t user = geteuid();
+    if (user != 0 && user == status.st_uid) return (status.st_mode & S_IWUSR) == 0;
+    return !HasWriteBit(status);
+}
+
+// Root and the owner may change the mode, so a forced write is theirs to
+// make; anyone else needs write permission, which the mode bits and an
+// access control list grant.
+bool WritePermitted(const std::string& path, const struct stat& status) {
+    const uid_t user = geteuid();
+    if (user == 0 || user == status.st_uid) return true;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -58,21 +79,111 @@ bool WriteAll(int file, std::string_view bytes) {
     return true;
 }
 
+// The extended attributes of a file: their names, from the list of
+// zero-terminated names flistxattr gives. A file system without them has
+// none.
+bool AttributeNames(int file, std::vector<std::string>* names) {
+    names->clear();
+    for (;;) {
+        const ssize_t size = flistxattr(file, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t length = size == 0 ? 0 : flistxattr(file, list.data(), list.size());
+        if (length < 0 && errno == ERANGE) continue;  // an attribute came meanwhile
+        if (length < 0) return false;
+        list.resize(static_cast<std::size_t>(length));
+        for (std::size_t at = 0; at < list.size();) {
+            const std::size_t end = list.find('\0', at);
+            names->push_back(list.substr(at, end - at));
+            at = end == std::string::npos ? list.size() : end + 1;
+        }
+        return true;
+    }
+}
+
+// False with errno; ENODATA: the file has no such attribute.
+bool AttributeValue(int file, const std::string& name, std::string* value) {
+    for (;;) {
+        const ssize_t size = fgetxattr(file, name.c_str(), nullptr, 0);
+        if (size < 0) return false;
+        value->assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t length = size == 0 ? 0 : fgetxattr(file, name.c_str(), value->data(), value->size());
+        if (length < 0 && errno == ERANGE) continue;
+        if (length < 0) return false;
+        value->resize(static_cast<std::size_t>(length));
+        return true;
+    }
+}
+
+// The access control list is an extended attribute to the system, not to
+// an administrator, who set it with setfacl.
+std::string AttributeText(const std::string& name) {
+    if (name == "system.posix_acl_access") return "access control list (system.posix_acl_access)";
+    return "extended attribute " + name;
+}
+
+// Gives the new file the model's extended attributes, and no others: a
+// default access control list of the directory, which a new file inherits,
+// would otherwise stand in for the file's own (or its absence). An
+// attribute the new file holds already with the same value (a security
+// label the system gave it) is left as it is. Only the attributes this
+// process may list are seen: trusted.* ones only by root.
+bool TakeAttributes(int model, int file, std::string* reason) {
+    std::vector<std::string> wanted;
+    std::vector<std::string> present;
+    if (!AttributeNames(model, &wanted)) {
+        *reason = "cannot list the file's extended attributes: " + ErrorText(errno);
+        return false;
+    }
+    if (!AttributeNames(file, &present)) {
+        *reason = "cannot list the new file's extended attributes: " + ErrorText(errno);
+        return false;
+    }
+    for (const std::string& name : present) {
+        if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
+        if (fremovexattr(file, name.c_str()) != 0 && errno != ENODATA) {
+            *reason = "cannot remove the new file's " + AttributeText(name) +
+                      ", which the file does not have: " + ErrorText(errno);
+            return false;
+        }
+    }
+    std::string value;
+    std::string own;
+    for (const std::string& name : wanted) {
+        if (!AttributeValue(model, name, &value)) {
+            if (errno == ENODATA) continue;  // removed meanwhile
+            *reason = "cannot read the file's " + AttributeText(name) + ": " + ErrorText(errno);
+            return false;
+        }
+        if (AttributeValue(file, name, &own) && own == value) continue;
+        if (fsetxattr(file, name.c_str(), value.data(), value.size(), 0) != 0) {
+            *reason = "cannot give the new file the file's " + AttributeText(name) + ": " + ErrorText(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Owner and group first: a change of owner clears the set-user-ID and
-// set-group-ID bits, which the mode then sets again.
-bool TakeOwnerAndMode(int file, const struct stat& model, std::string* reason) {
+// set-group-ID bits (and a capability attribute), which come after it. The
+// mode last: it sets the access control list's mask from the group bits,
+// which are the mask of the model's list, and setting an access control
+// list may have cleared the set-group-ID bit.
+bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, std::string* reason) {
     struct stat own;
     if (fstat(file, &own) != 0) {
         *reason = "cannot write the new file beside it: " + ErrorText(errno);
         return false;
     }
-    if ((own.st_uid != model.st_uid || own.st_gid != model.st_gid) && fchown(file, model.st_uid, model.st_gid) != 0) {
-        *reason = "the file belongs to user " + std::to_string(model.st_uid) + " and group " +
-                  std::to_string(model.st_gid) + ", which this process cannot give a new file (" + ErrorText(errno) +
+    if ((own.st_uid != status.st_uid || own.st_gid != status.st_gid) &&
+        fchown(file, status.st_uid, status.st_gid) != 0) {
+        *reason = "the file belongs to user " + std::to_string(status.st_uid) + " and group " +
+                  std::to_string(status.st_gid) + ", which this process cannot give a new file (" + ErrorText(errno) +
                   "); run set as that user or as root";
         return false;
     }
-    if (fchmod(file, model.st_mode & 07777) != 0) {
+    if (!TakeAttributes(model, file, reason)) return false;
+    if (fchmod(file, status.st_mode & 07777) != 0) {
         *reason = "cannot give the new file the file's mode: " + ErrorText(errno);
         return false;
     }
@@ -109,6 +220,14 @@ bool FlushDirectory(const std::string& directory, std::string* reason) {
     if (!flushed) *reason = "cannot flush the directory " + directory + " to the disk: " + ErrorText(errno);
     if (file >= 0) close(file);
     return flushed;
+}
+
+// The whole of `text` as a number in `base`.
+template <typename Value>
+bool ParseNumber(std::string_view text, int base, Value* number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, *number, base);
+    return !text.empty() && problem == std::errc() && stop == end;
 }
 
 }  // namespace
@@ -149,16 +268,82 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         return false;
     }
     target->handle = file;
-    target->readOnly = IsReadOnly(target->path, status);
+    target->readOnly = IsReadOnly(status);
+    target->permitted = WritePermitted(target->path, status);
+    target->links = status.st_nlink;
     return true;
 }
 
-bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason) {
     int locked;
-    while ((locked = flock(Descriptor(target), LOCK_EX)) != 0 && errno == EINTR) {}
-    if (locked == 0) return true;
+    while ((locked = flock(Descriptor(target), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+    if (locked == 0) return LockAttempt::kLocked;
+    if (errno == EWOULDBLOCK) return LockAttempt::kHeld;
     *reason = "cannot be locked against other editors: " + ErrorText(errno);
-    return false;
+    return LockAttempt::kFailed;
+}
+
+// /proc/locks has a line for each lock held, and one with "->" for each
+// lock waited for:
+//   1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234567 0 EOF
+// with the holder's process ID in this process's PID namespace (0 or -1
+// when it is in none of them), the device's major and minor number in
+// hexadecimal and the inode number. A file system whose files report a
+// device of their own (a Btrfs subvolume) matches no line: the holder then
+// stays unknown, never a wrong one.
+LockHolder PlatformEditLockHolder(const EditTarget& target) {
+    LockHolder holder;
+    struct stat status;
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (locks == nullptr) return holder;
+    if (fstat(Descriptor(target), &status) != 0) {
+        std::fclose(locks);
+        return holder;
+    }
+    char line[256];
+    while (holder.process == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
+        std::vector<std::string_view> fields;
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const std::size_t start = rest.find_first_not_of(" \t\n");
+            if (start == std::string_view::npos) break;
+            rest.remove_prefix(start);
+            const std::size_t end = std::min(rest.find_first_of(" \t\n"), rest.size());
+            fields.push_back(rest.substr(0, end));
+            rest.remove_prefix(end);
+        }
+        // ID: FLOCK ADVISORY WRITE PROCESS MAJOR:MINOR:INODE START END
+        if (fields.size() < 6 || fields[1] != "FLOCK") continue;
+        long process = 0;
+        unsigned deviceMajor = 0;
+        unsigned deviceMinor = 0;
+        unsigned long long inode = 0;
+        const std::string_view file = fields[5];
+        const std::size_t first = file.find(':');
+        const std::size_t second = file.find(':', first == std::string_view::npos ? file.size() : first + 1);
+        if (second == std::string_view::npos || !ParseNumber(fields[4], 10, &process) ||
+            !ParseNumber(file.substr(0, first), 16, &deviceMajor) ||
+            !ParseNumber(file.substr(first + 1, second - first - 1), 16, &deviceMinor) ||
+            !ParseNumber(file.substr(second + 1), 10, &inode)) {
+            continue;
+        }
+        if (process > 0 && deviceMajor == major(status.st_dev) && deviceMinor == minor(status.st_dev) &&
+            inode == status.st_ino) {
+            holder.process = process;
+        }
+    }
+    std::fclose(locks);
+    if (holder.process == 0) return holder;
+    const std::string commPath = "/proc/" + std::to_string(holder.process) + "/comm";
+    if (std::FILE* comm = std::fopen(commPath.c_str(), "re")) {
+        char name[64];
+        if (std::fgets(name, sizeof name, comm) != nullptr) {
+            holder.program = name;
+            if (!holder.program.empty() && holder.program.back() == '\n') holder.program.pop_back();
+        }
+        std::fclose(comm);
+    }
+    return holder;
 }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
@@ -186,6 +371,9 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->handle = -1;
 }
 
+// A rename replaces a file that others hold open.
+ReplaceCheck PlatformCheckReplaceable(const EditTarget&, std::string*) { return ReplaceCheck::kReplaceable; }
+
 bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
                               std::string* replacementPath, std::string* reason) {
     struct stat model;
@@ -206,7 +394,7 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
     for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
     if (!done) *reason = WriteFailure(errno);
     sigaction(SIGXFSZ, &previous, nullptr);
-    done = done && TakeOwnerAndMode(file, model, reason);
+    done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, reason);
     if (done && fsync(file) != 0) {
         *reason = WriteFailure(errno);
         done = false;
@@ -240,12 +428,9 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
 
 void PlatformRemoveReplacement(const std::string& replacementPath) { Remove(replacementPath); }
 
-bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason) {
-    // A rename replaces a file that others hold open, so POSIX never needs
-    // this.
-    (void)target;
-    (void)offset;
-    (void)bytes;
+// A rename replaces a file that others hold open, so POSIX never needs
+// this.
+InPlaceResult PlatformWriteInPlace(const EditTarget&, std::uint64_t, std::string_view, bool, std::string* reason) {
     *reason = "writing in place is not needed here";
-    return false;
+    return InPlaceResult::kFailed;
 }

@@ -42,9 +42,11 @@ bool FullPath(const std::wstring& path, std::wstring* full) {
     return true;
 }
 
-// The file a symbolic link names, by the handle that followed it.
-// GetFinalPathNameByHandleW fails past 260 characters on Wine, so only
-// links take this way.
+// The open file's own name, by its handle: the file a symbolic link
+// names, and the name as the directory holds it, letter case included,
+// whatever the name typed ("KALVERION.INI", "kalverion.ini."). The system
+// gives it as "\\?\C:\..." or "\\?\UNC\server\..."; a name that
+// fits the classic limit is given without that prefix, as users write it.
 bool FinalPath(HANDLE file, std::wstring* path) {
     const DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (size == 0) return false;
@@ -52,6 +54,13 @@ bool FinalPath(HANDLE file, std::wstring* path) {
     const DWORD length = GetFinalPathNameByHandleW(file, path->data(), size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0 || length >= size) return false;
     path->resize(length);
+    const std::wstring unc = L"\\\\?\\UNC\\";
+    const std::wstring local = L"\\\\?\\";
+    if (path->size() < MAX_PATH && path->compare(0, unc.size(), unc) == 0) {
+        path->replace(0, unc.size(), L"\\\\");
+    } else if (path->size() < MAX_PATH + local.size() && path->compare(0, local.size(), local) == 0) {
+        path->erase(0, local.size());
+    }
     return true;
 }
 
@@ -59,24 +68,88 @@ HANDLE OpenShared(const std::wstring& path, DWORD access) {
     return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+bool SameFile(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return GetFileInformationByHandle(a, &first) != 0 && GetFileInformationByHandle(b, &second) != 0 &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// True when `path` leads to the file open as `file`.
+bool NameLeadsTo(const std::wstring& path, HANDLE file) {
+    const HANDLE named = OpenShared(path, FILE_READ_ATTRIBUTES);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    const bool same = SameFile(named, file);
+    CloseHandle(named);
+    return same;
+}
+
+// Where GetFinalPathNameByHandleW fails (Wine past 260 characters): the
+// directory of the full name typed and the name the directory lists for
+// it, if that name leads to the open file.
+bool ListedPath(const std::wstring& typed, HANDLE file, std::wstring* path) {
+    std::wstring full;
+    if (!FullPath(typed, &full)) return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(full.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    // A link's own name would have the link replaced, not the file.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    *path = full.substr(0, full.find_last_of(L"\\/") + 1) + found.cFileName;
+    return NameLeadsTo(*path, file);
+}
+
+// Whether this user may write the file, or, when it is read-only, lift
+// that: an open for the one or the other is refused for want of access.
+bool MayWrite(const std::wstring& path, bool readOnly) {
+    const HANDLE file = OpenShared(path, readOnly ? FILE_WRITE_ATTRIBUTES : FILE_WRITE_DATA);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    return GetLastError() != ERROR_ACCESS_DENIED;
+}
+
+// A name beside the file that differs from its own in letter case alone,
+// as a case-sensitive directory holds them (Wine's storage; on Windows a
+// directory marked so). ReplaceFileW and MoveFileExW may take the one for
+// the other: Wine's ReplaceFileW, given "KALVERION.INI" beside
+// "kalverion.ini", removes the first and then fails to rename the new file
+// to a name the second blocks. Looked for with the last character of the
+// name as a wildcard, which the system matches in any letter case, so as
+// not to list the whole directory.
+bool OtherCaseBeside(const std::wstring& path, std::wstring* other) {
+    const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    if (name.empty()) return false;
+    std::wstring pattern = path;
+    pattern.back() = L'?';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool seen = false;
+    do {
+        seen =
+            name != found.cFileName && CompareStringOrdinal(found.cFileName, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
+        if (seen) *other = found.cFileName;
+    } while (!seen && FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return seen;
+}
+
 }  // namespace
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
     std::wstring wide;
-    std::wstring full;
+    std::wstring own;
     if (!WidenText(path, &wide)) {
         *reason = "cannot be opened: no file can have this name";
         return false;
     }
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
     const HANDLE file = OpenShared(wide, GENERIC_READ);
-    bool opened = attributes != INVALID_FILE_ATTRIBUTES && file != INVALID_HANDLE_VALUE;
-    if (opened) {
-        opened = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FinalPath(file, &full) : FullPath(wide, &full);
-    }
-    if (!opened) {
+    if (file == INVALID_HANDLE_VALUE) {
         *reason = "cannot be opened: " + SystemErrorText(GetLastError());
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         return false;
     }
     BY_HANDLE_FILE_INFORMATION information;
@@ -86,21 +159,20 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         CloseHandle(file);
         return false;
     }
-    target->path = NarrowText(full.data(), full.size());
+    if (!FinalPath(file, &own) && !ListedPath(wide, file, &own)) {
+        *reason = "cannot be opened: the system does not tell the file's own name: " + SystemErrorText(GetLastError());
+        CloseHandle(file);
+        return false;
+    }
+    target->path = NarrowText(own.data(), own.size());
     target->handle = reinterpret_cast<std::intptr_t>(file);
     target->readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    target->permitted = MayWrite(own, target->readOnly);
+    target->links = information.nNumberOfLinks;
     return true;
 }
 
 namespace {
-
-bool SameFile(HANDLE a, HANDLE b) {
-    BY_HANDLE_FILE_INFORMATION first;
-    BY_HANDLE_FILE_INFORMATION second;
-    return GetFileInformationByHandle(a, &first) != 0 && GetFileInformationByHandle(b, &second) != 0 &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
-           first.nFileIndexLow == second.nFileIndexLow;
-}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
     const char* next = bytes.data();
@@ -136,15 +208,26 @@ void Forget(const std::string& replacementPath) {
     SetConsoleCtrlHandler(NoteInterrupt, FALSE);
 }
 
+// The replacement stays: after a failure that may have taken the old file
+// away it may be the only copy of either file's bytes.
+void Keep() { SetConsoleCtrlHandler(NoteInterrupt, FALSE); }
+
 }  // namespace
 
-bool PlatformLockEditTarget(const EditTarget& target, std::string* reason) {
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason) {
     OVERLAPPED at = {};
     at.OffsetHigh = kLockOffsetHigh;
-    if (LockFileEx(Handle(target), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) != 0) return true;
-    *reason = "cannot be locked against other editors: " + SystemErrorText(GetLastError());
-    return false;
+    if (LockFileEx(Handle(target), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0) {
+        return LockAttempt::kLocked;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION) return LockAttempt::kHeld;
+    *reason = "cannot be locked against other editors: " + SystemErrorText(error);
+    return LockAttempt::kFailed;
 }
+
+// Windows does not tell who holds a byte-range lock.
+LockHolder PlatformEditLockHolder(const EditTarget&) { return {}; }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               std::string* reason) {
@@ -162,12 +245,7 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
 
 bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target) {
     std::wstring wide;
-    if (!WidenText(path, &wide)) return false;
-    const HANDLE named = OpenShared(wide, FILE_READ_ATTRIBUTES);
-    if (named == INVALID_HANDLE_VALUE) return false;
-    const bool same = SameFile(named, Handle(target));
-    CloseHandle(named);
-    return same;
+    return WidenText(path, &wide) && NameLeadsTo(wide, Handle(target));
 }
 
 void PlatformCloseEditTarget(EditTarget* target) {
@@ -190,6 +268,35 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::strin
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
     *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + SystemErrorText(error);
     return CreateOutcome::kFailed;
+}
+
+// A program that holds the file open without sharing its deletion (every
+// variant program, through the launcher's hand-over) makes an open for
+// deletion fail with a sharing violation: the open that ReplaceFileW makes.
+// Asked first, so that ReplaceFileW, which Wine has leave a copy of the
+// file ("rfNNNN.tmp") behind when it fails so, is called only where it can
+// work.
+ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason) {
+    std::wstring wide;
+    if (!WidenText(target.path.c_str(), &wide)) return ReplaceCheck::kReplaceable;
+    const HANDLE file = OpenShared(wide, DELETE);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION) return ReplaceCheck::kInUse;
+    // A read-only file is opened for deletion once its attribute is off
+    // (a forced write).
+    if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED && !target.readOnly) {
+        *reason = "cannot be replaced: " + SystemErrorText(error);
+        return ReplaceCheck::kFailed;
+    }
+    std::wstring other;
+    if (OtherCaseBeside(wide, &other)) {
+        *reason = "cannot be replaced: " + NarrowText(other.data(), other.size()) +
+                  " beside it has the same name but for letter case, and the system's replace may take the one "
+                  "for the other";
+        return ReplaceCheck::kFailed;
+    }
+    return ReplaceCheck::kReplaceable;
 }
 
 bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
@@ -230,65 +337,90 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
         return ReplaceResult::kFailed;
     }
     // ReplaceFileW, unlike a rename, gives the new file the old one's
-    // attributes and security descriptor.
+    // attributes and security descriptor. The target's path is the open
+    // file's own name, so the new file takes that name, letter case
+    // included, and no other file that the typed name might lead to now.
     const DWORD readOnly = ClearReadOnly(wideTarget);
     const bool replaced = ReplaceFileW(wideTarget.c_str(), wideReplacement.c_str(), nullptr, 0, nullptr, nullptr) != 0;
     const DWORD error = GetLastError();
-    RestoreReadOnly(wideTarget, readOnly);
     if (replaced) {
-        SetConsoleCtrlHandler(NoteInterrupt, FALSE);
-        return ReplaceResult::kReplaced;
-    }
-    // Without a backup name this error means the old file is gone already
-    // and the new one still has its own name: it is moved into place.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
-        GetFileAttributesW(wideTarget.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        MoveFileExW(wideReplacement.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
         RestoreReadOnly(wideTarget, readOnly);
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return ReplaceResult::kReplaced;
     }
-    Forget(replacementPath);
-    if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
-    *reason = "cannot put the new file in its place: " + SystemErrorText(error);
-    return ReplaceResult::kFailed;
+    // Whatever the error says, the replacement is removed only while the
+    // old file is still there under its name: ReplaceFileW fails with
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT after it took the old one away (no
+    // backup name was given), and then the replacement holds the only copy
+    // of the file's bytes, old ones and new.
+    if (NameLeadsTo(wideTarget, Handle(target))) {
+        RestoreReadOnly(wideTarget, readOnly);
+        Forget(replacementPath);
+        if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
+        *reason = "cannot put the new file in its place: " + SystemErrorText(error);
+        return ReplaceResult::kFailed;
+    }
+    // The old file is gone: the replacement is moved into its name, unless
+    // another file has taken that name meanwhile, which stays as it is.
+    if (MoveFileExW(wideReplacement.c_str(), wideTarget.c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+        RestoreReadOnly(wideTarget, readOnly);
+        SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+        return ReplaceResult::kReplaced;
+    }
+    *reason =
+        "cannot put the new file in its place: " + SystemErrorText(error) + ", then " + SystemErrorText(GetLastError());
+    Keep();
+    return ReplaceResult::kLeftBeside;
 }
 
 void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath); }
 
-bool PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, std::string* reason) {
+InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
+                                   std::string* reason) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) {
         *reason = "no file can have this name";
-        return false;
+        return InPlaceResult::kFailed;
     }
-    const DWORD readOnly = ClearReadOnly(wide);
-    const HANDLE file = OpenShared(wide, GENERIC_READ | GENERIC_WRITE);
+    // A forced write lifts the read-only attribute for the write alone; a
+    // trial changes nothing, so it opens a read-only file for reading,
+    // which the lock needs, alone.
+    const DWORD readOnly = tryOnly ? INVALID_FILE_ATTRIBUTES : ClearReadOnly(wide);
+    const DWORD access = tryOnly && target.readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const HANDLE file = OpenShared(wide, access);
     DWORD error = GetLastError();
-    bool written = false;
-    if (file != INVALID_HANDLE_VALUE) {
+    InPlaceResult result = InPlaceResult::kFailed;
+    const bool replaced = file != INVALID_HANDLE_VALUE && !SameFile(file, Handle(target));
+    if (file != INVALID_HANDLE_VALUE && !replaced) {
         const auto length = static_cast<DWORD>(bytes.size());
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
         // Readers see the old bytes or the new ones: while the range is
-        // locked a read of it fails instead (Windows locks are mandatory), so
-        // the lock is held for the write alone and the flush comes after it.
-        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, length, 0, &at) != 0) {
+        // locked a read of it fails instead (Windows locks are mandatory;
+        // the launcher tries such a read again), so the lock is held for
+        // the write alone and the flush comes after it. A lock another
+        // holds is not waited for here: the caller tries again within its
+        // bound.
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, length, 0, &at) != 0) {
             DWORD count = 0;
-            written = WriteFile(file, bytes.data(), length, &count, &at) != 0 && count == length;
+            bool written = tryOnly || (WriteFile(file, bytes.data(), length, &count, &at) != 0 && count == length);
             if (!written) error = GetLastError();
             UnlockFileEx(file, 0, length, 0, &at);
-            if (written && FlushFileBuffers(file) == 0) {
+            if (written && !tryOnly && FlushFileBuffers(file) == 0) {
                 error = GetLastError();
                 written = false;
             }
+            if (written) result = InPlaceResult::kWritten;
         } else {
             error = GetLastError();
+            if (error == ERROR_LOCK_VIOLATION) result = InPlaceResult::kRangeLocked;
         }
-        CloseHandle(file);
     }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     RestoreReadOnly(wide, readOnly);
-    if (!written) *reason = SystemErrorText(error);
-    return written;
+    if (result == InPlaceResult::kFailed) {
+        *reason = replaced ? "another program put a new file in its place" : SystemErrorText(error);
+    }
+    return result;
 }

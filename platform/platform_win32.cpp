@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "locked_read.h"
 #include "platform.h"
 #include "wide_text_win32.h"
 #include "windows_command_line.h"
@@ -149,9 +150,29 @@ int PlatformOpenShared(const char* path) {
     return file;
 }
 
+namespace {
+
+struct ReadRequest {
+    int file;
+    void* buffer;
+    unsigned count;
+};
+
+// The runtime keeps the system's error of a failed read in _doserrno.
+ReadAttempt ReadOnce(void* context) {
+    const auto* request = static_cast<const ReadRequest*>(context);
+    const int count = _read(request->file, request->buffer, request->count);
+    return {count, count < 0 && _doserrno == ERROR_LOCK_VIOLATION};
+}
+
+void Pause(unsigned milliseconds) { Sleep(milliseconds); }
+
+}  // namespace
+
 long PlatformRead(int file, void* buffer, std::size_t size) {
-    const unsigned count = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(size);
-    return _read(file, buffer, count);
+    // A program writing a value in place locks its bytes for that moment.
+    ReadRequest request = {file, buffer, size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<unsigned>(size)};
+    return ReadRetryingLockedBytes(ReadOnce, Pause, &request);
 }
 
 void PlatformClose(int file) {

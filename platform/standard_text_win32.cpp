@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "file_text_win32.h"
 #include "wtf8.h"
 
 namespace {
 
-// Text is held up to this size before it is written out.
+// Text is held up to this size before it is written out; in a code page,
+// a line is held whole, however long.
 constexpr std::size_t kHeldSize = 4096;
 
 // How many bytes a UTF-8 sequence starting with `lead` has, or 1 for a byte
@@ -22,23 +24,10 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-}  // namespace
-
-std::size_t FinishedTextLength(const char* text, std::size_t length) {
-    // An unfinished sequence has its lead byte among the last three bytes
-    // and not yet all its continuation bytes.
-    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
-        const auto unit = static_cast<unsigned char>(text[length - back]);
-        if ((unit & 0xC0) == 0x80) continue;
-        return SequenceLength(unit) > back ? length - back : length;
-    }
-    return length;
-}
-
-std::wstring ConsoleTextOf(const char* text, std::size_t length) {
+std::wstring Utf16Of(const char* text, std::size_t length, bool crLf) {
     std::wstring wide;
     for (std::size_t i = 0; i < length;) {
-        if (text[i] == '\n') {
+        if (crLf && text[i] == '\n') {
             wide += L"\r\n";
             ++i;
             continue;
@@ -57,18 +46,55 @@ std::wstring ConsoleTextOf(const char* text, std::size_t length) {
     return wide;
 }
 
-StandardTextOutput::StandardTextOutput(std::FILE* stream) : stream_(stream), console_(nullptr) {
+// The code point that starts at text[at].
+char32_t CodePointAt(const std::wstring& text, std::size_t at) {
+    const char32_t unit = text[at];
+    if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
+        return 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[at + 1]) - 0xDC00);
+    }
+    return unit;
+}
+
+}  // namespace
+
+std::size_t FinishedTextLength(const char* text, std::size_t length) {
+    // An unfinished sequence has its lead byte among the last three bytes
+    // and not yet all its continuation bytes.
+    for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+        const auto unit = static_cast<unsigned char>(text[length - back]);
+        if ((unit & 0xC0) == 0x80) continue;
+        return SequenceLength(unit) > back ? length - back : length;
+    }
+    return length;
+}
+
+std::wstring Utf16TextOf(const char* text, std::size_t length) { return Utf16Of(text, length, false); }
+
+std::wstring ConsoleTextOf(const char* text, std::size_t length) { return Utf16Of(text, length, true); }
+
+unsigned ReaderCodePage() {
+    // Zero without a console.
+    const unsigned console = GetConsoleOutputCP();
+    return console != 0 ? console : GetACP();
+}
+
+StandardTextOutput::StandardTextOutput(std::FILE* stream, StandIn standIn)
+    : stream_(stream), console_(nullptr), standIn_(standIn) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
     if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
         console_ = handle;
     } else {
-        // A pipe or a file takes the bytes, line feeds as CR LF.
+        // A pipe or a file: line feeds as CR LF.
         _setmode(_fileno(stream), _O_TEXT);
+        codePage_ = ReaderCodePage();
+        utf8_ = codePage_ == CP_UTF8;
     }
 }
 
 StandardTextOutput::~StandardTextOutput() { Finish(); }
+
+void StandardTextOutput::UseUtf8() { utf8_ = true; }
 
 bool StandardTextOutput::Finish() {
     if (!WriteHeld(true)) failed_ = true;
@@ -78,15 +104,12 @@ bool StandardTextOutput::Finish() {
 
 StandardTextOutput::int_type StandardTextOutput::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    held_.push_back(traits_type::to_char_type(c));
-    if (held_.size() >= kHeldSize && !WriteHeld(false)) return traits_type::eof();
-    return c;
+    const char text = traits_type::to_char_type(c);
+    return Take(&text, 1) ? c : traits_type::eof();
 }
 
 std::streamsize StandardTextOutput::xsputn(const char_type* text, std::streamsize count) {
-    held_.append(text, static_cast<std::size_t>(count));
-    if (held_.size() >= kHeldSize && !WriteHeld(false)) return 0;
-    return count;
+    return Take(text, static_cast<std::size_t>(count)) ? count : 0;
 }
 
 int StandardTextOutput::sync() {
@@ -95,15 +118,35 @@ int StandardTextOutput::sync() {
     return 0;
 }
 
+bool StandardTextOutput::Take(const char* text, std::size_t length) {
+    // Refused output stops for good: nothing after the refused line.
+    if (refusal_) return false;
+    held_.append(text, length);
+    for (std::size_t back = length; back > 0; --back) {
+        if (text[back - 1] == '\n') {
+            heldLines_ = held_.size() - length + back;
+            break;
+        }
+    }
+    return held_.size() < kHeldSize || WriteHeld(false);
+}
+
 bool StandardTextOutput::WriteHeld(bool all) {
-    const std::size_t length = all ? held_.size() : FinishedTextLength(held_.data(), held_.size());
+    if (refusal_) return false;
+    const bool inCodePage = console_ == nullptr && !utf8_;
+    std::size_t length = held_.size();
+    if (!all) length = inCodePage ? heldLines_ : FinishedTextLength(held_.data(), held_.size());
     bool written;
     if (console_ != nullptr) {
         written = WriteToConsole(held_.data(), length);
+    } else if (inCodePage) {
+        written = WriteInCodePage(held_.data(), length);
     } else {
         written = std::fwrite(held_.data(), 1, length, stream_) == length;
     }
     held_.erase(0, length);
+    heldLines_ = heldLines_ > length ? heldLines_ - length : 0;
+    if (refusal_) held_.clear();
     if (!written) failed_ = true;
     return written;
 }
@@ -122,4 +165,29 @@ bool StandardTextOutput::WriteToConsole(const char* text, std::size_t length) {
         done += written;
     }
     return true;
+}
+
+bool StandardTextOutput::WriteInCodePage(const char* text, std::size_t length) {
+    const std::wstring wide = Utf16TextOf(text, length);
+    std::string bytes;
+    for (std::size_t at = 0;;) {
+        std::string part;
+        std::size_t lacking = 0;
+        const bool whole = CodePageTextOf(std::wstring_view(wide).substr(at), codePage_, &part, &lacking);
+        bytes += part;
+        if (whole) break;
+        const char32_t character = CodePointAt(wide, at + lacking);
+        if (standIn_ == nullptr) {
+            // Nothing of the refused line: a reader such as for /f must not
+            // take its beginning for the whole.
+            const std::size_t lineEnd = bytes.rfind('\n');
+            bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+            refusal_ = OutputRefusal{character, codePage_};
+            break;
+        }
+        bytes += standIn_(character);
+        at += lacking + (character > 0xFFFF ? 2 : 1);
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+    return written && !refusal_;
 }

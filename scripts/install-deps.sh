@@ -9,9 +9,11 @@ if [ ${#packages[@]} -eq 0 ]; then
   # The builds and tests; Google Benchmark and OpenSSL for the benchmarks;
   # Clang and its sanitizer runtimes for the fuzz targets; the linters;
   # groff and man for the manual page's check; pefile for the checks of the
-  # Windows executables.
+  # Windows executables; acl and attr (setfacl, getfattr) for set's tests of
+  # access control lists and extended attributes; util-linux (flock,
+  # setpriv) for its tests of other editors and other users.
   packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 python3-pefile libbenchmark-dev
-            clang libclang-rt-14-dev clang-format clang-tidy cppcheck groff-base man-db)
+            clang libclang-rt-14-dev clang-format clang-tidy cppcheck groff-base man-db acl attr util-linux)
 fi
 
 missing=()

@@ -10,7 +10,7 @@
 int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {}, 1, 1, UsageOf("decipher"), &parsed, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, {}, 1, 1, UsageOf("decipher"), &parsed, out, err, &status)) return status;
     const std::string& hexText = parsed.operands[0];
     const std::string value = DecipherRecordValue(hexText);
     const ValueProblem problem = hexText.empty() ? ValueProblem::kNone : ValueFieldProblem(hexText, &value);

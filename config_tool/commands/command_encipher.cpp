@@ -9,7 +9,8 @@
 int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--stdin"}, 0, 1, UsageOf("encipher"), &parsed, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, {"--stdin"}, 0, 1, UsageOf("encipher"), &parsed, out, err, &status))
+        return status;
     std::string text;
     if (!TakeValue(parsed, 0, false, &text, err, &status)) return status;
     std::string bytes;

@@ -1,22 +1,27 @@
+#include "command_arguments.h"
 #include "commands.h"
 #include "explanation_output.h"
 #include "launch_explanation.h"
 #include "tool_status.h"
 
 int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    (void)err;  // every argument list is one the launcher can be given
-    // The launcher's arguments may look like options themselves, so explain's
-    // own options come first and the first other argument (or "--") ends them.
+    // Every argument list is one the launcher can be given. The launcher's
+    // arguments may look like options themselves, so explain's own options
+    // come first and the first other argument (or "--") ends them.
     bool json = false;
+    bool utf8 = false;
     std::size_t first = 0;
     for (; first < arguments.size(); ++first) {
         if (arguments[first] == "--json") {
             json = true;
+        } else if (arguments[first] == "--utf8") {
+            utf8 = true;
         } else {
             if (arguments[first] == "--") ++first;
             break;
         }
     }
+    ChooseOutputText(json || utf8, out, err);
     const LaunchExplanation explanation =
         ExplainLaunch(std::vector<std::string>(arguments.begin() + static_cast<long>(first), arguments.end()));
     out << (json ? ExplanationJson(explanation) : ExplanationText(explanation));

@@ -14,7 +14,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, 1, UsageOf("get"), &parsed, err, &status) ||
+    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, 1, UsageOf("get"), &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }

@@ -18,8 +18,8 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     RecordSelector selector;
     if (!ParseCommandArguments(arguments,
                                {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
-                                "--allow-no-program", "--stdin", "--show-secrets"},
-                               1, 2, UsageOf("set"), &parsed, err, &status) ||
+                                "--allow-no-program", "--stdin", "--show-secrets", "--break-hard-links", "--wait"},
+                               1, 2, UsageOf("set"), &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
@@ -45,7 +45,17 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.length, edit.hexText};
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, {parsed.dryRun, parsed.force});
+    ConfigEditOptions options;
+    options.dryRun = parsed.dryRun;
+    options.force = parsed.force;
+    options.breakHardLinks = parsed.breakHardLinks;
+    if (parsed.wait) options.wait = *parsed.wait;
+    // Said at once: set may wait for seconds.
+    options.onWait = [&](const EditWait& wait) {
+        WriteFileError(err, file, EditWaitText(wait));
+        err.flush();
+    };
+    const ConfigEditResult result = EditConfigFile(file, plan, options);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalText(refusal, selector));
@@ -53,7 +63,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         default: return FailWithFile(parsed, out, err, file, EditFailureText(result));
     }
     WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
-    WriteSetReport(out, edit, value, result.way, parsed.json, parsed.showSecrets);
+    WriteSetReport(out, edit, value, result, parsed.json, parsed.showSecrets);
     // The file is written by now: a report that does not reach its reader
     // must not leave the caller thinking nothing happened.
     out.flush();

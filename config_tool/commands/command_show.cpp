@@ -30,7 +30,8 @@ bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, R
 int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("show"), &parsed, err, &status))
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("show"), &parsed, out, err,
+                               &status))
         return status;
     ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
@@ -42,7 +43,8 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("check"), &parsed, err, &status))
+    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("check"), &parsed, out, err,
+                               &status))
         return status;
     RecordListing listing;
     if (!ListFile(parsed, {}, kCheckUnreadable, &listing, out, err, &status)) return status;

@@ -4,6 +4,7 @@
 
 #include "command_help.h"
 #include "commands.h"
+#include "output_text.h"
 #include "tool_status.h"
 #include "tool_version.h"
 #include "value_cipher.h"
@@ -82,7 +83,13 @@ int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     const int error = errno;
     if (!out) {
-        WriteOutputFailure(err, error);
+        // On Windows the write may have refused a character the code page
+        // of a pipe or a file lacks (output_text.h).
+        if (const auto refused = OutputRefusalOf(out)) {
+            WriteOutputRefusal(err, refused->character, refused->codePage);
+        } else {
+            WriteOutputFailure(err, error);
+        }
         if (status == kToolDone) status = kToolFailed;
     }
     return status;

@@ -4,6 +4,7 @@
 // installation: atomically for readers, durably, keeping what the file was,
 // and without losing another editor's change.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,15 +24,36 @@ struct ByteSplice {
 // It may be asked more than once: the last answer is the one written.
 using ConfigEditPlanner = std::function<bool(std::string_view bytes, std::optional<ByteSplice>* splice)>;
 
+// A lock another program holds, which the edit waits for.
+enum class EditLock {
+    kEditors,     // the editors' lock on the file: another set, or a program that takes it (flock)
+    kValueRange,  // a byte-range lock on the bytes a write in place changes (Windows)
+};
+
+struct EditWait {
+    EditLock lock = EditLock::kEditors;
+    long holderProcess = 0;              // the process that holds it; 0 where the system does not tell
+    std::string holderProgram;           // that process's program name, where known
+    std::chrono::milliseconds limit{0};  // how long the edit waits, at most
+};
+
+// Told once for each lock the edit finds held by another and is going to
+// wait for (not when it is not to wait at all).
+using EditWaitNotice = std::function<void(const EditWait& wait)>;
+
 struct ConfigEditOptions {
-    bool dryRun = false;  // plan only: nothing is written
-    bool force = false;   // write a file that is read-only, too
+    bool dryRun = false;                    // everything the edit checks, up to a new file written and removed again:
+                                            // nothing is changed
+    bool force = false;                     // write a file that is read-only, too
+    bool breakHardLinks = false;            // a file of more than one name: a new file takes this name alone
+    std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
+    EditWaitNotice onWait;                  // may be empty
 };
 
 // How an edit that succeeded reached the file.
 enum class ConfigEditWay {
     kUnchanged,       // the planner changed nothing: nothing written
-    kPlannedOnly,     // a dry run: nothing written
+    kPlannedOnly,     // a dry run: nothing written; `wouldBe` tells how the edit would reach the file
     kReplaced,        // a new file took the old one's place in one step
     kWrittenInPlace,  // the changed bytes were written into the file itself
 };
@@ -40,36 +62,57 @@ enum class ConfigEditWay {
 // and nothing is left beside it.
 enum class EditFailure {
     kNone,
-    kRefused,             // the planner refused
-    kUnreadable,          // the file cannot be opened for reading (the caller asks why)
-    kNotOpened,           // the file cannot be opened, locked or read: `reason`
-    kReadOnly,            // read-only, and not forced
-    kChanged,             // another program changed or replaced it while it was edited
-    kFailed,              // `reason`
-    kUnflushed,           // the new bytes are in place, but may not be on the disk: `reason`
-    kInUseOtherLength,    // running programs hold it, and the new bytes are of another length
-    kInPlaceFailed,       // running programs hold it, and the write in place failed: `reason`
-    kInPlaceNotReadBack,  // running programs hold it, and the bytes written in place do not read back
-    kReplacedRepeatedly,  // another program puts a new file in its place again and again
+    kRefused,               // the planner refused
+    kUnreadable,            // the file cannot be opened for reading (the caller asks why)
+    kNotOpened,             // the file cannot be opened, locked or read: `reason`
+    kReadOnly,              // read-only, and not forced
+    kNotPermitted,          // this user may not write it (forced or not)
+    kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
+    kHardLinks,             // the file has `otherLinks` names besides this one, and breakHardLinks is off
+    kLockHeld,              // another editor held the editors' lock for all of `wait`
+    kValueRangeLocked,      // running programs hold it, and another held a lock on the value's bytes for all
+                            // of `wait`
+    kChanged,               // another program changed or replaced it while it was edited
+    kFailed,                // `reason`
+    kUnflushed,             // the new bytes are in place, but may not be on the disk: `reason`
+    kInUseOtherLength,      // running programs hold it, and the new bytes are of another length
+    kInPlaceFailed,         // running programs hold it, and the write in place failed: `reason`
+    kInPlaceNotReadBack,    // running programs hold it, and the bytes written in place do not read back
+    kReplacedRepeatedly,    // another program puts a new file in its place again and again
+    kLeftBeside,            // the old file is gone, and the new one could not take its place: it stays as
+                            // `leftBeside`, the only copy of the new bytes (`reason`; Windows)
 };
 
 struct ConfigEditResult {
     ConfigEditWay way = ConfigEditWay::kUnchanged;
+    ConfigEditWay wouldBe = ConfigEditWay::kUnchanged;  // kPlannedOnly: kReplaced or kWrittenInPlace
     EditFailure failure = EditFailure::kNone;
-    std::string reason;         // the system's reason, in words
-    bool fileUnchanged = true;  // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
+    std::string reason;            // the system's reason, in words
+    bool fileUnchanged = true;     // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
+    std::uint64_t otherLinks = 0;  // the file's other names: kHardLinks; a replace (or a dry run of one)
+                                   // with breakHardLinks, which leaves them with the old bytes
+    EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
+    std::string leftBeside;        // kLeftBeside: the new file's path
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
 // `plan` for the change and puts it in place.
 //
+// Editors take turns by an advisory lock on the file; one that finds it
+// held tells `onWait` and tries again until `wait` has passed. A file this
+// user may not write is refused, a read-only one unless forced, and one of
+// several names (hard links), which a new file would part, unless
+// breakHardLinks.
+//
 // The new bytes go to a new file beside the file (the same directory, so
 // the same file system), reach the disk, and take the old file's place in
-// one step, with its owner, group and mode (on Windows its attributes and
-// security): a reader sees the old file whole or the new one whole. Editors
-// take turns by an advisory lock on the file; an editor that does not lock
-// and changes the file meanwhile makes this edit fail. Where running
-// programs keep the file from being replaced (Windows), a change of the
-// same length is written in place. The file is held in memory once.
+// one step, with its owner, group, mode and extended attributes (on Windows
+// its attributes and security): a reader sees the old file whole or the new
+// one whole. An editor that does not lock and changes the file meanwhile
+// makes this edit fail. Where running programs keep the file from being
+// replaced (Windows: asked before a new file is written), a change of the
+// same length is written in place. The file is held in memory once. A dry
+// run takes every step but the last: the new file is written and removed,
+// the lock on the bytes a write in place changes is taken and given back.
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options);

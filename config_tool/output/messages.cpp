@@ -5,8 +5,10 @@
 
 #include "display_text.h"
 #include "json_writer.h"
+#include "platform_conventions.h"
 #include "shell_quoting.h"
 #include "system_message.h"
+#include "text_pieces.h"
 
 namespace {
 
@@ -30,7 +32,12 @@ void WriteFileError(std::ostream& err, const std::string& file, const std::strin
 }
 
 void WriteWrongUsage(std::ostream& err, const std::string& reason) {
-    err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+    // Nothing after the command on Windows: pasted whole, the line runs it.
+    if (kPlatformConventions == CommandLineConventions::kWindows) {
+        err << kToolName << ": " << reason << "\nTry: " << kToolName << " --help\n";
+    } else {
+        err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+    }
 }
 
 std::string NotAFileText(SpecialFile special) {
@@ -66,6 +73,20 @@ void WriteJsonFailure(std::ostream& out, const std::string& file, const std::str
     AppendJsonMember(&json, "error", error + "}");
     AppendJsonMember(&json, "status", std::to_string(status));
     out << json << "}\n";
+}
+
+std::string LackingCharacterText(char32_t code) {
+    // Appended piece by piece: "[" + text + "]" draws a false -Wrestrict
+    // from GCC 12 at -O3.
+    std::string text = "[";
+    text += CodePointText(code);
+    text += ']';
+    return text;
+}
+
+void WriteOutputRefusal(std::ostream& err, char32_t character, unsigned codePage) {
+    err << kToolName << ": code page " << codePage << " has no " << CodePointText(character)
+        << ": the output ends before the line that holds it (--utf8 writes UTF-8 instead)\n";
 }
 
 std::string FileProblemText(const FileProblem& problem) {

@@ -14,7 +14,9 @@ inline constexpr char kToolName[] = "vestropa-config";
 // "vestropa-config: FILE: reason" on standard error.
 void WriteFileError(std::ostream& err, const std::string& file, const std::string& reason);
 
-// "vestropa-config: reason" and where to find help.
+// "vestropa-config: reason" and where to find help, written so that the
+// system's shell takes it: "Try 'vestropa-config --help'." on POSIX,
+// "Try: vestropa-config --help" on Windows, where cmd takes no '...'.
 void WriteWrongUsage(std::ostream& err, const std::string& reason);
 
 // Standard output could not be written; `error` is the system's error
@@ -23,6 +25,15 @@ void WriteOutputFailure(std::ostream& err, int error);
 
 // A failure as JSON, for --json: {"error":{"file":...,"message":...},"status":N}.
 void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status);
+
+// What a message on standard error shows, on Windows, for a character the
+// code page of its pipe or file lacks: "[U+03A9]".
+std::string LackingCharacterText(char32_t code);
+
+// Why standard output stopped on Windows: "vestropa-config: code page 1252
+// has no U+03A9: the output ends before the line that holds it (--utf8
+// writes UTF-8 instead)".
+void WriteOutputRefusal(std::ostream& err, char32_t character, unsigned codePage);
 
 // Why a file could not be opened or read, with what to do where that is
 // clear: "cannot be opened: no such file; 'KALVERION.INI' exists beside it

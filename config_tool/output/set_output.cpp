@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "note_output.h"
 #include "record_output.h"
+#include "shell_quoting.h"
 #include "value_problems.h"
 
 namespace {
@@ -21,17 +22,70 @@ const char* ResultName(ConfigEditWay way) {
     return "";
 }
 
-const char* ResultText(ConfigEditWay way) {
-    switch (way) {
+// "the file's 2 other hard links keep the old value"
+std::string OtherLinksText(std::uint64_t links, bool dryRun) {
+    const bool one = links == 1;
+    return "; the file's " + std::to_string(links) + (one ? " other hard link " : " other hard links ") +
+           (dryRun ? "would keep"
+            : one  ? "keeps"
+                   : "keep") +
+           " the old value";
+}
+
+std::string ResultText(const ConfigEditResult& result) {
+    std::string text;
+    switch (result.way) {
         case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
-        case ConfigEditWay::kPlannedOnly: return "dry run: nothing written";
-        case ConfigEditWay::kReplaced: return "value set: replaced (a new file took the old one's place)";
+        case ConfigEditWay::kPlannedOnly:
+            text = result.wouldBe == ConfigEditWay::kWrittenInPlace
+                       ? "dry run: nothing written (it would be written in place: running programs hold the file open)"
+                       : "dry run: nothing written";
+            break;
+        case ConfigEditWay::kReplaced: text = "value set: replaced (a new file took the old one's place)"; break;
         case ConfigEditWay::kWrittenInPlace: return "value set: written in place (running programs hold the file open)";
     }
-    return "";
+    if (result.otherLinks > 0) text += OtherLinksText(result.otherLinks, result.way == ConfigEditWay::kPlannedOnly);
+    return text;
 }
 
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
+
+// "10 seconds", "1 second", "0.25 seconds"
+std::string SecondsText(std::chrono::milliseconds duration) {
+    const auto count = duration.count();
+    std::string text = std::to_string(count / 1000);
+    if (count % 1000 != 0) {
+        std::string fraction = std::to_string(1000 + count % 1000).substr(1);
+        while (fraction.back() == '0') fraction.pop_back();
+        text += "." + fraction;
+    }
+    return text + (count == 1000 ? " second" : " seconds");
+}
+
+// "another editor (process 4242, 'flock')"
+std::string HolderText(const EditWait& wait) {
+    if (wait.lock == EditLock::kValueRange) return "another program";
+    std::string text = "another editor";
+    if (wait.holderProcess > 0) {
+        text += " (process " + std::to_string(wait.holderProcess);
+        if (!wait.holderProgram.empty()) text += ", " + QuoteText(wait.holderProgram);
+        text += ")";
+    }
+    return text;
+}
+
+std::string LockText(const EditWait& wait) {
+    return wait.lock == EditLock::kEditors ? "the editors' lock on the file" : "a lock on the value's bytes";
+}
+
+std::string GaveUpText(const EditWait& wait) {
+    if (wait.limit.count() == 0) {
+        return HolderText(wait) + " holds " + LockText(wait) +
+               "; nothing written (--wait SECONDS lets set wait for it)";
+    }
+    return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) +
+           "; set gave up: nothing written (--wait SECONDS sets how long set waits)";
+}
 
 std::string ShiftedPairingText(const EditRefusal& refusal) {
     const FileRecord& record = refusal.selection.record;
@@ -58,8 +112,9 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
 
 }  // namespace
 
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json,
-                    bool showSecrets) {
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
+                    bool json, bool showSecrets) {
+    const ConfigEditWay way = result.way;
     const FileRecord& record = edit.record;
     const bool launchers = record.launchersRecord;
     const auto shown = [&](const std::string& text) { return RecordValueText(record, text, showSecrets); };
@@ -74,6 +129,11 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         AppendJsonMember(&text, "previousVariantProgram",
                          launchers ? shownJson(VariantProgramFor(edit.oldValue)) : "null");
         AppendJsonMember(&text, "result", JsonString(ResultName(way)));
+        if (way == ConfigEditWay::kPlannedOnly)
+            AppendJsonMember(&text, "wouldBe", JsonString(ResultName(result.wouldBe)));
+        if (result.otherLinks > 0) {
+            AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+        }
         out << text << "}\n";
         return;
     }
@@ -88,7 +148,13 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         out << (way == ConfigEditWay::kPlannedOnly ? "the launcher would start: " : "the launcher starts: ")
             << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
     }
-    out << ResultText(way) << "\n";
+    out << ResultText(result) << "\n";
+}
+
+std::string EditWaitText(const EditWait& wait) {
+    std::string text = HolderText(wait) + " holds " + LockText(wait);
+    if (wait.lock == EditLock::kValueRange) text += ", which a write in place changes";
+    return text + ": set waits for it, at most " + SecondsText(wait.limit);
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
@@ -158,6 +224,21 @@ std::string EditFailureText(const ConfigEditResult& result) {
         case EditFailure::kUnreadable:
         case EditFailure::kNotOpened: return result.reason;
         case EditFailure::kReadOnly: return "is read-only; nothing written (--force writes it and keeps it read-only)";
+        case EditFailure::kNotPermitted: return "is not writable by this user (permission denied); nothing written";
+        case EditFailure::kReadOnlyNotPermitted:
+            return "is read-only, and this user may not write it (permission denied); nothing written";
+        case EditFailure::kHardLinks: {
+            const bool one = result.otherLinks == 1;
+            return "has " + std::to_string(result.otherLinks + 1) +
+                   " names (hard links): set puts a new file in its place under this name alone, and the other " +
+                   (one ? "name" : std::to_string(result.otherLinks) + " names") +
+                   " would keep the old value; nothing written (--break-hard-links sets it so all the same)";
+        }
+        case EditFailure::kLockHeld: return GaveUpText(result.wait);
+        case EditFailure::kValueRangeLocked: return "is in use by running programs, and " + GaveUpText(result.wait);
+        case EditFailure::kLeftBeside:
+            return result.reason + "; the old file is gone, and the new value is in " + QuoteText(result.leftBeside) +
+                   ": give that file the old one's name";
         case EditFailure::kChanged: return "changed while being edited; nothing written";
         case EditFailure::kFailed: return result.reason + kUnchanged;
         case EditFailure::kUnflushed: return "the new value is in place, but " + result.reason;

@@ -9,11 +9,17 @@
 #include "value_edit_plan.h"
 
 // The record, the old and the new value, for the launcher's record the
-// program it will start, and how the value reached the file; or the same
-// as one JSON object. A secret's values, and the programs named after
-// them, masked unless `showSecrets`.
-void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, ConfigEditWay way, bool json,
-                    bool showSecrets);
+// program it will start, and how the value reached the file (or would, in a
+// dry run), with the hard links that keep the old value; or the same as one
+// JSON object. A secret's values, and the programs named after them, masked
+// unless `showSecrets`.
+void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
+                    bool json, bool showSecrets);
+
+// That set waits for a lock another holds: "another editor (process 4242,
+// 'flock') holds the editors' lock on the file: set waits for it, at most 10
+// seconds".
+std::string EditWaitText(const EditWait& wait);
 
 // On standard error, before the report: a name that misses the launcher's
 // mapping by its letter case, a record the launcher does not read though it

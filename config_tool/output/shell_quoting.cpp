@@ -4,7 +4,7 @@
 
 namespace {
 
-// For the quotings that escape a control character byte by byte.
+// For a quoting that escapes a control character byte by byte.
 template <typename Byte>
 auto EachByte(Byte byte) {
     return [byte](char32_t, std::string_view bytes) {
@@ -37,28 +37,83 @@ std::string PosixQuote(std::string_view text) {
     return quoted + '\'';
 }
 
+// For cmd, which reads a command line twice before the program's runtime
+// splits it: first it expands %NAME% wherever it stands, quoted or not (on
+// the interactive command line a name that is not set stays as it is);
+// then, outside double quotes, it takes ^ & | < > ( ) as its own, ^ making
+// the character after it plain. Every " toggles its quoting, \" too; ^"
+// toggles nothing. The runtime (msvcrt) takes "..." as a group, \" as a
+// literal quote and 2n backslashes before a quote as n. Doubling a quote
+// inside a group ("") is no way out: msvcrt ends the group there, so a
+// blank after it would split the argument.
+//
+// So the text goes in groups "..." that cmd and the runtime both take as
+// quoted, and between groups, where neither quotes:
+//   - a " as \^": cmd keeps its quoting and drops the ^, the runtime reads
+//     \" as a quote of the text;
+//   - a % as ^%: every %...% cmd then finds names a variable ending in ^,
+//     which is not set, so nothing is expanded; the ^ goes.
+// A group's backslashes before its closing quote are doubled. (!NAME! is
+// expanded only under delayed expansion, which a command line has not
+// unless started so.)
+//
+// A control character, a lone surrogate or a byte that is no text cannot be
+// typed on a cmd line at all: it is named (U+000A, byte 0xFC) between the
+// quoted pieces, and a note says so, rather than an escape cmd would take
+// as its characters.
 std::string WindowsQuote(std::string_view text) {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    const auto escaped = [&](unsigned char byte) {
-        backslashes = 0;
-        quoted += "\\x";
-        AppendHexByte(&quoted, byte);
+    std::string quoted;  // the pieces so far, joined by " + "
+    std::string word;    // the typeable piece being built
+    bool inGroup = false;
+    std::size_t backslashes = 0;  // at the end of the open group
+    bool untypeable = false;
+    const auto closeGroup = [&] {
+        if (!inGroup) return;
+        word.append(backslashes, '\\');
+        word += '"';
+        inGroup = false;
     };
-    ForEachPiece(
-        text,
-        [&](std::string_view piece, char32_t code) {
-            if (code == '"') {
-                quoted.append(backslashes, '\\');
-                quoted += '\\';
+    const auto append = [&](const std::string& piece) {
+        if (!quoted.empty()) quoted += " + ";
+        quoted += piece;
+    };
+    const auto named = [&](const std::string& name) {
+        closeGroup();
+        if (!word.empty()) append(word);
+        word.clear();
+        append(name);
+        untypeable = true;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + i, text.size() - i);
+        const char32_t code = sequence.code;
+        if (sequence.length == 0) {
+            std::string name = "byte 0x";
+            AppendHexByte(&name, static_cast<unsigned char>(text[i]));
+            named(name);
+            ++i;
+            continue;
+        }
+        if (IsControl(code) || (code >= 0xD800 && code <= 0xDFFF)) {
+            named(CodePointText(code));
+        } else if (code == '"' || code == '%') {
+            closeGroup();
+            word += code == '"' ? "\\^\"" : "^%";
+        } else {
+            if (!inGroup) {
+                word += '"';
+                inGroup = true;
+                backslashes = 0;
             }
             backslashes = code == '\\' ? backslashes + 1 : 0;
-            quoted += piece;
-        },
-        EachByte(escaped), escaped);
-    // Backslashes before the closing quote would escape it.
-    quoted.append(backslashes, '\\');
-    return quoted + '"';
+            word.append(text.substr(i, sequence.length));
+        }
+        i += sequence.length;
+    }
+    closeGroup();
+    if (!word.empty()) append(word);
+    if (quoted.empty()) return "\"\"";
+    return untypeable ? quoted + " (cannot be typed on a cmd line)" : quoted;
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 // the same bytes back:
 //   POSIX:   '...'; a ' as '\''; a control character or a byte that is no
 //            UTF-8 as $'\xHH', byte by byte.
-//   Windows: "..."; a " as \" with the backslashes before it doubled, as the
-//            runtime's split of a command line wants; a control character
-//            as \xHH (no shell there can take one).
+//   Windows: for cmd, "..."; a " as \^" and a % as ^% between the quoted
+//            groups, a group's backslashes before its closing quote doubled
+//            ("it's "\^""x"\^" for it's "x"). A control character, a lone
+//            surrogate or a byte that is no text cannot be typed on a cmd
+//            line: it is named between the quoted pieces, and a note says
+//            so ("a" + U+000A + "b" (cannot be typed on a cmd line)).
 // Every other byte, "\" included, stands as it is.
 std::string QuoteText(std::string_view text);
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions);

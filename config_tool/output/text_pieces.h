@@ -49,3 +49,14 @@ inline void AppendHexByte(std::string* out, unsigned char byte) {
     *out += kDigits[byte >> 4];
     *out += kDigits[byte & 0x0F];
 }
+
+// "U+03A9": a character by its code point, at least four hexadecimal digits.
+inline std::string CodePointText(char32_t code) {
+    std::string text = "U+";
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    if (code > 0xFFFFF) text += kDigits[(code >> 20) & 0xF];
+    if (code > 0xFFFF) text += kDigits[(code >> 16) & 0xF];
+    AppendHexByte(&text, static_cast<unsigned char>(code >> 8));
+    AppendHexByte(&text, static_cast<unsigned char>(code));
+    return text;
+}

@@ -28,8 +28,9 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         const ProcessResult set =
             RunWithInput({"set", config_.string(), "--key", "DB_NAME", "--stdin", "--show-secrets"}, input);
         EXPECT_EQ(set.status, 0) << set.output;
-        EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_NAME"}).output,
-                  "Tr0ub4dor&3" + std::string(kLineEnd));
+        std::string expected = "Tr0ub4dor&3";
+        expected += kLineEnd;
+        EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_NAME"}).output, expected);
         const ProcessResult encipher = RunWithInput({"encipher", "--stdin"}, input);
         EXPECT_EQ(encipher.output, EncipherHexValue("Tr0ub4dor&3") + kLineEnd);
     }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -27,6 +30,26 @@ protected:
     ProcessResult RunShell(const std::string& command) const {
         return RunProcess("/bin/sh", {"sh", "-c", command, VESTROPA_CONFIG_TOOL, config_.string()}, run_.string());
     }
+
+    // The tool as user 65534, with its standard error in the output; false
+    // (and the test skipped) where that user cannot reach the tool or the
+    // test's tree (a build under a private directory) or this is not root.
+    bool MayRunAsNobody() const {
+        if (geteuid() != 0) return false;
+        std::vector<std::string> probe = kAsNobody;
+        probe.insert(probe.end(),
+                     {"/bin/sh", "-c", "test -x \"$0\" && test -r \"$1\"", VESTROPA_CONFIG_TOOL, config_.string()});
+        return RunProcess("/usr/bin/setpriv", probe, run_.string()).status == 0;
+    }
+
+    ProcessResult RunToolAsNobody(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> command = kAsNobody;
+        command.push_back(VESTROPA_CONFIG_TOOL);
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunProcessWithErrors("/usr/bin/setpriv", command, run_.string());
+    }
+
+    const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 };
 
 // Each of owner and group on its own, and the mode bits above 0777: the
@@ -59,49 +82,176 @@ TEST_F(ConfigSetPosix, KeepsOwnerGroupAndMode) {
     }
 }
 
-// A user who may write the file but not give a new file its owner, or not
-// create one beside it, is refused with the reason.
+// A user who may not write the file, or may write it but not give a new
+// file its owner or its attributes, or not create one beside it, is refused
+// with the reason, forced or not; a dry run ends the same way. "Read-only"
+// only where no one may write the file, and --force offered only where it
+// can help.
 TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
-    if (geteuid() != 0) GTEST_SKIP() << "runs the tool as another user, which takes root";
+    if (!MayRunAsNobody()) GTEST_SKIP() << "runs the tool as user 65534, which takes root and a tree it can reach";
     const fs::path files = config_.parent_path();
+    const std::string before = ReadFileBytes(config_);
     const struct {
+        const char* name;
+        mode_t fileMode;
+        uid_t owner;
+        const char* attribute;  // a security.* attribute, which only root may give a file
         mode_t directoryMode;
         std::string reason;
     } rows[] = {
-        {0777, "the file belongs to user 0 and group 0, which this process cannot give a new file"},
-        {0555, "the directory " + files.string() + " is not writable (permission denied)"},
+        {"owner", 0666, 0, nullptr, 0777,
+         "the file belongs to user 0 and group 0, which this process cannot give a new file (operation not "
+         "permitted); run set as that user or as root; the file is unchanged"},
+        {"directory", 0666, 0, nullptr, 0555,
+         "the directory " + files.string() +
+             " is not writable (permission denied): set writes the new file beside the old one and renames it into "
+             "place; the file is unchanged"},
+        {"no write permission", 0644, 0, nullptr, 0777,
+         "is not writable by this user (permission denied); nothing written"},
+        {"read-only and no permission", 0444, 0, nullptr, 0777,
+         "is read-only, and this user may not write it (permission denied); nothing written"},
+        {"attribute", 0644, kNobody, "security.vestropa", 0777,
+         "cannot give the new file the file's extended attribute security.vestropa: operation not permitted; the file "
+         "is unchanged"},
     };
-    ASSERT_EQ(chmod(config_.c_str(), 0666), 0);
-    const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    std::vector<std::string> probe = asNobody;
-    probe.insert(probe.end(),
-                 {"/bin/sh", "-c", "test -x \"$0\" && test -r \"$1\"", VESTROPA_CONFIG_TOOL, config_.string()});
-    if (RunProcess("/usr/bin/setpriv", probe, run_.string()).status != 0) {
-        GTEST_SKIP() << "user 65534 cannot reach the tool or the test's tree (a build under a private directory)";
-    }
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(chown(config_.c_str(), row.owner, row.owner), 0);
+        ASSERT_EQ(chmod(config_.c_str(), row.fileMode), 0);
+        if (row.attribute != nullptr && setxattr(config_.c_str(), row.attribute, "label", 5, 0) != 0) {
+            ADD_FAILURE() << "the file system takes no security.* attribute: " << std::strerror(errno);
+            continue;
+        }
         ASSERT_EQ(chmod(files.c_str(), row.directoryMode), 0);
-        std::vector<std::string> set = asNobody;
-        set.insert(set.end(), {VESTROPA_CONFIG_TOOL, "set", config_.string(), "ABC"});
-        const ProcessResult result = RunProcessWithErrors("/usr/bin/setpriv", set, run_.string());
-        EXPECT_EQ(result.status, 1);
-        EXPECT_NE(result.output.find(row.reason), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("; the file is unchanged\n"), std::string::npos) << result.output;
-        EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
-        EXPECT_EQ(FileNamesIn(files), std::vector<std::string>{"kalverion.ini"});
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, {"--force"}, {"--dry-run"}, {"--dry-run", "--force"}}) {
+            std::vector<std::string> arguments = {"set"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.insert(arguments.end(), {config_.string(), "ABC"});
+            const ProcessResult result = RunToolAsNobody(arguments);
+            EXPECT_EQ(result.status, 1) << testing::PrintToString(options);
+            EXPECT_EQ(result.output, "vestropa-config: " + config_.string() + ": " + row.reason + "\n")
+                << testing::PrintToString(options);
+            EXPECT_EQ(ReadFileBytes(config_), before);
+            EXPECT_EQ(FileNamesIn(files), std::vector<std::string>{"kalverion.ini"});
+        }
+        chmod(files.c_str(), 0755);
+        if (row.attribute != nullptr) removexattr(config_.c_str(), row.attribute);
     }
-    chmod(files.c_str(), 0755);
 }
 
-TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
-    // The output goes through a pipe, which the limit does not cover.
-    const ProcessResult result = RunShell("(ulimit -f 0; \"$0\" set \"$1\" ABC 2>&1; echo status $?) | cat");
-    EXPECT_NE(result.output.find("cannot write the new file beside it: file too large (the file-size limit, "
-                                 "ulimit -f, is below the file's size); the file is unchanged\nstatus 1\n"),
+// An access control list (which makes the group bits its mask) and the
+// other extended attributes stay the file's own: carried over to the new
+// file, and none added from the directory's default list.
+TEST_F(ConfigSetPosix, KeepsTheAccessControlListAndExtendedAttributes) {
+    if (setxattr(config_.c_str(), "user.origin", "installer", 9, 0) != 0) {
+        GTEST_SKIP() << "no user.* extended attributes on this file system: " << std::strerror(errno);
+    }
+    const ProcessResult acl = RunShell("setfacl -m u:nobody:rw \"$1\" 2>&1");
+    if (acl.status != 0) GTEST_SKIP() << "no access control lists on this file system: " << acl.output;
+    // Every attribute, the list among them, in hexadecimal, and the mode.
+    const std::string dump = "getfattr -d -m - -e hex --absolute-names \"$1\"; stat -c %a \"$1\"; getfacl -cp \"$1\"";
+    const struct {
+        const char* name;
+        std::string setUp;
+    } rows[] = {
+        {"the file's list and attribute", ""},
+        // A new file would take the directory's default list as its own.
+        {"no list of its own in a directory with a default list",
+         "setfacl -b \"$1\" && setfacl -d -m u:nobody:rwx \"$(dirname \"$1\")\""},
+    };
+    std::string value = "V";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.setUp.empty()) {
+            ASSERT_EQ(RunShell(row.setUp).status, 0);
+        }
+        const ProcessResult before = RunShell(dump);
+        ASSERT_EQ(before.status, 0) << before.output;
+        EXPECT_NE(before.output.find("user.origin=0x696e7374616c6c6572"), std::string::npos) << before.output;
+        value += "V";
+        const ProcessResult set = RunTool("set", {config_.string(), value});
+        ASSERT_EQ(set.status, 0) << set.output;
+        EXPECT_NE(set.output.find("value set: replaced"), std::string::npos) << set.output;
+        EXPECT_EQ(RunShell(dump).output, before.output);
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile(value));
+        EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    }
+}
+
+// Another editor holds the lock (flock(1), as a script of the product's
+// would): set says at once that it waits and for which process, waits as
+// long as --wait says, then gives up, the file as it was; a dry run ends
+// the same way. The holder ends once the file "go" exists.
+TEST_F(ConfigSetPosix, WaitsForAnotherEditorThenGivesUp) {
+    const std::string hold =
+        "flock -o \"$1\" sh -c 'i=0; until [ -e go ] || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done' &\n"
+        "holder=$!\n"
+        "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n";
+    const std::string prefix = "vestropa-config: " + config_.string() + ": ";
+    for (const bool dryRun : {false, true}) {
+        for (const std::string wait : {"0.5", "0"}) {
+            SCOPED_TRACE(testing::Message() << "--wait " << wait << (dryRun ? " --dry-run" : ""));
+            fs::remove(run_ / "go");
+            std::string command = hold;
+            command += "\"$0\" set --wait " + wait;
+            command += dryRun ? " --dry-run" : "";
+            command += " \"$1\" ABC 2>&1; echo \"status $? holder $holder\"\ntouch go; wait\n";
+            const ProcessResult result = RunShell(command);
+            const std::size_t at = result.output.rfind("holder ");
+            ASSERT_NE(at, std::string::npos) << result.output;
+            const std::string holder =
+                "another editor (process " + result.output.substr(at + 7, result.output.size() - at - 8) + ", 'flock')";
+            std::string expected = prefix + holder;
+            if (wait == "0") {
+                expected +=
+                    " holds the editors' lock on the file; nothing written (--wait SECONDS lets set wait for it)\n";
+            } else {
+                expected += " holds the editors' lock on the file: set waits for it, at most 0.5 seconds\n";
+                expected += prefix + holder;
+                expected +=
+                    " held the editors' lock on the file for 0.5 seconds; set gave up: nothing written (--wait "
+                    "SECONDS sets how long set waits)\n";
+            }
+            EXPECT_EQ(result.output.substr(0, at), expected + "status 1 ");
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+            EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+        }
+    }
+}
+
+// The holder ends once set has said that it waits: set then takes the lock
+// and sets the value.
+TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {
+    const ProcessResult result = RunShell(
+        "flock -o \"$1\" sh -c 'i=0; until grep -q \"set waits\" err || [ $i -gt 600 ]; do sleep 0.05; "
+        "i=$((i+1)); done' &\n"
+        "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "\"$0\" set --wait 60 \"$1\" ABC 2>err; echo \"status $?\"; wait; cat err\n");
+    EXPECT_NE(result.output.find("value set: replaced (a new file took the old one's place)\nstatus 0\n"),
               std::string::npos)
         << result.output;
-    EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+    EXPECT_NE(
+        result.output.find("'flock') holds the editors' lock on the file: set waits for it, at most 60 seconds\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
     EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+}
+
+// A dry run writes the new file too (and removes it), so it meets the
+// limit as the real run does.
+TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
+    for (const std::string options : {"", "--dry-run "}) {
+        // The output goes through a pipe, which the limit does not cover.
+        const ProcessResult result =
+            RunShell("(ulimit -f 0; \"$0\" set " + options + "\"$1\" ABC 2>&1; echo status $?) | cat");
+        EXPECT_EQ(result.output, "vestropa-config: " + config_.string() +
+                                     ": cannot write the new file beside it: file too large (the file-size limit, "
+                                     "ulimit -f, is below the file's size); the file is unchanged\nstatus 1\n");
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+        EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    }
 }
 
 // Each editor sets its own record round after round and reads it back

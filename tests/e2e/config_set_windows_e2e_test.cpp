@@ -1,11 +1,15 @@
-// vestropa-config set while variant programs run: each holds kalverion.ini
-// open through the launcher's hand-over, without delete sharing, so the
-// file cannot be replaced. Windows builds only.
+// vestropa-config set on Windows: while variant programs run (each holds
+// kalverion.ini open through the launcher's hand-over, without delete
+// sharing, so the file cannot be replaced), while another program holds a
+// byte-range lock on it, and on the file's own name. Windows builds only.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,49 +20,100 @@
 
 namespace {
 
-class ConfigSetInUse : public Launcher {
-protected:
-    // What is beside the configuration file besides itself. Wine's
-    // ReplaceFileW, failing on a file held open, leaves a copy named
-    // "rfNNNN.tmp" behind (Windows does not); that one is Wine's, not the
-    // tool's, whose new files are named after the configuration file.
-    std::vector<std::string> LeftBeside(const fs::path& config) const {
-        std::vector<std::string> left;
-        for (const std::string& name : FileNamesIn(config.parent_path())) {
-            const bool wines = RunningUnderWine() && name.rfind("rf", 0) == 0 && name.size() > 6 &&
-                               name.compare(name.size() - 4, 4, ".tmp") == 0;
-            if (name != config.filename().string() && !wines) left.push_back(name);
+// Another program of the installation holding a byte-range lock on a file
+// (and the file open without sharing its deletion) while this object
+// lives.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, std::uint64_t offset, std::uint64_t length, const fs::path& signals)
+        : ready_(signals / "holder-ready"), go_(signals / "holder-go") {
+        holder_ = std::thread([=, this] {
+            status_ = RunProcess(VESTROPA_LOCK_HOLDER,
+                                 {VESTROPA_LOCK_HOLDER, file.string(), std::to_string(offset), std::to_string(length),
+                                  ready_.string(), go_.string()},
+                                 signals.string())
+                          .status;
+        });
+        for (int i = 0; i < 3000 && !fs::exists(ready_) && status_ == kRunning; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return left;
+    }
+
+    ~LockHolder() {
+        std::ofstream(go_).put('\n');
+        holder_.join();
+        fs::remove(ready_);
+        fs::remove(go_);
+    }
+
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Holds() const { return fs::exists(ready_); }
+
+private:
+    static constexpr int kRunning = -2;
+    fs::path ready_;
+    fs::path go_;
+    std::atomic<int> status_{kRunning};
+    std::thread holder_;
+};
+
+class ConfigSetWindows : public Launcher {
+protected:
+    // vestropa-config's standard output and error together, line ends as
+    // line feeds.
+    ProcessResult RunToolWithErrors(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), VESTROPA_CONFIG_TOOL);
+        ProcessResult result = RunProcessWithErrors(VESTROPA_CONFIG_TOOL, arguments, run_.string());
+        std::erase(result.output, '\r');
+        return result;
     }
 };
 
-TEST_F(ConfigSetInUse, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused) {
+// The variant program waits, holding the file open, until `go` exists.
+TEST_F(ConfigSetWindows, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused) {
     const fs::path config = WriteDefaultConfig("ABC");
     InstallVariant("VESTROPA_ABC.EXE");
     const fs::path next = InstallVariant("VESTROPA_XYZ.EXE");
-    // The first variant program waits, holding the file open, until `go` exists.
     const fs::path go = tree_ / "go";
     ASSERT_EQ(Launch({"1", "2", "3"}, {"VESTROPA_VARIANT_WAIT_FOR=" + go.string()}).status, 0);
     const fs::path waitingReport = Report();
+    const std::vector<std::string> alone = {"kalverion.ini"};
 
-    // Both values take one cipher block: the same length of hexadecimal text.
+    // A dry run tells the way the real run takes, and writes nothing. Both
+    // values take one cipher block: the same length of hexadecimal text.
+    const ProcessResult dry = RunTool("set", {config.string(), "XYZ"}, {"--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.output;
+    EXPECT_NE(dry.output.find("dry run: nothing written (it would be written in place: running programs hold the "
+                              "file open)"),
+              std::string::npos)
+        << dry.output;
+    EXPECT_EQ(ReadFileBytes(config), RecordFile("ABC"));
+    EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
+
+    // Asked first, the system tells that the file is held: it is written in
+    // place at once, and nothing is left beside it (Wine's ReplaceFileW,
+    // failing on a file held open, would leave a copy "rfNNNN.tmp").
     const ProcessResult same = RunTool("set", {config.string(), "XYZ"});
     EXPECT_EQ(same.status, 0) << same.output;
-    EXPECT_NE(same.output.find("written in place"), std::string::npos) << same.output;
+    EXPECT_NE(same.output.find("value set: written in place"), std::string::npos) << same.output;
     EXPECT_EQ(ReadFileBytes(config), RecordFile("XYZ"));
-    EXPECT_EQ(LeftBeside(config), std::vector<std::string>{});
+    EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
 
     // Two blocks: another length, which only a replace could write.
-    const ProcessResult longer = RunProcessWithErrors(
-        VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", config.string(), "ABCDEFGHIJ"}, run_.string());
-    EXPECT_EQ(longer.status, 1);
-    EXPECT_NE(longer.output.find("is in use by running programs"), std::string::npos) << longer.output;
-    EXPECT_NE(longer.output.find("one of another length needs those programs ended first; the file is unchanged"),
-              std::string::npos)
-        << longer.output;
-    EXPECT_EQ(ReadFileBytes(config), RecordFile("XYZ"));
-    EXPECT_EQ(LeftBeside(config), std::vector<std::string>{});
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> arguments = {"set", config.string(), "ABCDEFGHIJ"};
+        if (dryRun) arguments.push_back("--dry-run");
+        const ProcessResult longer = RunToolWithErrors(arguments);
+        EXPECT_EQ(longer.status, 1);
+        EXPECT_EQ(longer.output, "vestropa-config: " + config.string() +
+                                     ": is in use by running programs, which keep it from being replaced: a value of "
+                                     "the same length is written in place, one of another length needs those programs "
+                                     "ended first; the file is unchanged\n");
+        EXPECT_EQ(ReadFileBytes(config), RecordFile("XYZ"));
+        EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
+    }
 
     ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
     const auto started = AwaitReport();
@@ -76,6 +131,99 @@ TEST_F(ConfigSetInUse, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused) {
     }
     ASSERT_TRUE(waited);
     EXPECT_TRUE(HoldsOpen(*waited, config));
+}
+
+// Another program holds a byte-range lock: on the value's bytes, which a
+// write in place changes, or the editors' lock, one byte far past the end.
+// set waits as long as --wait says, telling so at once, then gives up; a
+// dry run ends the same way.
+TEST_F(ConfigSetWindows, WaitsForALockAnotherProgramHoldsThenGivesUp) {
+    const fs::path config = WriteDefaultConfig("ABC");
+    const std::string prefix = "vestropa-config: " + config.string() + ": ";
+    const std::uint64_t value = RecordFile("ABC").find(EncipherHexValue("ABC"));
+    const struct {
+        const char* name;
+        std::uint64_t offset;
+        std::uint64_t length;
+        std::string notice;  // for a wait of 0.5 seconds
+        std::string gaveUp;
+        std::string refused;  // without a wait
+    } rows[] = {
+        {"the value's bytes", value, 16,
+         "another program holds a lock on the value's bytes, which a write in place changes: set waits for it, at "
+         "most 0.5 seconds",
+         "is in use by running programs, and another program held a lock on the value's bytes for 0.5 seconds; set "
+         "gave up: nothing written (--wait SECONDS sets how long set waits)",
+         "is in use by running programs, and another program holds a lock on the value's bytes; nothing written "
+         "(--wait SECONDS lets set wait for it)"},
+        {"the editors' lock", 0x4000000000000000u, 1,
+         "another editor holds the editors' lock on the file: set waits for it, at most 0.5 seconds",
+         "another editor held the editors' lock on the file for 0.5 seconds; set gave up: nothing written (--wait "
+         "SECONDS sets how long set waits)",
+         "another editor holds the editors' lock on the file; nothing written (--wait SECONDS lets set wait for it)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LockHolder holder(config, row.offset, row.length, tree_.root());
+        ASSERT_TRUE(holder.Holds());
+        for (const bool dryRun : {false, true}) {
+            for (const std::string wait : {"0.5", "0"}) {
+                std::vector<std::string> arguments = {"set", "--wait", wait, config.string(), "XYZ"};
+                if (dryRun) arguments.push_back("--dry-run");
+                const ProcessResult result = RunToolWithErrors(arguments);
+                EXPECT_EQ(result.status, 1) << wait << (dryRun ? " dry run" : "");
+                EXPECT_EQ(result.output, wait == "0" ? prefix + row.refused + "\n"
+                                                     : prefix + row.notice + "\n" + prefix + row.gaveUp + "\n");
+                EXPECT_EQ(ReadFileBytes(config), RecordFile("ABC"));
+                EXPECT_EQ(FileNamesIn(config.parent_path()), std::vector<std::string>{"kalverion.ini"});
+            }
+        }
+    }
+}
+
+// The file replaced is the one opened, under the name the directory holds
+// for it, whatever letter case or trailing dot the name typed has.
+TEST_F(ConfigSetWindows, ReplacesTheFileUnderItsOwnName) {
+    const fs::path config = WriteDefaultConfig("MSSQL");
+    for (const std::string typed : {"KALVERION.INI", "kalverion.ini.", "Kalverion.Ini"}) {
+        const ProcessResult set = RunTool("set", {(config.parent_path() / typed).string(), "ORA" + typed.substr(0, 3)});
+        EXPECT_EQ(set.status, 0) << set.output;
+        EXPECT_NE(set.output.find("value set: replaced"), std::string::npos) << set.output;
+        EXPECT_EQ(FileNamesIn(config.parent_path()), std::vector<std::string>{"kalverion.ini"}) << typed;
+        EXPECT_EQ(ReadFileBytes(config), RecordFile("ORA" + typed.substr(0, 3))) << typed;
+    }
+}
+
+// A directory may hold names that differ in letter case alone (Wine keeps
+// files on a case-sensitive file system; Windows, in a directory marked
+// case-sensitive). Wine's ReplaceFileW given one of them removes it and
+// then fails to rename the new file, which the other blocks: set refuses
+// before, whichever name is typed, and neither file is lost or changed.
+TEST_F(ConfigSetWindows, RefusesAFileWhoseNameAnotherHasButForLetterCase) {
+    const fs::path config = WriteDefaultConfig("MSSQL");
+    const std::vector<std::string> both = {"KALVERION.INI", "kalverion.ini"};
+    if (!CopyWithHostCommand(config, config.parent_path() / "KALVERION.INI") ||
+        FileNamesIn(config.parent_path()) != both) {
+        GTEST_SKIP() << "no directory here holds names that differ in letter case alone: "
+                     << testing::PrintToString(FileNamesIn(config.parent_path()));
+    }
+    for (const std::string typed : {"KALVERION.INI", "kalverion.ini", "kalverion.ini.", "Kalverion.ini"}) {
+        for (const bool dryRun : {false, true}) {
+            const fs::path path = config.parent_path() / typed;
+            std::vector<std::string> arguments = {"set", path.string(), "SYBASE"};
+            if (dryRun) arguments.push_back("--dry-run");
+            const ProcessResult result = RunToolWithErrors(arguments);
+            EXPECT_EQ(result.status, 1) << typed;
+            EXPECT_NE(result.output.find(" beside it has the same name but for letter case, and the system's replace "
+                                         "may take the one for the other; the file is unchanged\n"),
+                      std::string::npos)
+                << result.output;
+            EXPECT_EQ(FileNamesIn(config.parent_path()), both) << typed;
+            for (const std::string& name : both) {
+                EXPECT_EQ(ReadFileBytes(config.parent_path() / name), RecordFile("MSSQL")) << typed;
+            }
+        }
+    }
 }
 
 }  // namespace

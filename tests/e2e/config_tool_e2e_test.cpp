@@ -59,7 +59,8 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
              std::string("child command line on Windows: the launcher's argument 0 (in double quotes if it holds a "
                          "blank or tab), a blank, then ") +
 #ifdef _WIN32
-                 R"("-user ..\..\Files\kalverion.ini \"two words\"")",
+                 // For cmd each quote stands between the groups as \^".
+                 R"("-user ..\..\Files\kalverion.ini "\^""two words"\^")",
 #else
                  R"('-user ..\..\Files\kalverion.ini "two words"')",
 #endif

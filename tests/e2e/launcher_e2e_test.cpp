@@ -13,7 +13,7 @@
 #include "program_images.h"
 
 #ifdef _WIN32
-#include "wine_win32.h"
+#include "long_path.h"
 #else
 #include <sys/stat.h>
 #endif

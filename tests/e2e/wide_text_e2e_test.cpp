@@ -62,9 +62,11 @@ protected:
     }
 
     // Runs vestropa-config through the wide caller: `command`, then after
-    // "--" the `operands`.
+    // "--" the `operands`. Its output is UTF-8 (--utf8): on Windows the
+    // paths it shows hold characters no code page has, which a pipe in a
+    // code page would refuse.
     ProcessResult RunToolWide(const std::string& command, const std::vector<std::string>& operands) const {
-        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL, command, "--"};
+        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL, command, "--utf8", "--"};
         argv.insert(argv.end(), operands.begin(), operands.end());
         return RunProcessWide(VESTROPA_CONFIG_TOOL, argv, Utf8OfPath(run_));
     }

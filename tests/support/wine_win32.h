@@ -1,5 +1,12 @@
 #pragma once
 
-// True when this Windows program runs under Wine, which stands in for
-// Windows in the tests and differs from it in a few measured ways.
-bool RunningUnderWine();
+#include <filesystem>
+
+#include "long_path.h"  // RunningUnderWine
+
+// Under Wine: copies `from` to `to` with the host's own cp, which Wine
+// starts as it starts a Windows program. Wine keeps files on the host's
+// file system, where `to` may differ from a name beside it in letter case
+// alone, a name no Windows call makes there. False elsewhere, or when no
+// file of that exact name and `from`'s size came within ten seconds.
+bool CopyWithHostCommand(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -27,7 +27,8 @@ TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
             std::string replacement;
             std::string reason;
             // Exit statuses 2 and 3 tell a failed step from the signal.
-            if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) || !PlatformLockEditTarget(target, &reason)) {
+            if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) ||
+                PlatformTryLockEditTarget(target, &reason) != LockAttempt::kLocked) {
                 _exit(2);
             }
             const std::string_view pieces[] = {"b\n"};

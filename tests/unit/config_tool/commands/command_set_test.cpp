@@ -187,6 +187,53 @@ TEST(SetCommand, SetRefusesAReadOnlyFileUnlessForced) {
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// A file of two names (hard links): a new file in its place would take this
+// name alone, so set refuses, a dry run too, unless told to part them; then
+// this name has the new value, the other the old, and the report says so.
+TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const fs::path other = tree / "other.ini";
+    std::error_code error;
+    fs::create_hard_link(file, other, error);
+    if (error) GTEST_SKIP() << "no hard links here: " << error.message();
+    const std::vector<std::string> names = {"kalverion.ini", "other.ini"};
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--dry-run"}}) {
+        std::vector<std::string> arguments = {"set", file.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back("ORACLE");
+        const ToolResult refused = RunTool(arguments);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "vestropa-config: " + file.string() +
+                                   ": has 2 names (hard links): set puts a new file in its place under this name "
+                                   "alone, and the other name would keep the old value; nothing written "
+                                   "(--break-hard-links sets it so all the same)\n");
+        EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
+        EXPECT_EQ(ReadFileBytes(other), SampleFile("MSSQL"));
+        EXPECT_EQ(FileNamesIn(tree.root()), names);
+    }
+
+    const ToolResult dry = RunTool({"set", file.string(), "--break-hard-links", "--dry-run", "ORACLE"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("\ndry run: nothing written; the file's 1 other hard link would keep the old value\n"),
+              std::string::npos)
+        << dry.out;
+    EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
+    EXPECT_EQ(FileNamesIn(tree.root()), names);
+
+    const ToolResult parted = RunTool({"set", file.string(), "--break-hard-links", "ORACLE"});
+    EXPECT_EQ(parted.status, 0) << parted.err;
+    EXPECT_NE(parted.out.find("\nvalue set: replaced (a new file took the old one's place); the file's 1 other hard "
+                              "link keeps the old value\n"),
+              std::string::npos)
+        << parted.out;
+    EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+    EXPECT_EQ(ReadFileBytes(other), SampleFile("MSSQL"));
+    EXPECT_EQ(FileNamesIn(tree.root()), names);
+    // Parted: one name each, so the next set needs no option.
+    EXPECT_EQ(RunTool({"set", file.string(), "DB2"}).status, 0);
+}
+
 TEST(SetCommand, RefusedSetLeavesTheFileByteForByte) {
     TempTree tree;
     const std::string before = SampleFile("MSSQL") + ";LAST;\r\n9;NO_LINE_END;" + EncipherHexValue("X");

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "output_text.h"
+#include "platform_conventions.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -35,10 +38,15 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         {"help", "bogus"},
         {"help", "set", "get"},
     };
+    // The hint is a command the system's shell takes: cmd has no '...'.
+    const std::string hint = kPlatformConventions == CommandLineConventions::kWindows
+                                 ? "\nTry: vestropa-config --help\n"
+                                 : "\nTry 'vestropa-config --help'.\n";
     for (const auto& arguments : lists) {
         const ToolResult result = RunTool(arguments);
         EXPECT_EQ(result.status, 2) << testing::PrintToString(arguments);
         EXPECT_EQ(result.err.rfind("vestropa-config: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.find('\n')), hint);
         EXPECT_EQ(result.out, "");
     }
 }
@@ -67,6 +75,45 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
     EXPECT_EQ(RunTool({"encipher", "--", "--help"}).out, EncipherHexValue("--help") + "\n");
     EXPECT_EQ(RunTool({"explain", "1", "--help", "3"}).out.rfind("launcher arguments: ", 0), 0u);
     EXPECT_EQ(RunTool({"explain", "--", "--help"}).out.rfind("launcher arguments: ", 0), 0u);
+}
+
+// A stream buffer that notes whether it was asked for UTF-8, as Windows'
+// pipes and files are by --utf8 and --json.
+class Utf8Asked final : public std::stringbuf, public CodePageOutput {
+public:
+    void UseUtf8() override { asked = true; }
+    std::optional<OutputRefusal> Refused() const override { return std::nullopt; }
+    bool asked = false;
+};
+
+TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool asked;
+    } rows[] = {
+        {{"get", "missing.ini"}, false},
+        {{"get", "missing.ini", "--utf8"}, true},
+        {{"get", "--json", "missing.ini"}, true},
+        {{"show", "missing.ini", "--utf8"}, true},
+        {{"check", "--json", "missing.ini"}, true},
+        {{"set", "--utf8", "missing.ini", "V"}, true},
+        {{"set", "missing.ini", "--", "--utf8"}, false},  // a value
+        {{"encipher", "--utf8", "x"}, true},
+        {{"decipher", "00", "--utf8"}, true},
+        {{"explain", "--utf8", "1", "2", "3"}, true},
+        {{"explain", "--json", "1", "2", "3"}, true},
+        {{"explain", "1", "--utf8", "3"}, false},  // the launcher's argument 2
+    };
+    for (const auto& row : rows) {
+        Utf8Asked outText;
+        Utf8Asked errorText;
+        std::ostream out(&outText);
+        std::ostream err(&errorText);
+        const int status = RunConfigTool(row.arguments, out, err);
+        EXPECT_NE(status, 2) << testing::PrintToString(row.arguments) << errorText.str();
+        EXPECT_EQ(outText.asked, row.asked) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(errorText.asked, row.asked) << testing::PrintToString(row.arguments);
+    }
 }
 
 TEST(ConfigTool, TellsItsVersionAndHelp) {

@@ -38,51 +38,99 @@ bool IsReadOnly(const fs::path& file) {
     return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
+// The options of a table's row (a std::function in a table of constants
+// trips GCC's uninitialized-use warning).
+struct Switches {
+    bool dryRun = false;
+    bool force = false;
+    bool breakHardLinks = false;
+
+    ConfigEditOptions Options() const {
+        ConfigEditOptions options;
+        options.dryRun = dryRun;
+        options.force = force;
+        options.breakHardLinks = breakHardLinks;
+        return options;
+    }
+};
+
+constexpr Switches kPlain;
+constexpr Switches kDryRun{true};
+constexpr Switches kForced{false, true};
+
+// A dry run takes the real edit's way to its end, so it ends as the real
+// one would, but writes nothing. "other.ini", where a row has it, is a hard
+// link to the file.
 TEST(ConfigEdit, WritesOnlyWhatItShouldAndKeepsReadOnlyFilesSo) {
     const ConfigEditPlanner same = [](std::string_view, std::optional<ByteSplice>*) { return true; };
     const ConfigEditPlanner refuse = [](std::string_view, std::optional<ByteSplice>*) { return false; };
+    const ConfigEditPlanner change = Append("b\n");
+    using Way = ConfigEditWay;
     const struct {
         const char* name;
         bool readOnly;
-        ConfigEditOptions options;
+        bool linked;
+        Switches switches;
         ConfigEditPlanner plan;
         EditFailure failure;
         ConfigEditWay way;
+        ConfigEditWay wouldBe;
+        std::uint64_t otherLinks;
         const char* after;
     } rows[] = {
-        {"a change", false, {}, Append("b\n"), EditFailure::kNone, ConfigEditWay::kReplaced, "a\nb\n"},
-        {"no change", false, {}, same, EditFailure::kNone, ConfigEditWay::kUnchanged, "a\n"},
-        {"a dry run", false, {true, false}, Append("b\n"), EditFailure::kNone, ConfigEditWay::kPlannedOnly, "a\n"},
-        {"a refusal", false, {}, refuse, EditFailure::kRefused, ConfigEditWay::kUnchanged, "a\n"},
-        {"read-only", true, {}, Append("b\n"), EditFailure::kReadOnly, ConfigEditWay::kUnchanged, "a\n"},
-        {"read-only, dry run",
-         true,
-         {true, false},
-         Append("b\n"),
-         EditFailure::kReadOnly,
-         ConfigEditWay::kUnchanged,
-         "a\n"},
-        {"read-only, forced",
-         true,
-         {false, true},
-         Append("b\n"),
-         EditFailure::kNone,
-         ConfigEditWay::kReplaced,
+        {"a change", false, false, kPlain, change, EditFailure::kNone, Way::kReplaced, Way::kUnchanged, 0, "a\nb\n"},
+        {"no change", false, false, kPlain, same, EditFailure::kNone, Way::kUnchanged, Way::kUnchanged, 0, "a\n"},
+        {"a dry run", false, false, kDryRun, change, EditFailure::kNone, Way::kPlannedOnly, Way::kReplaced, 0, "a\n"},
+        {"a refusal", false, false, kPlain, refuse, EditFailure::kRefused, Way::kUnchanged, Way::kUnchanged, 0, "a\n"},
+        {"read-only", true, false, kPlain, change, EditFailure::kReadOnly, Way::kUnchanged, Way::kUnchanged, 0, "a\n"},
+        {"read-only, dry run", true, false, kDryRun, change, EditFailure::kReadOnly, Way::kUnchanged, Way::kUnchanged,
+         0, "a\n"},
+        {"read-only, forced", true, false, kForced, change, EditFailure::kNone, Way::kReplaced, Way::kUnchanged, 0,
          "a\nb\n"},
-        {"read-only, unchanged", true, {}, same, EditFailure::kNone, ConfigEditWay::kUnchanged, "a\n"},
+        {"read-only, forced dry run", true, false, Switches{true, true}, change, EditFailure::kNone, Way::kPlannedOnly,
+         Way::kReplaced, 0, "a\n"},
+        {"read-only, unchanged", true, false, kPlain, same, EditFailure::kNone, Way::kUnchanged, Way::kUnchanged, 0,
+         "a\n"},
+        // A new file would take this name alone: the other would keep the
+        // old bytes.
+        {"hard links", false, true, kPlain, change, EditFailure::kHardLinks, Way::kUnchanged, Way::kUnchanged, 1,
+         "a\n"},
+        {"hard links, dry run", false, true, kDryRun, change, EditFailure::kHardLinks, Way::kUnchanged, Way::kUnchanged,
+         1, "a\n"},
+        {"hard links, broken", false, true, Switches{false, false, true}, change, EditFailure::kNone, Way::kReplaced,
+         Way::kUnchanged, 1, "a\nb\n"},
+        {"hard links, broken in a dry run", false, true, Switches{true, false, true}, change, EditFailure::kNone,
+         Way::kPlannedOnly, Way::kReplaced, 1, "a\n"},
+        {"hard links, unchanged", false, true, kPlain, same, EditFailure::kNone, Way::kUnchanged, Way::kUnchanged, 0,
+         "a\n"},
     };
     for (const auto& row : rows) {
         TempTree tree;
         const fs::path file = tree.Write("kalverion.ini", "a\n");
+        std::vector<std::string> names = {"kalverion.ini"};
+        if (row.linked) {
+            std::error_code error;
+            fs::create_hard_link(file, tree / "other.ini", error);
+            if (error) {
+                ADD_FAILURE() << row.name << ": no hard links here: " << error.message();
+                continue;
+            }
+            names.push_back("other.ini");
+        }
         if (row.readOnly)
             fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
-        const ConfigEditResult result = Edit(file, row.plan, row.options);
+        const ConfigEditResult result = Edit(file, row.plan, row.switches.Options());
         EXPECT_EQ(result.failure, row.failure) << row.name << ": " << result.reason;
         EXPECT_EQ(result.way, row.way) << row.name;
+        EXPECT_EQ(result.wouldBe, row.wouldBe) << row.name;
+        EXPECT_EQ(result.otherLinks, row.otherLinks) << row.name;
         EXPECT_EQ(ReadFileBytes(file), row.after) << row.name;
+        if (row.linked) {
+            EXPECT_EQ(ReadFileBytes(tree / "other.ini"), "a\n") << row.name;
+        }
         EXPECT_EQ(IsReadOnly(file), row.readOnly) << row.name;
-        EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"}) << row.name;
+        EXPECT_EQ(FileNamesIn(tree.root()), names) << row.name;
         // The temporary tree must be removable.
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     }
@@ -137,10 +185,13 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     EditTarget first;
     std::string reason;
     ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &first, &reason)) << reason;
-    ASSERT_TRUE(PlatformLockEditTarget(first, &reason)) << reason;
+    ASSERT_EQ(PlatformTryLockEditTarget(first, &reason), LockAttempt::kLocked) << reason;
 
     ConfigEditResult secondResult;
-    std::thread second([&] { secondResult = Edit(file, Append("second\n")); });
+    std::vector<EditWait> notices;
+    ConfigEditOptions options;
+    options.onWait = [&](const EditWait& wait) { notices.push_back(wait); };
+    std::thread second([&] { secondResult = Edit(file, Append("second\n"), options); });
     // Gives the second editor time to start waiting; it must get the same
     // result when it comes later.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -154,6 +205,42 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     EXPECT_EQ(secondResult.failure, EditFailure::kNone) << secondResult.reason;
     EXPECT_EQ(ReadFileBytes(file), "start\nfirst\nsecond\n");
     EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+    // Told once, however often it tried (a second editor that came too late
+    // to find the lock held is told nothing).
+    EXPECT_LE(notices.size(), 1u);
+    for (const EditWait& wait : notices) {
+        EXPECT_EQ(wait.lock, EditLock::kEditors);
+        EXPECT_EQ(wait.limit, std::chrono::seconds(10));
+    }
+}
+
+// An editor that keeps the lock longer than the edit may wait: the edit
+// gives up, the dry run as the real one, and the file stays as it was.
+TEST(ConfigEdit, GivesUpWhenAnotherEditorKeepsTheLockPastTheWait) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", "start\n");
+    EditTarget holder;
+    std::string reason;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &holder, &reason)) << reason;
+    ASSERT_EQ(PlatformTryLockEditTarget(holder, &reason), LockAttempt::kLocked) << reason;
+    for (const bool dryRun : {false, true}) {
+        for (const int milliseconds : {0, 300}) {
+            SCOPED_TRACE(testing::Message() << (dryRun ? "dry run, " : "") << milliseconds << " ms");
+            ConfigEditOptions options = Switches{dryRun}.Options();
+            options.wait = std::chrono::milliseconds(milliseconds);
+            std::vector<EditWait> notices;
+            options.onWait = [&](const EditWait& wait) { notices.push_back(wait); };
+            const ConfigEditResult result = Edit(file, Append("b\n"), options);
+            EXPECT_EQ(result.failure, EditFailure::kLockHeld) << result.reason;
+            EXPECT_EQ(result.wait.lock, EditLock::kEditors);
+            EXPECT_EQ(result.wait.limit, options.wait);
+            // Not told of a wait that does not happen.
+            EXPECT_EQ(notices.size(), milliseconds == 0 ? 0u : 1u);
+            EXPECT_EQ(ReadFileBytes(file), "start\n");
+            EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+        }
+    }
+    PlatformCloseEditTarget(&holder);
 }
 
 }  // namespace

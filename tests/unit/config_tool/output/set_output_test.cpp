@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "messages.h"
@@ -89,6 +90,124 @@ TEST(SetOutput, WordsEveryFailure) {
     EXPECT_EQ(failure(EditFailure::kInPlaceNotReadBack, "", false),
               "is in use by running programs; the value written in place does not read back; check the file");
     EXPECT_EQ(failure(EditFailure::kReplacedRepeatedly), "is replaced again and again by another program; try again");
+    EXPECT_EQ(failure(EditFailure::kNotPermitted), "is not writable by this user (permission denied); nothing written");
+    EXPECT_EQ(failure(EditFailure::kReadOnlyNotPermitted),
+              "is read-only, and this user may not write it (permission denied); nothing written");
+
+    ConfigEditResult linked;
+    linked.failure = EditFailure::kHardLinks;
+    linked.otherLinks = 1;
+    EXPECT_EQ(EditFailureText(linked),
+              "has 2 names (hard links): set puts a new file in its place under this name alone, and the other name "
+              "would keep the old value; nothing written (--break-hard-links sets it so all the same)");
+    linked.otherLinks = 2;
+    EXPECT_NE(EditFailureText(linked).find("has 3 names (hard links): set puts a new file in its place under this "
+                                           "name alone, and the other 2 names would keep the old value;"),
+              std::string::npos);
+
+    ConfigEditResult left;
+    left.failure = EditFailure::kLeftBeside;
+    left.reason = "cannot put the new file in its place: x (error 1176), then y (error 183)";
+    left.leftBeside = "C:\\p\\kalverion.ini.vestropa-config-1.tmp";
+    EXPECT_EQ(EditFailureText(left), left.reason + "; the old file is gone, and the new value is in " +
+                                         QuoteText(left.leftBeside) + ": give that file the old one's name");
+}
+
+// The wait for a lock another holds, as set says it at once, and as it
+// says it gave up: who holds it (where the system tells), which lock, how
+// long.
+TEST(SetOutput, WordsAWaitForAnotherLockAndGivingUp) {
+    const auto wait = [](EditLock lock, long process, const char* program, long long milliseconds) {
+        EditWait told;
+        told.lock = lock;
+        told.holderProcess = process;
+        told.holderProgram = program;
+        told.limit = std::chrono::milliseconds(milliseconds);
+        return told;
+    };
+    const std::string flock = "another editor (process 4242, " + QuoteText("flock") + ")";
+    const struct {
+        EditWait wait;
+        std::string notice;  // empty: not asked
+        std::string gaveUp;
+    } rows[] = {
+        {wait(EditLock::kEditors, 4242, "flock", 10000),
+         flock + " holds the editors' lock on the file: set waits for it, at most 10 seconds",
+         flock + " held the editors' lock on the file for 10 seconds; set gave up: nothing written (--wait SECONDS "
+                 "sets how long set waits)"},
+        {wait(EditLock::kEditors, 0, "", 1000),
+         "another editor holds the editors' lock on the file: set waits for it, at most 1 second",
+         "another editor held the editors' lock on the file for 1 second; set gave up: nothing written (--wait SECONDS "
+         "sets how long set waits)"},
+        {wait(EditLock::kEditors, 7, "", 250),
+         "another editor (process 7) holds the editors' lock on the file: set waits for it, at most 0.25 seconds", ""},
+        {wait(EditLock::kEditors, 7, "", 0), "",
+         "another editor (process 7) holds the editors' lock on the file; nothing written (--wait SECONDS lets set "
+         "wait for it)"},
+        {wait(EditLock::kValueRange, 0, "", 1500),
+         "another program holds a lock on the value's bytes, which a write in place changes: set waits for it, at most "
+         "1.5 seconds",
+         "is in use by running programs, and another program held a lock on the value's bytes for 1.5 seconds; set "
+         "gave up: nothing written (--wait SECONDS sets how long set waits)"},
+    };
+    for (const auto& row : rows) {
+        if (!row.notice.empty()) {
+            EXPECT_EQ(EditWaitText(row.wait), row.notice);
+        }
+        ConfigEditResult result;
+        result.failure = row.wait.lock == EditLock::kEditors ? EditFailure::kLockHeld : EditFailure::kValueRangeLocked;
+        result.wait = row.wait;
+        if (!row.gaveUp.empty()) {
+            EXPECT_EQ(EditFailureText(result), row.gaveUp);
+        }
+    }
+}
+
+// The report's last line and the JSON result: how the value reached the
+// file, or would in a dry run, and the hard links left with the old value.
+TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
+    ValueEdit edit;
+    edit.oldValue = "MSSQL";
+    const auto result = [](ConfigEditWay way, ConfigEditWay wouldBe, std::uint64_t otherLinks) {
+        ConfigEditResult done;
+        done.way = way;
+        done.wouldBe = wouldBe;
+        done.otherLinks = otherLinks;
+        return done;
+    };
+    using Way = ConfigEditWay;
+    const struct {
+        ConfigEditResult result;
+        const char* line;
+        const char* json;  // what the JSON object ends with
+    } rows[] = {
+        {result(Way::kReplaced, Way::kUnchanged, 0), "value set: replaced (a new file took the old one's place)\n",
+         R"("result":"replaced"})"},
+        {result(Way::kReplaced, Way::kUnchanged, 1),
+         "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
+         "value\n",
+         R"("result":"replaced","hardLinksKeepingOldValue":1})"},
+        {result(Way::kPlannedOnly, Way::kReplaced, 0), "dry run: nothing written\n",
+         R"("result":"dryRun","wouldBe":"replaced"})"},
+        {result(Way::kPlannedOnly, Way::kReplaced, 2),
+         "dry run: nothing written; the file's 2 other hard links would keep the old value\n",
+         R"("result":"dryRun","wouldBe":"replaced","hardLinksKeepingOldValue":2})"},
+        {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0),
+         "dry run: nothing written (it would be written in place: running programs hold the file open)\n",
+         R"("result":"dryRun","wouldBe":"writtenInPlace"})"},
+    };
+    for (const auto& row : rows) {
+        std::ostringstream text;
+        WriteSetReport(text, edit, "ORACLE", row.result, false, false);
+        const std::string line = row.line;
+        ASSERT_GE(text.str().size(), line.size());
+        EXPECT_EQ(text.str().substr(text.str().size() - line.size()), line) << text.str();
+        std::ostringstream json;
+        WriteSetReport(json, edit, "ORACLE", row.result, true, false);
+        const std::string end = std::string(row.json) + "\n";
+        ASSERT_GE(json.str().size(), end.size());
+        EXPECT_EQ(json.str().substr(json.str().size() - end.size()), end) << json.str();
+    }
 }
 
 }  // namespace

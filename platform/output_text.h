@@ -1,0 +1,41 @@
+#pragma once
+
+// Text vestropa-config writes is UTF-8 inside. On Windows, text that goes
+// to a pipe or a file leaves in the code page a console program reading it
+// expects, unless the command asks for UTF-8 (its --utf8, and --json, whose
+// output is UTF-8 by definition), and a character that code page lacks is
+// refused: standard_text_win32.h. Elsewhere the bytes go out as they are,
+// asking changes nothing and nothing is refused.
+
+#include <optional>
+#include <ostream>
+
+// A character the code page of a pipe or a file lacked: the output stopped
+// before the line that holds it.
+struct OutputRefusal {
+    char32_t character;
+    unsigned codePage;
+};
+
+// A stream buffer that writes text in a code page: it can be asked for
+// UTF-8 instead, and tells the character it refused.
+class CodePageOutput {
+public:
+    virtual void UseUtf8() = 0;
+    virtual std::optional<OutputRefusal> Refused() const = 0;
+
+protected:
+    ~CodePageOutput() = default;
+};
+
+// Asks the buffer of `stream` for UTF-8, where it writes a code page; to be
+// asked before the first write.
+inline void AskForUtf8Output(std::ostream& stream) {
+    if (auto* buffer = dynamic_cast<CodePageOutput*>(stream.rdbuf())) buffer->UseUtf8();
+}
+
+// The character the buffer of `stream` refused, if it refused one.
+inline std::optional<OutputRefusal> OutputRefusalOf(const std::ostream& stream) {
+    const auto* buffer = dynamic_cast<const CodePageOutput*>(stream.rdbuf());
+    return buffer != nullptr ? buffer->Refused() : std::nullopt;
+}
