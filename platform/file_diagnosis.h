@@ -1,16 +1,50 @@
 #pragma once
 
 // Why a file cannot be opened for reading, asked after an open failed, so
-// that the user learns the reason. file_diagnosis_posix.cpp or
-// file_diagnosis_win32.cpp supplies it.
+// that the user learns the reason; and the tool's own open, which never
+// waits. file_diagnosis_posix.cpp or file_diagnosis_win32.cpp supplies them.
+
+#include <string>
 
 enum class OpenProblem {
     kNone,          // it opens (now)
     kMissing,       // nothing of that name, or a directory on the way is missing
     kNoPermission,  // this user may not read it, or not reach it
     kIsDirectory,
-    kInUse,  // another program holds it without sharing (Windows)
-    kOther,
+    kInUse,     // another program holds it without sharing (Windows)
+    kNotAFile,  // a FIFO, a device, a socket: `special` tells which
+    kOther,     // `systemMessage` tells
 };
 
-OpenProblem PlatformDiagnoseOpen(const char* path);
+// What a name leads to that is no file to read to its end. The first kinds
+// occur on POSIX, the last three on Windows, where the test is
+// GetFileType: anything but FILE_TYPE_DISK.
+enum class SpecialFile {
+    kNone,
+    kFifo,             // a FIFO or pipe: an open for reading waits for a writer
+    kCharacterDevice,  // /dev/zero, a terminal: a read may never end
+    kBlockDevice,
+    kSocket,  // an open fails (ENXIO)
+    kOtherType,
+    kWindowsDevice,  // CON, NUL, COM1 and the like (FILE_TYPE_CHAR)
+    kWindowsPipe,    // FILE_TYPE_PIPE
+    kWindowsOther,   // FILE_TYPE_REMOTE or FILE_TYPE_UNKNOWN
+};
+
+struct OpenDiagnosis {
+    OpenProblem problem = OpenProblem::kNone;
+    SpecialFile special = SpecialFile::kNone;  // kNotAFile
+    // The system's own reason, as part of a sentence ("too many levels of
+    // symbolic links", "not a directory"); always set for kOther.
+    std::string systemMessage;
+};
+
+OpenDiagnosis PlatformDiagnoseOpen(const char* path);
+
+// Opens `path` for reading as PlatformOpenShared does (for PlatformRead and
+// PlatformClose), but only a file whose bytes end: a regular file (POSIX) or
+// a disk file (Windows). It never waits at the open, as a FIFO would make
+// it, nor opens a device. -1 for anything else, with what it is in
+// `special` where it is no file (a directory aside); kNone there leaves
+// the reason to PlatformDiagnoseOpen.
+int PlatformOpenFileToRead(const char* path, SpecialFile* special);

@@ -3,20 +3,66 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "file_diagnosis.h"
+#include "replacement_file.h"
 
-OpenProblem PlatformDiagnoseOpen(const char* path) {
+namespace {
+
+SpecialFile SpecialOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return SpecialFile::kFifo;
+    if (S_ISCHR(mode)) return SpecialFile::kCharacterDevice;
+    if (S_ISBLK(mode)) return SpecialFile::kBlockDevice;
+    if (S_ISSOCK(mode)) return SpecialFile::kSocket;
+    return SpecialFile::kOtherType;
+}
+
+OpenDiagnosis ProblemOf(int error) {
+    if (error == ENOENT) return {OpenProblem::kMissing, SpecialFile::kNone, ""};
+    if (error == EACCES || error == EPERM) return {OpenProblem::kNoPermission, SpecialFile::kNone, ""};
+    // ENOTDIR ("kalverion.ini/x"), ELOOP, ENAMETOOLONG, EIO, ...: the
+    // system's words say it best.
+    return {OpenProblem::kOther, SpecialFile::kNone, SystemMessageInSentence(std::strerror(error))};
+}
+
+}  // namespace
+
+OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     struct stat status;
-    if (stat(path, &status) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return OpenProblem::kMissing;
-        return errno == EACCES ? OpenProblem::kNoPermission : OpenProblem::kOther;
-    }
-    if (S_ISDIR(status.st_mode)) return OpenProblem::kIsDirectory;
+    if (stat(path, &status) != 0) return ProblemOf(errno);
+    if (S_ISDIR(status.st_mode)) return {OpenProblem::kIsDirectory, SpecialFile::kNone, ""};
+    if (!S_ISREG(status.st_mode)) return {OpenProblem::kNotAFile, SpecialOf(status.st_mode), ""};
+    // A regular file by its name: O_NONBLOCK only guards against its being
+    // replaced by a FIFO meanwhile.
     const int file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (file >= 0) {
-        close(file);
-        return OpenProblem::kNone;
+    if (file < 0) return ProblemOf(errno);
+    close(file);
+    return {};
+}
+
+int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
+    *special = SpecialFile::kNone;
+    // The name is examined before the open: an open of a FIFO waits for a
+    // writer, and an open of a device may act on it (a tape rewinds).
+    struct stat status;
+    if (stat(path, &status) != 0) return -1;
+    if (!S_ISREG(status.st_mode)) {
+        if (!S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
+        return -1;
     }
-    return errno == EACCES || errno == EPERM ? OpenProblem::kNoPermission : OpenProblem::kOther;
+    int file;
+    do {
+        file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    } while (file < 0 && errno == EINTR);
+    if (file < 0) return -1;
+    // What opened may have taken the name's place after the stat.
+    const int flags = fcntl(file, F_GETFL);
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
+        close(file);
+        return -1;
+    }
+    return file;
 }

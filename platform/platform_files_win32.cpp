@@ -4,6 +4,7 @@
 
 #include "platform_files.h"
 #include "replacement_file.h"
+#include "system_message_win32.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -26,18 +27,6 @@ BOOL WINAPI NoteInterrupt(DWORD event) {
 }
 
 HANDLE Handle(const EditTarget& target) { return reinterpret_cast<HANDLE>(target.handle); }
-
-// "The process cannot access the file because it is being used by another
-// process": the system's text, as part of a sentence.
-std::string ErrorText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const std::string narrow = SystemMessageInSentence(length > 0 ? NarrowText(text, length) : std::string());
-    LocalFree(text);
-    return (narrow.empty() ? "system error" : narrow) + " (error " + std::to_string(error) + ")";
-}
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
@@ -160,7 +149,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
     }
     const HANDLE file = OpenShared(wide, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
-        *reason = "cannot be opened: " + ErrorText(GetLastError());
+        *reason = "cannot be opened: " + SystemErrorText(GetLastError());
         return false;
     }
     BY_HANDLE_FILE_INFORMATION information;
@@ -171,7 +160,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         return false;
     }
     if (!FinalPath(file, &own) && !ListedPath(wide, file, &own)) {
-        *reason = "cannot be opened: the system does not tell the file's own name: " + ErrorText(GetLastError());
+        *reason = "cannot be opened: the system does not tell the file's own name: " + SystemErrorText(GetLastError());
         CloseHandle(file);
         return false;
     }
@@ -233,7 +222,7 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* rea
     }
     const DWORD error = GetLastError();
     if (error == ERROR_LOCK_VIOLATION) return LockAttempt::kHeld;
-    *reason = "cannot be locked against other editors: " + ErrorText(error);
+    *reason = "cannot be locked against other editors: " + SystemErrorText(error);
     return LockAttempt::kFailed;
 }
 
@@ -250,7 +239,7 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
     if (ReadFile(Handle(target), buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return 0;
-    *reason = "cannot be read: " + ErrorText(error);
+    *reason = "cannot be read: " + SystemErrorText(error);
     return -1;
 }
 
@@ -277,7 +266,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::strin
     if (file != INVALID_HANDLE_VALUE) return CreateOutcome::kCreated;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
-    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + ErrorText(error);
+    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + SystemErrorText(error);
     return CreateOutcome::kFailed;
 }
 
@@ -297,7 +286,7 @@ ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* rea
     // A read-only file is opened for deletion once its attribute is off
     // (a forced write).
     if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED && !target.readOnly) {
-        *reason = "cannot be replaced: " + ErrorText(error);
+        *reason = "cannot be replaced: " + SystemErrorText(error);
         return ReplaceCheck::kFailed;
     }
     std::wstring other;
@@ -323,7 +312,7 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
     bool done = true;
     for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
     done = done && FlushFileBuffers(file) != 0;
-    if (!done) *reason = "cannot write the new file beside it: " + ErrorText(GetLastError());
+    if (!done) *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
     done = CloseHandle(file) != 0 && done;
     if (done && g_interrupted) {
         *reason = "interrupted";
@@ -368,7 +357,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
         RestoreReadOnly(wideTarget, readOnly);
         Forget(replacementPath);
         if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
-        *reason = "cannot put the new file in its place: " + ErrorText(error);
+        *reason = "cannot put the new file in its place: " + SystemErrorText(error);
         return ReplaceResult::kFailed;
     }
     // The old file is gone: the replacement is moved into its name, unless
@@ -378,7 +367,8 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return ReplaceResult::kReplaced;
     }
-    *reason = "cannot put the new file in its place: " + ErrorText(error) + ", then " + ErrorText(GetLastError());
+    *reason =
+        "cannot put the new file in its place: " + SystemErrorText(error) + ", then " + SystemErrorText(GetLastError());
     Keep();
     return ReplaceResult::kLeftBeside;
 }
@@ -430,7 +420,7 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     RestoreReadOnly(wide, readOnly);
     if (result == InPlaceResult::kFailed) {
-        *reason = replaced ? "another program put a new file in its place" : ErrorText(error);
+        *reason = replaced ? "another program put a new file in its place" : SystemErrorText(error);
     }
     return result;
 }

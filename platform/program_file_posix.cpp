@@ -1,66 +1,125 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "program_file.h"
+#include "program_image.h"
+#include "replacement_file.h"
 
 namespace {
 
-// The first bytes of a file: enough for an ELF header's identification and
-// machine, or a "#!" line of common length.
-struct Head {
-    char bytes[256];
-    long size;
+constexpr std::uint16_t kElfMachineX86 = 3;
+constexpr std::uint16_t kElfMachineX86_64 = 62;
+
+class SystemFiles final : public ProgramFiles {
+public:
+    FileFacts Examine(const std::string& path) const override {
+        FileFacts facts;
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0) {
+            if (errno == ENOENT) return facts;
+            facts.state = FileState::kUnreachable;
+            facts.systemMessage = SystemMessageInSentence(std::strerror(errno));
+            return facts;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            facts.state = FileState::kDirectory;
+        } else if (!S_ISREG(status.st_mode)) {
+            facts.state = FileState::kSpecial;
+        } else {
+            facts.state = FileState::kRegular;
+            facts.mode = status.st_mode & 07777;
+            // The effective ids, as the kernel checks them for a start; for
+            // root any one execute bit.
+            facts.mayExecute = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+            struct statvfs fileSystem;
+            facts.noExecMount = statvfs(path.c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOEXEC) != 0;
+        }
+        return facts;
+    }
+
+    long ReadAt(const std::string& path, std::uint64_t offset, unsigned char* buffer, std::size_t size,
+                std::string* reason) const override {
+        // O_NONBLOCK: a FIFO put under the name meanwhile must not keep the
+        // open waiting.
+        const int file = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        ssize_t count = -1;
+        if (file >= 0) {
+            do {
+                count = pread(file, buffer, size, static_cast<off_t>(offset));
+            } while (count < 0 && errno == EINTR);
+        }
+        if (count < 0) *reason = SystemMessageInSentence(std::strerror(errno));
+        if (file >= 0) close(file);
+        return static_cast<long>(count);
+    }
 };
 
-bool ReadHead(const char* path, Head* head) {
-    const int file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (file < 0) return false;
-    head->size = read(file, head->bytes, sizeof head->bytes);
+// The first `limit` bytes of a file, as many as there are.
+std::string FileText(const std::string& path, std::size_t limit = 4096) {
+    std::string text;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return text;
+    char buffer[1024];
+    ssize_t count;
+    while (text.size() < limit && (count = read(file, buffer, std::min(sizeof buffer, limit - text.size()))) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
     close(file);
-    return head->size >= 0;
+    return text;
 }
 
-bool IsExecutableFile(const char* path) {
-    struct stat status;
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode) && access(path, X_OK) == 0;
+// The kernel's native ELF loader takes the machine of this program's own
+// image, in its class. Where /proc is not there to tell, none is known.
+void AddLoaders(PosixSystem* system) {
+    const std::string own = FileText("/proc/self/exe", 20);
+    if (own.size() < 20 || own[0] != '\x7F' || own.compare(1, 3, "ELF") != 0) return;
+    std::uint16_t machine;
+    std::memcpy(&machine, own.data() + 18, sizeof machine);
+    system->loaders.push_back({machine, own[4] == 2});
+    // A kernel with the 32-bit x86 loader shows /proc/sys/abi/vsyscall32;
+    // it can be switched off at boot (ia32_emulation=0) all the same.
+    if (machine == kElfMachineX86_64 && access("/proc/sys/abi/vsyscall32", F_OK) == 0) {
+        const std::string commandLine = FileText("/proc/cmdline");
+        bool off = false;
+        for (const char* setting : {"ia32_emulation=0", "ia32_emulation=n", "ia32_emulation=N", "ia32_emulation=false",
+                                    "ia32_emulation=off"}) {
+            const std::size_t at = commandLine.find(setting);
+            off = off || (at != std::string::npos && (at == 0 || commandLine[at - 1] == ' '));
+        }
+        if (!off) system->loaders.push_back({kElfMachineX86, false});
+    }
 }
 
-bool IsElf(const Head& head) {
-    return head.size >= 20 && std::memcmp(head.bytes,
-                                          "\x7F"
-                                          "ELF",
-                                          4) == 0;
-}
-
-// The kernel runs an ELF image of its own machine: class (byte 4), byte
-// order (byte 5) and machine (bytes 18, 19) as in this program's own image.
-// Where that cannot be read, any ELF image passes.
-bool RunsHere(const Head& image) {
-    Head own;
-    if (!ReadHead("/proc/self/exe", &own) || !IsElf(own)) return true;
-    return image.bytes[4] == own.bytes[4] && image.bytes[5] == own.bytes[5] &&
-           std::memcmp(image.bytes + 18, own.bytes + 18, 2) == 0;
-}
-
-// "#!/bin/sh -e": the interpreter is the first word after "#!".
-bool InterpreterRuns(const Head& script) {
-    const std::string line(script.bytes + 2, static_cast<std::size_t>(script.size - 2));
-    const std::size_t begin = line.find_first_not_of(" \t");
-    if (begin == std::string::npos || line[begin] == '\n') return false;
-    const std::size_t end = line.find_first_of(" \t\n", begin);
-    const std::string interpreter = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    return IsExecutableFile(interpreter.c_str());
+// The formats registered with binfmt_misc, where it is mounted and enabled.
+void AddFormats(PosixSystem* system) {
+    const std::string folder = "/proc/sys/fs/binfmt_misc/";
+    if (FileText(folder + "status") != "enabled\n") return;
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "status" || name == "register") continue;
+        FormatHandler format;
+        if (ParseFormatHandler(FileText(folder + name), &format)) system->formats.push_back(format);
+    }
+    closedir(directory);
 }
 
 }  // namespace
 
-bool PlatformCanStartProgram(const char* path) {
-    Head head;
-    if (!IsExecutableFile(path) || !ReadHead(path, &head)) return false;
-    if (head.size >= 2 && head.bytes[0] == '#' && head.bytes[1] == '!') return InterpreterRuns(head);
-    return IsElf(head) && RunsHere(head);
+ProgramJudgement PlatformJudgeProgram(const char* path) {
+    PosixSystem system;
+    system.littleEndian = std::endian::native == std::endian::little;
+    AddLoaders(&system);
+    AddFormats(&system);
+    return JudgePosixProgram(path, system, SystemFiles());
 }

@@ -1,27 +1,118 @@
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "program_file.h"
+#include "program_image.h"
+#include "system_message_win32.h"
 #include "wide_text_win32.h"
 
-bool PlatformCanStartProgram(const char* path) {
-    // CreateProcessW starts a program image; a text file, a cut image or
-    // anything else under a program's name fails to start.
-    std::wstring wide;
-    if (!WidenText(path, &wide)) return false;
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // The image begins with "MZ"; the 32-bit little-endian number at 0x3C
-    // is where its "PE\0\0" header starts.
-    unsigned char head[4096] = {};
-    DWORD count = 0;
-    const bool read = ReadFile(file, head, sizeof head, &count, nullptr) != 0;
-    CloseHandle(file);
-    if (!read || count < 0x40 || head[0] != 'M' || head[1] != 'Z') return false;
-    const DWORD peHeader =
-        head[0x3C] | (DWORD{head[0x3D]} << 8) | (DWORD{head[0x3E]} << 16) | (DWORD{head[0x3F]} << 24);
-    return peHeader <= count - 4 && head[peHeader] == 'P' && head[peHeader + 1] == 'E' && head[peHeader + 2] == 0 &&
-           head[peHeader + 3] == 0;
+namespace {
+
+class SystemFiles final : public ProgramFiles {
+public:
+    FileFacts Examine(const std::string& path) const override {
+        FileFacts facts;
+        std::wstring wide;
+        if (!WidenText(path.c_str(), &wide)) return facts;
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME) {
+                facts.state = FileState::kUnreachable;
+                facts.systemMessage = SystemErrorText(error);
+            }
+            return facts;
+        }
+        facts.state = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileState::kDirectory : FileState::kRegular;
+        return facts;
+    }
+
+    long ReadAt(const std::string& path, std::uint64_t offset, unsigned char* buffer, std::size_t size,
+                std::string* reason) const override {
+        std::wstring wide;
+        if (!WidenText(path.c_str(), &wide)) {
+            *reason = "no file can have this name";
+            return -1;
+        }
+        const HANDLE file =
+            CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            *reason = SystemErrorText(GetLastError());
+            return -1;
+        }
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD count = 0;
+        const DWORD wanted = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+        const bool read = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != 0 &&
+                          ReadFile(file, buffer, wanted, &count, nullptr) != 0;
+        if (!read) *reason = SystemErrorText(GetLastError());
+        CloseHandle(file);
+        return read ? static_cast<long>(count) : -1;
+    }
+};
+
+template <typename Function>
+Function SystemFunction(const char* module, const char* name) {
+    const HMODULE library = GetModuleHandleA(module);
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+using IsWow64Process2Function = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+using GuestMachineFunction = HRESULT(WINAPI*)(USHORT, BOOL*);
+using MachineAttributesFunction = HRESULT(WINAPI*)(USHORT, int*);
+
+// The machine of the processor, as the system runs its own programs.
+std::uint16_t NativeMachine() {
+    const auto isWow64Process2 = SystemFunction<IsWow64Process2Function>("kernel32.dll", "IsWow64Process2");
+    USHORT process = 0;
+    USHORT native = 0;
+    if (isWow64Process2 != nullptr && isWow64Process2(GetCurrentProcess(), &process, &native) != 0) return native;
+    SYSTEM_INFO system;
+    GetNativeSystemInfo(&system);
+    switch (system.wProcessorArchitecture) {
+        case PROCESSOR_ARCHITECTURE_AMD64: return kPeMachineX64;
+        case PROCESSOR_ARCHITECTURE_ARM64: return kPeMachineArm64;
+        case PROCESSOR_ARCHITECTURE_ARM: return kPeMachineArm;
+        default: return kPeMachineX86;
+    }
+}
+
+// The machines whose programs this Windows starts: its own, and those it
+// runs under emulation or WOW64 where it has them (ARM64 Windows runs x64
+// and x86 programs; x64 Windows runs x86 ones, unless WOW64 was left out,
+// as on some server installations). GetMachineTypeAttributes (Windows 11)
+// and IsWow64GuestMachineSupported (Windows 10) tell; before them every x64
+// Windows had WOW64.
+std::vector<std::uint16_t> MachinesThisWindowsRuns() {
+    const std::uint16_t native = NativeMachine();
+    std::vector<std::uint16_t> machines = {native};
+    const auto attributes = SystemFunction<MachineAttributesFunction>("kernel32.dll", "GetMachineTypeAttributes");
+    const auto guest = SystemFunction<GuestMachineFunction>("kernel32.dll", "IsWow64GuestMachineSupported");
+    constexpr int kUserEnabled = 0x1;
+    for (const std::uint16_t machine : {kPeMachineX86, kPeMachineArm, kPeMachineX64}) {
+        if (machine == native) continue;
+        int machineAttributes = 0;
+        BOOL supported = FALSE;
+        bool runs;
+        if (attributes != nullptr && SUCCEEDED(attributes(machine, &machineAttributes))) {
+            runs = (machineAttributes & kUserEnabled) != 0;
+        } else if (guest != nullptr && SUCCEEDED(guest(machine, &supported))) {
+            runs = supported != FALSE;
+        } else {
+            runs = native == kPeMachineX64 && machine == kPeMachineX86;
+        }
+        if (runs) machines.push_back(machine);
+    }
+    return machines;
+}
+
+}  // namespace
+
+ProgramJudgement PlatformJudgeProgram(const char* path) {
+    return JudgeWindowsProgram(path, MachinesThisWindowsRuns(), SystemFiles());
 }

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "explanation_output.h"
 #include "launch_explanation.h"
+#include "tool_status.h"
 
 int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     // Every argument list is one the launcher can be given. The launcher's
@@ -24,5 +25,5 @@ int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& o
     const LaunchExplanation explanation =
         ExplainLaunch(std::vector<std::string>(arguments.begin() + static_cast<long>(first), arguments.end()));
     out << (json ? ExplanationJson(explanation) : ExplanationText(explanation));
-    return explanation.status;
+    return explanation.status.value_or(kLaunchCannotBeTold);
 }

@@ -21,7 +21,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const std::string& file = parsed.operands[0];
     ConfigFile config;
     if (!OpenConfigFile(file, &config))
-        return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
+        return FailWithFile(parsed, out, err, file, FileProblemText(WhyNotOpened(file, config)));
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&config));
     const Selection selection = SelectRecord(&stream, selector);

@@ -7,10 +7,14 @@
 #include "messages.h"
 
 // Exit statuses of vestropa-config. explain ends with the status the
-// launcher would end with instead (0, 1 or 99).
+// launcher would end with instead (0, 1 or 99), or kLaunchCannotBeTold.
 inline constexpr int kToolDone = 0;
 inline constexpr int kToolFailed = 1;  // a file that cannot be read, no matching record, a refused set
 inline constexpr int kToolWrongUsage = 2;
+// explain: the launcher's end depends on what it would read from a FIFO or
+// a device, or on a variant program this user cannot read. None of the
+// launcher's own statuses, so that a script never takes it for one.
+inline constexpr int kLaunchCannotBeTold = 3;
 // check alone tells a file it cannot read (3) from one the launcher cannot
 // use (1).
 inline constexpr int kCheckUnusable = 1;

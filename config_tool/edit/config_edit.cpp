@@ -243,7 +243,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
         if (!PlatformOpenEditTarget(path.c_str(), target, &reason)) {
             // A file that cannot be opened at all is told of as by every
             // command; other failures in the system's words.
-            const bool unreadable = PlatformDiagnoseOpen(path.c_str()) != OpenProblem::kNone;
+            const bool unreadable = PlatformDiagnoseOpen(path.c_str()).problem != OpenProblem::kNone;
             return Failure(unreadable ? EditFailure::kUnreadable : EditFailure::kNotOpened, reason);
         }
         switch (PlatformTryLockEditTarget(*target, &reason)) {

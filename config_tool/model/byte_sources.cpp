@@ -30,7 +30,7 @@ long ReadPieces(void* context, unsigned char* buffer, std::size_t size) {
 }  // namespace
 
 bool OpenConfigFile(const std::string& path, ConfigFile* file) {
-    file->descriptor = PlatformOpenShared(path.c_str());
+    file->descriptor = PlatformOpenFileToRead(path.c_str(), &file->refused);
     return file->descriptor >= 0;
 }
 

@@ -7,14 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "file_diagnosis.h"
 #include "text_line_reader.h"
 
 // The configuration file opened as the launcher opens it: for reading in
 // binary mode, sharing read and write access with every other open.
 struct ConfigFile {
     int descriptor = -1;
+    SpecialFile refused = SpecialFile::kNone;  // not opened: what it is, where it is no file
 };
 
+// Opens only a file whose bytes end (a regular file; on Windows a disk
+// file): a FIFO, where the open would wait, or a device such as /dev/zero
+// or CON, whose reading may never end, is not opened. False when it cannot
+// be opened; WhyNotOpened tells why.
 bool OpenConfigFile(const std::string& path, ConfigFile* file);
 void CloseConfigFile(ConfigFile* file);
 

@@ -6,8 +6,6 @@
 #include "letter_case.h"
 #include "path_text.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
 std::vector<std::string> NamesInOtherCase(const std::string& path) {
@@ -24,10 +22,14 @@ std::vector<std::string> NamesInOtherCase(const std::string& path) {
     return names;
 }
 
-}  // namespace
-
 FileProblem DiagnoseFile(const std::string& path) {
-    FileProblem problem{PlatformDiagnoseOpen(path.c_str()), {}};
+    const OpenDiagnosis diagnosis = PlatformDiagnoseOpen(path.c_str());
+    FileProblem problem{diagnosis.problem, diagnosis.special, diagnosis.systemMessage, {}};
     if (problem.open == OpenProblem::kMissing) problem.namesInOtherCase = NamesInOtherCase(path);
     return problem;
+}
+
+FileProblem WhyNotOpened(const std::string& path, const ConfigFile& file) {
+    if (file.refused != SpecialFile::kNone) return {OpenProblem::kNotAFile, file.refused, "", {}};
+    return DiagnoseFile(path);
 }

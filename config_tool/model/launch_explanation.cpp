@@ -4,10 +4,10 @@
 
 #include "byte_sources.h"
 #include "child_program.h"
+#include "file_problem.h"
 #include "launcher.h"
 #include "path_text.h"
 #include "platform.h"
-#include "program_file.h"
 #include "record_lookup.h"
 #include "record_stream.h"
 #include "windows_command_line.h"
@@ -28,45 +28,54 @@ ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[], Conf
     step.path = argv[2];
     step.absolutePath = AbsolutePath(step.path);
     step.opens = OpenConfigFile(step.path, file);
+    if (!step.opens) step.problem = WhyNotOpened(step.path, *file);
     return step;
 }
 
 // The launcher's lookup on the open file: the record it takes, left in
-// ConfigRecord as the launcher's own lookup leaves it.
-std::optional<RecordStep> ExplainRecord(ConfigFile* file) {
+// ConfigRecord as the launcher's own lookup leaves it. A UTF-16 file is
+// noted on the way, as check notes it: the launcher reads its bytes one by
+// one all the same.
+std::optional<RecordStep> ExplainRecord(ConfigFile* file, std::vector<Note>* notes) {
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(file));
     const LookupRequest request = LauncherRequest();
     RawRecord record;
-    while (StreamNextRecord(&stream, &record)) {
+    std::optional<RecordStep> step;
+    while (!step && StreamNextRecord(&stream, &record)) {
         if (!MatchesRequest(record, request)) continue;
         TakeFoundRecord(&record, &ConfigRecord);
-        return RecordStep{FileRecordOf(record, true), request.section == record.section, request.key == record.key,
+        step = RecordStep{FileRecordOf(record, true), request.section == record.section, request.key == record.key,
                           request.number == record.number};
     }
-    TakeFoundRecord(nullptr, &ConfigRecord);
-    return std::nullopt;
+    if (!step) TakeFoundRecord(nullptr, &ConfigRecord);
+    if (StartsWithUtf16Mark(stream)) notes->push_back({NoteKind::kUtf16, 1});
+    return step;
 }
 
-std::string WindowsCommandLine(const std::vector<std::string>& arguments) {
-    std::vector<const char*> argv;
-    argv.reserve(arguments.size());
+// The command line after argument 0 and its blank. Argument 0 is the
+// launcher's own, whatever it is: a stand-in without blanks is formatted
+// and cut off again.
+std::string WindowsCommandLineAfterProgram(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv = {"X"};
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     const int argc = static_cast<int>(argv.size());
     std::string line(FormatWindowsCommandLine(argc, argv.data(), nullptr), '\0');
     FormatWindowsCommandLine(argc, argv.data(), line.data());
-    return line;
+    return line.substr(2);
 }
 
-// The Windows launcher puts its own default path in argument 2, with "\".
+// The Windows launcher puts its own default path in argument 2 (here the
+// second after argument 0), with "\".
 std::vector<std::string> WindowsChildArguments(std::vector<std::string> arguments, const ConfigFileStep& configFile) {
-    if (configFile.verdict != ConfigFileNameVerdict::kConfigFileName) arguments[2] = kWindowsDefaultConfigPath;
+    if (configFile.verdict != ConfigFileNameVerdict::kConfigFileName) arguments[1] = kWindowsDefaultConfigPath;
     return arguments;
 }
 
-VariantProgramStep ExplainVariantProgram(const ConfigFileStep& configFile, ConfigFile* file, int argc, char* argv[]) {
+VariantProgramStep ExplainVariantProgram(ConfigFileStep* configFile, ConfigFile* file, int argc, char* argv[]) {
     VariantProgramStep step;
-    step.record = ExplainRecord(file);
+    step.record = ExplainRecord(file, &configFile->notes);
     NameChildProgram();
     step.value = ConfigRecord.value;
     step.dbSystemName = DbSystemName;
@@ -76,9 +85,15 @@ VariantProgramStep ExplainVariantProgram(const ConfigFileStep& configFile, Confi
     step.path = step.namesFileInCurrentDirectory ? path : "";
     step.absolutePath = step.namesFileInCurrentDirectory ? AbsolutePath(path) : "";
     step.exists = step.namesFileInCurrentDirectory && PlatformPathExists(path);
-    step.startable = step.exists && PlatformCanStartProgram(path);
-    step.arguments.assign(argv, argv + argc);
-    step.windowsCommandLine = WindowsCommandLine(WindowsChildArguments(step.arguments, configFile));
+    if (step.namesFileInCurrentDirectory) step.program = PlatformJudgeProgram(path);
+    step.startable = step.exists && step.program.problem == ProgramProblem::kNone;
+    if (step.namesFileInCurrentDirectory && step.program.problem == ProgramProblem::kMissing &&
+        step.program.via.empty()) {
+        step.namesInOtherCase = NamesInOtherCase(path);
+    }
+    step.arguments.assign(argv + 1, argv + argc);
+    step.windowsCommandLineAfterProgram =
+        WindowsCommandLineAfterProgram(WindowsChildArguments(step.arguments, *configFile));
     return step;
 }
 
@@ -102,14 +117,24 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
     ConfigFile file;
     explanation.configFile = ExplainConfigFile(explanation.arguments[2], argv.data(), &file);
     if (!explanation.configFile->opens) {
-        explanation.status = kStatusNotStarted;
-        explanation.message = kConfigFileMissingMessage;
+        if (!LauncherReadsAnyway(*explanation.configFile->problem)) {
+            explanation.status = kStatusNotStarted;
+            explanation.message = kConfigFileMissingMessage;
+        }
         return explanation;
     }
-    explanation.variantProgram = ExplainVariantProgram(*explanation.configFile, &file, argc, argv.data());
+    explanation.variantProgram = ExplainVariantProgram(&*explanation.configFile, &file, argc, argv.data());
     CloseConfigFile(&file);
-    const bool starts = explanation.variantProgram->startable;
-    explanation.status = starts ? 0 : kStatusNotStarted;
-    explanation.message = starts ? "" : kChildNotStartedMessage;
+    const VariantProgramStep& program = *explanation.variantProgram;
+    if (program.startable) {
+        explanation.status = 0;
+    } else if (!program.exists || program.program.problem != ProgramProblem::kUnreadable) {
+        explanation.status = kStatusNotStarted;
+        explanation.message = kChildNotStartedMessage;
+    }
     return explanation;
+}
+
+bool LauncherReadsAnyway(const FileProblem& problem) {
+    return problem.open == OpenProblem::kNotAFile && problem.special != SpecialFile::kSocket;
 }

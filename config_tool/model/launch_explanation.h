@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "config_path.h"
+#include "file_note.h"
+#include "file_problem.h"
 #include "file_record.h"
+#include "program_file.h"
 
 // What the launcher would do, run in the current directory with the given
 // arguments, and why: each step as the launcher's own functions decide it.
@@ -17,6 +20,12 @@ struct ConfigFileStep {
     std::string path;               // the configuration file used
     std::string absolutePath;       // the same, made absolute
     bool opens;
+    // Why it does not open. A FIFO, a device, or anything else whose bytes
+    // need not end (FileProblem::kNotAFile, a socket aside) is not read
+    // here: the launcher opens and reads it all the same, and waits, or
+    // reads what the device gives.
+    std::optional<FileProblem> problem;
+    std::vector<Note> notes;  // on the file as a whole, as check tells them: a UTF-16 byte-order mark
 };
 
 struct RecordStep {
@@ -33,9 +42,18 @@ struct VariantProgramStep {
     std::string path;                  // where it is looked for
     std::string absolutePath;          // the same, made absolute
     bool exists;
-    bool startable;                      // the system would start it as a program
-    std::vector<std::string> arguments;  // the variant program's, argument 0 included
-    std::string windowsCommandLine;      // as the Windows launcher builds it
+    bool startable;  // the system would start it as a program
+    // The system's judgement: why it would not start it (or, for a file
+    // that cannot be read here, that this cannot be told), or on Windows
+    // the subsystem it starts in.
+    ProgramJudgement program;
+    std::vector<std::string> namesInOtherCase;  // it does not exist: names beside it in another letter case
+    // The variant program's arguments after argument 0, which is the
+    // launcher's own argument 0, as the launcher's caller gave it.
+    std::vector<std::string> arguments;
+    // The command line the Windows launcher builds, after argument 0 and
+    // the blank that follows it.
+    std::string windowsCommandLineAfterProgram;
 };
 
 struct LaunchExplanation {
@@ -43,9 +61,16 @@ struct LaunchExplanation {
     bool enoughArguments;
     std::optional<ConfigFileStep> configFile;
     std::optional<VariantProgramStep> variantProgram;
-    int status;
+    // None where it cannot be told: the launcher would wait on a FIFO or
+    // read a device as its configuration file, or the variant program
+    // cannot be read here to judge it.
+    std::optional<int> status;
     std::string message;  // what the launcher writes to standard output
 };
 
 // Argument 0, the launcher's own name, is taken to be "VESTROPA".
 LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArguments);
+
+// True for a configuration file the launcher reads though the tool does
+// not: a FIFO or pipe, a device (on POSIX a socket fails to open).
+bool LauncherReadsAnyway(const FileProblem& problem);

@@ -5,6 +5,8 @@
 #include "display_text.h"
 #include "json_writer.h"
 #include "messages.h"
+#include "note_output.h"
+#include "program_output.h"
 #include "record_output.h"
 #include "shell_quoting.h"
 
@@ -17,6 +19,25 @@ std::string QuoteList(const std::vector<std::string>& texts) {
         list += QuoteText(text);
     }
     return list;
+}
+
+// A configuration file the tool does not read but the launcher does.
+std::string ReadAnywayText(SpecialFile special) {
+    const char* const wait = ": the launcher would open it and wait until a program writes to it, then read that";
+    const char* const device = ": the launcher would read what the device gives";
+    switch (special) {
+        case SpecialFile::kFifo: return std::string("is a FIFO or pipe, not a file") + wait;
+        case SpecialFile::kCharacterDevice: return std::string("is a character device, not a file") + device;
+        case SpecialFile::kBlockDevice: return std::string("is a block device, not a file") + device;
+        case SpecialFile::kWindowsDevice:
+            return std::string("is a device (such as CON, NUL or COM1), not a disk file") + device;
+        case SpecialFile::kWindowsPipe: return std::string("is a pipe, not a disk file") + wait;
+        case SpecialFile::kWindowsOther: return "is not a disk file: the launcher would read it all the same";
+        case SpecialFile::kOtherType:
+        case SpecialFile::kSocket:
+        case SpecialFile::kNone: break;
+    }
+    return "is not a regular file: the launcher would read it all the same";
 }
 
 std::string ConfigFileText(const ConfigFileStep& step) {
@@ -35,7 +56,14 @@ std::string ConfigFileText(const ConfigFileStep& step) {
                     " is not .ini in any letter case\n";
             break;
     }
-    return text + (step.opens ? "  it opens\n" : "  it cannot be opened (missing, a directory, or not readable)\n");
+    if (step.opens) {
+        text += "  it opens\n";
+        for (const Note& note : step.notes) text += "  note: " + NoteText(note) + "\n";
+        return text;
+    }
+    const FileProblem& problem = *step.problem;
+    return text + "  it " +
+           (LauncherReadsAnyway(problem) ? ReadAnywayText(problem.special) : FileProblemText(problem)) + "\n";
 }
 
 std::string RecordText(const std::optional<RecordStep>& record) {
@@ -64,14 +92,30 @@ std::string VariantProgramText(const VariantProgramStep& step) {
                "character): nothing is started\n";
     }
     text += ", looked for as " + QuoteText(step.path) + " (" + QuoteText(step.absolutePath) + ")\n";
-    if (!step.exists) return text + "  it does not exist in the current directory\n";
-    if (!step.startable) {
-        return text +
-               "  it exists but the system cannot start it: no executable program file (a program image for this "
-               "machine, or a script whose #! line names an interpreter)\n";
+    const ProgramJudgement& program = step.program;
+    if (!step.exists) {
+        if (program.problem != ProgramProblem::kMissing) return text + "  " + ProgramProblemText(program) + "\n";
+        text += "  it does not exist in the current directory";
+        for (const std::string& other : step.namesInOtherCase) {
+            text += "; " + QuoteText(other) + " exists beside it (file names are case-sensitive here)";
+        }
+        return text + "\n";
     }
-    text += "  it exists and can be started\nchild arguments: " + QuoteList(step.arguments) + "\n";
-    return text + "child command line on Windows: " + QuoteText(step.windowsCommandLine) + "\n";
+    if (program.problem == ProgramProblem::kUnreadable) {
+        return text +
+               "  it exists, but whether the system can start it cannot be told: " + ProgramProblemText(program) + "\n";
+    }
+    if (!step.startable)
+        return text + "  it exists but the system cannot start it: " + ProgramProblemText(program) + "\n";
+    text += "  it exists and can be started";
+    if (program.subsystem == kPeSubsystemGui)
+        text += "; it is a GUI program (Windows GUI subsystem), not a console program";
+    text +=
+        "\nchild arguments: the launcher's argument 0 as its caller gave it, then " + QuoteList(step.arguments) + "\n";
+    return text +
+           "child command line on Windows: the launcher's argument 0 (in double quotes if it holds a blank or tab), a "
+           "blank, then " +
+           QuoteText(step.windowsCommandLineAfterProgram) + "\n";
 }
 
 std::string ConfigFileJson(const ConfigFileStep& step) {
@@ -87,6 +131,21 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
     AppendJsonMember(&json, "path", JsonString(step.path));
     AppendJsonMember(&json, "absolutePath", JsonString(step.absolutePath));
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
+    std::string problem = "null";
+    if (step.problem) {
+        problem = "{";
+        AppendJsonMember(&problem, "kind", JsonString(OpenProblemName(step.problem->open)));
+        AppendJsonMember(
+            &problem, "fileType",
+            step.problem->special == SpecialFile::kNone ? "null" : JsonString(SpecialFileName(step.problem->special)));
+        AppendJsonMember(&problem, "launcherReadsIt", JsonBool(LauncherReadsAnyway(*step.problem)));
+        AppendJsonMember(&problem, "text",
+                         JsonString(LauncherReadsAnyway(*step.problem) ? ReadAnywayText(step.problem->special)
+                                                                       : FileProblemText(*step.problem)));
+        problem += "}";
+    }
+    AppendJsonMember(&json, "problem", problem);
+    AppendJsonMember(&json, "notes", NotesJson(step.notes));
     return json + "}";
 }
 
@@ -115,10 +174,31 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step)
     AppendJsonMember(&program, "absolutePath",
                      step.namesFileInCurrentDirectory ? JsonString(step.absolutePath) : "null");
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
-    AppendJsonMember(&program, "startable", JsonBool(step.startable));
+    const bool cannotTell = step.exists && step.program.problem == ProgramProblem::kUnreadable;
+    AppendJsonMember(&program, "startable", cannotTell ? "null" : JsonBool(step.startable));
+    std::string problem = "null";
+    if (step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone) {
+        problem = "{";
+        AppendJsonMember(&problem, "kind", JsonString(ProgramProblemName(step.program.problem)));
+        AppendJsonMember(&problem, "file", JsonString(step.program.path));
+        AppendJsonMember(&problem, "text", JsonString(ProgramProblemText(step.program)));
+        problem += "}";
+    }
+    AppendJsonMember(&program, "problem", problem);
+    AppendJsonMember(&program, "namesInOtherCase", JsonStrings(step.namesInOtherCase));
+    AppendJsonMember(&program, "subsystem",
+                     step.startable && step.program.subsystem == kPeSubsystemGui       ? "\"gui\""
+                     : step.startable && step.program.subsystem == kPeSubsystemConsole ? "\"console\""
+                                                                                       : "null");
     AppendJsonMember(json, "variantProgram", program + "}");
-    AppendJsonMember(json, "childArguments", JsonStrings(step.arguments));
-    AppendJsonMember(json, "windowsCommandLine", JsonString(step.windowsCommandLine));
+    // Argument 0 is the launcher's own, as its caller gave it: unknown here.
+    std::string arguments = "[null";
+    for (const std::string& argument : step.arguments) {
+        arguments += ',';
+        arguments += JsonString(argument);
+    }
+    AppendJsonMember(json, "childArguments", arguments + "]");
+    AppendJsonMember(json, "windowsCommandLineAfterProgram", JsonString(step.windowsCommandLineAfterProgram));
 }
 
 }  // namespace
@@ -130,7 +210,14 @@ std::string ExplanationText(const LaunchExplanation& explanation) {
                        (explanation.enoughArguments ? "enough" : "at least 3 are needed") + "\n";
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram);
-    text += "status: " + std::to_string(explanation.status);
+    if (!explanation.status) {
+        return text + (explanation.variantProgram
+                           ? "status: cannot be told: the system judges the variant program by bytes this user "
+                             "cannot read\n"
+                           : "status: cannot be told: it depends on what the launcher reads from the configuration "
+                             "file\n");
+    }
+    text += "status: " + std::to_string(*explanation.status);
     return text + (explanation.message.empty() ? ", the variant program is started and the launcher ends at once\n"
                                                : ", after the message " + QuoteText(explanation.message) + "\n");
 }
@@ -144,11 +231,11 @@ std::string ExplanationJson(const LaunchExplanation& explanation) {
         AppendVariantProgramJson(&json, *explanation.variantProgram);
     } else {
         for (const char* name :
-             {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLine"}) {
+             {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLineAfterProgram"}) {
             AppendJsonMember(&json, name, "null");
         }
     }
-    AppendJsonMember(&json, "status", std::to_string(explanation.status));
+    AppendJsonMember(&json, "status", explanation.status ? std::to_string(*explanation.status) : "null");
     AppendJsonMember(&json, "message", JsonString(explanation.message));
     return json + "}\n";
 }

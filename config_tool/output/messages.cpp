@@ -40,6 +40,23 @@ void WriteWrongUsage(std::ostream& err, const std::string& reason) {
     }
 }
 
+std::string NotAFileText(SpecialFile special) {
+    switch (special) {
+        case SpecialFile::kFifo:
+            return "is not a regular file: it is a FIFO or pipe (reading it would wait for a program to write to it)";
+        case SpecialFile::kCharacterDevice: return "is not a regular file: it is a character device";
+        case SpecialFile::kBlockDevice: return "is not a regular file: it is a block device";
+        case SpecialFile::kSocket: return "is not a regular file: it is a socket";
+        case SpecialFile::kWindowsDevice: return "is not a disk file: it is a device (such as CON, NUL or COM1)";
+        case SpecialFile::kWindowsPipe:
+            return "is not a disk file: it is a pipe (reading it would wait for a program to write to it)";
+        case SpecialFile::kWindowsOther: return "is not a disk file";
+        case SpecialFile::kOtherType:
+        case SpecialFile::kNone: break;
+    }
+    return "is not a regular file";
+}
+
 void WriteOutputFailure(std::ostream& err, int error) {
     err << kToolName << ": standard output cannot be written";
     if (error != 0) {
@@ -85,10 +102,40 @@ std::string FileProblemText(const FileProblem& problem) {
             return "cannot be opened: permission denied (this user may not read it or reach its directory)";
         case OpenProblem::kIsDirectory: return "cannot be opened: it is a directory, not a file";
         case OpenProblem::kInUse: return "cannot be opened: another program holds it open without sharing it";
-        case OpenProblem::kOther: return "cannot be opened";
+        case OpenProblem::kNotAFile: return NotAFileText(problem.special);
+        case OpenProblem::kOther:
+            return problem.systemMessage.empty() ? "cannot be opened" : "cannot be opened: " + problem.systemMessage;
         case OpenProblem::kNone: break;
     }
     return "cannot be read (a read error)";
+}
+
+const char* OpenProblemName(OpenProblem problem) {
+    switch (problem) {
+        case OpenProblem::kNone: return "none";
+        case OpenProblem::kMissing: return "missing";
+        case OpenProblem::kNoPermission: return "noPermission";
+        case OpenProblem::kIsDirectory: return "isDirectory";
+        case OpenProblem::kInUse: return "inUse";
+        case OpenProblem::kNotAFile: return "notAFile";
+        case OpenProblem::kOther: break;
+    }
+    return "other";
+}
+
+const char* SpecialFileName(SpecialFile special) {
+    switch (special) {
+        case SpecialFile::kNone: return "none";
+        case SpecialFile::kFifo: return "fifo";
+        case SpecialFile::kCharacterDevice: return "characterDevice";
+        case SpecialFile::kBlockDevice: return "blockDevice";
+        case SpecialFile::kSocket: return "socket";
+        case SpecialFile::kWindowsDevice: return "device";
+        case SpecialFile::kWindowsPipe: return "pipe";
+        case SpecialFile::kWindowsOther:
+        case SpecialFile::kOtherType: break;
+    }
+    return "other";
 }
 
 std::string LookupRequestText(const LookupRequest& request) {

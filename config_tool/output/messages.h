@@ -37,8 +37,19 @@ void WriteOutputRefusal(std::ostream& err, char32_t character, unsigned codePage
 
 // Why a file could not be opened or read, with what to do where that is
 // clear: "cannot be opened: no such file; 'KALVERION.INI' exists beside it
-// (...)", "... permission denied (...)", "... it is a directory, not a file".
+// (...)", "... permission denied (...)", "... it is a directory, not a file",
+// "cannot be opened: too many levels of symbolic links" (the system's
+// words), "is not a regular file: it is a FIFO or pipe (...)".
 std::string FileProblemText(const FileProblem& problem);
+
+// What a name leads to that is no file, as the rest of a sentence: "is not
+// a regular file: it is a character device".
+std::string NotAFileText(SpecialFile special);
+
+// The names of the kinds in JSON: "missing", "noPermission", ...; "fifo",
+// "characterDevice", ...
+const char* OpenProblemName(OpenProblem problem);
+const char* SpecialFileName(SpecialFile special);
 
 // "section '', key 'DB_SYSTEM' or number 0"
 std::string LookupRequestText(const LookupRequest& request);

@@ -10,6 +10,13 @@
 #include <vector>
 
 #include "product_tree.h"
+#include "program_images.h"
+
+#ifdef _WIN32
+#include "long_path.h"
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -228,6 +235,120 @@ TEST_F(Launcher, StartsScriptsWhoseInterpreterRuns) {
         fs::permissions(tree_.Write("work/run/VESTROPA_SCRIPT.EXE", line + "\nexit 0\n"), fs::perms::owner_all,
                         fs::perm_options::add);
         EXPECT_EQ(Launch({"1", "2", "3"}).status, 0);
+    }
+}
+#endif
+
+#ifndef _WIN32
+// explain judges a program file as the kernel does: it neither promises a
+// start the launcher then fails nor denies one the launcher makes (Launch
+// compares them for every row). The files are the variant program's own
+// image with one thing changed, crafted images and scripts.
+TEST_F(Launcher, StartsWhatTheKernelStartsAndNothingElse) {
+    const std::string image = ReadFileBytes(VESTROPA_VARIANT_PROGRAM);
+    const auto entry = program_images::InterpreterEntry(image);
+    if (!entry) GTEST_SKIP() << "the variant program is linked statically: it has no program interpreter";
+    const std::string loader = image.substr(entry->first, entry->second - 1);
+    // The image with another program interpreter; one named relative to
+    // the working directory is looked for there.
+    const auto interpreted = [&](const std::string& name) { return program_images::WithInterpreter(image, name); };
+    const auto patched = [&](std::size_t at, char byte) {
+        std::string changed = image;
+        changed[at] = byte;
+        return changed;
+    };
+    fs::copy_file(loader, run_ / "L");
+    fs::copy_file(loader, run_ / "N");
+    fs::permissions(run_ / "N", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(run_ / "D");
+    tree_.Write("work/run/T", "not a program\n");
+    fs::permissions(run_ / "T", fs::perms::owner_all);
+    tree_.Write("work/run/W", "#!/bin/sh\nexec \"$@\"\n");
+    fs::permissions(run_ / "W", fs::perms::owner_all);
+    ASSERT_EQ(mkfifo((run_ / "VESTROPA_FIFO.EXE").c_str(), 0755), 0);
+    fs::create_symlink("VESTROPA_LOOP.EXE", run_ / "VESTROPA_LOOP.EXE");
+    const struct {
+        std::string what;
+        std::string name;   // the database system
+        std::string bytes;  // the program file; none: made above
+        int status;         // -1: whichever explain predicts
+    } rows[] = {
+        {"a class byte of 0", "CLASS", patched(4, '\0'), 0},
+        {"a class byte of 32-bit", "CLASS32", patched(4, '\1'), 0},
+        {"a byte-order byte of big-endian", "ORDER", patched(5, '\2'), 0},
+        {"a program interpreter that does not exist", "NOLOADER", interpreted("/nonexistent/ld.so"), 99},
+        {"a program interpreter named relative to the working directory", "RELATIVE", interpreted("./L"), 0},
+        {"a program interpreter that is not executable", "NOEXECLOADER", interpreted("./N"), 99},
+        {"a program interpreter that is a directory", "DIRLOADER", interpreted("./D"), 99},
+        {"a program interpreter that is no image", "TEXTLOADER", interpreted("./T"), 99},
+        {"a script whose #! line ends with CR LF", "CRLF", "#!/bin/sh\r\nexit 0\r\n", 99},
+        {"a script whose interpreter is a script", "NESTED", "#!./W /bin/true\n", 0},
+        {"a Windows program image", "WINDOWS", program_images::PeImage(program_images::PeShape()), 99},
+        // Started where the kernel has the 32-bit x86 loader, else not.
+        {"a static 32-bit x86 program", "X86", program_images::X86ExitImage(), -1},
+        {"a FIFO", "FIFO", "", 99},
+        {"a link loop", "LOOP", "", 99},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path program = run_ / ("VESTROPA_" + row.name + ".EXE");
+        if (!row.bytes.empty()) {
+            tree_.Write(program.lexically_relative(tree_.root()).string(), row.bytes);
+            fs::permissions(program, fs::perms::owner_all);
+        }
+        WriteDefaultConfig(row.name);
+        const ProcessResult result = Launch({"1", "2", "3"});
+        if (row.status >= 0) {
+            EXPECT_EQ(result.status, row.status);
+        }
+        // A started copy of the variant program reports; wait for it, so
+        // that it does not outlive the tree.
+        if (result.status == 0 && row.bytes.size() == image.size()) {
+            EXPECT_TRUE(AwaitReport());
+        }
+    }
+}
+#endif
+
+#ifdef _WIN32
+// explain judges a program file as CreateProcessW does (Launch compares
+// them for every row). The files are the variant program's own image with
+// one field of its headers changed.
+TEST_F(Launcher, StartsWhatWindowsStartsAndNothingElse) {
+    using program_images::PeField;
+    const std::string image = ReadFileBytes(VESTROPA_VARIANT_PROGRAM);
+    std::string dosProgram = "MZ";
+    dosProgram.resize(0x80, '\0');
+    const struct {
+        std::string what;
+        std::string name;
+        std::string bytes;
+        int status;
+    } rows[] = {
+        {"a GUI program", "GUI", WithPeField(image, PeField::kSubsystem, 2), 0},
+        {"a DLL", "DLL", WithPeField(image, PeField::kCharacteristics, 0x2022), 99},
+        {"an image for ARM64", "ARM64", WithPeField(image, PeField::kMachine, 0xAA64), 99},
+        // The 64-bit optional header does not go with x86.
+        {"an image for x86", "X86", WithPeField(image, PeField::kMachine, 0x014C), 99},
+        {"a native program", "NATIVE", WithPeField(image, PeField::kSubsystem, 1), 99},
+        {"a DOS program", "DOS", dosProgram, 99},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        tree_.Write("work/run/VESTROPA_" + row.name + ".EXE", row.bytes);
+        WriteDefaultConfig(row.name);
+        if (row.name == "NATIVE" && RunningUnderWine()) {
+            // Wine starts an image of the native subsystem, which Windows
+            // refuses ("cannot be run in Win32 mode"): explain judges as
+            // Windows does.
+            EXPECT_EQ(RunTool("explain", {"1", "2", "3"}).status, 99);
+            continue;
+        }
+        const ProcessResult result = Launch({"1", "2", "3"});
+        EXPECT_EQ(result.status, row.status);
+        if (result.status == 0) {
+            EXPECT_TRUE(AwaitReport());
+        }
     }
 }
 #endif

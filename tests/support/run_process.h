@@ -29,6 +29,15 @@ ProcessResult RunProcessWide(const std::string& program, const std::vector<std::
 ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& workingDirectory);
 
+// The status of a program that had not ended by its deadline: it was ended
+// by force (POSIX: SIGKILL; Windows: TerminateProcess).
+inline constexpr int kPastDeadline = -2;
+
+// Runs `program` like RunProcessWithErrors, but for `seconds` at most, so
+// that a program that hangs fails its test instead of stopping the run.
+ProcessResult RunProcessWithin(int seconds, const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& workingDirectory);
+
 // Runs `program` like RunProcessWithErrors with `input` on its standard
 // input, a pipe that ends after it.
 ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "run_process.h"
 
@@ -27,9 +28,26 @@ int WaitForExitStatus(pid_t child) {
     return exited ? WEXITSTATUS(status) : -1;
 }
 
+// WaitForExitStatus for `seconds` at most (0: no limit); then the child is
+// killed, and the status is kPastDeadline.
+int WaitForExitStatus(pid_t child, int seconds) {
+    if (seconds == 0 || child <= 0) return WaitForExitStatus(child);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return kPastDeadline;
+}
+
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
-                  bool withErrors, const std::string* input = nullptr) {
+                  bool withErrors, const std::string* input = nullptr, int seconds = 0) {
     char outputPath[] = "/tmp/vestropa-output-XXXXXX";
     const int output = mkstemp(outputPath);
     if (output < 0) return {-1, ""};
@@ -57,7 +75,7 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     }
     close(output);
     if (input != nullptr) close(inputEnds[0]);
-    const int status = WaitForExitStatus(child);
+    const int status = WaitForExitStatus(child, seconds);
 
     std::ifstream file(outputPath, std::ios::binary);
     std::ostringstream text;
@@ -76,6 +94,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& workingDirectory) {
     return Run(program, arguments, workingDirectory, {}, true);
+}
+
+ProcessResult RunProcessWithin(int seconds, const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& workingDirectory) {
+    return Run(program, arguments, workingDirectory, {}, true, nullptr, seconds);
 }
 
 ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,

@@ -58,10 +58,16 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
     return commandLine;
 }
 
-// Waits for the started process and collects what it wrote to `output`.
-ProcessResult Collect(const PROCESS_INFORMATION& process, HANDLE output) {
+// Waits for the started process, for `seconds` at most (0: no limit), and
+// collects what it wrote to `output`.
+ProcessResult Collect(const PROCESS_INFORMATION& process, HANDLE output, int seconds = 0) {
     CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const DWORD limit = seconds == 0 ? INFINITE : static_cast<DWORD>(seconds) * 1000;
+    const bool pastDeadline = WaitForSingleObject(process.hProcess, limit) == WAIT_TIMEOUT;
+    if (pastDeadline) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
     DWORD status = 0;
     const bool ran = GetExitCodeProcess(process.hProcess, &status) != 0;
     CloseHandle(process.hProcess);
@@ -74,6 +80,7 @@ ProcessResult Collect(const PROCESS_INFORMATION& process, HANDLE output) {
     DWORD count = 0;
     while (ReadFile(output, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
     CloseHandle(output);
+    if (pastDeadline) return {kPastDeadline, text};
     return {ran ? static_cast<int>(status) : -1, text};
 }
 
@@ -98,7 +105,7 @@ std::wstring Wide(const std::string& text) {
 // start the launcher.
 ProcessResult RunAnsi(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment,
-                      bool withErrors) {
+                      bool withErrors, int seconds = 0) {
     const HANDLE output = OpenOutputFile();
     if (output == INVALID_HANDLE_VALUE) return {-1, ""};
     std::string commandLine = CommandLine(arguments);
@@ -112,7 +119,7 @@ ProcessResult RunAnsi(const std::string& program, const std::vector<std::string>
         CloseHandle(output);
         return {-1, ""};
     }
-    return Collect(process, output);
+    return Collect(process, output, seconds);
 }
 
 }  // namespace
@@ -125,6 +132,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 ProcessResult RunProcessWithErrors(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& workingDirectory) {
     return RunAnsi(program, arguments, workingDirectory, {}, true);
+}
+
+ProcessResult RunProcessWithin(int seconds, const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& workingDirectory) {
+    return RunAnsi(program, arguments, workingDirectory, {}, true, seconds);
 }
 
 ProcessResult RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,

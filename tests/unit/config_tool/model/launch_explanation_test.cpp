@@ -122,9 +122,10 @@ TEST_F(ExplainLaunchTest, GivesTheVariantProgramTheLaunchersArguments) {
     const VariantProgramStep& step = *explanation.variantProgram;
     EXPECT_FALSE(step.namesFileInCurrentDirectory);
     EXPECT_EQ(step.path, "");
-    EXPECT_EQ(step.arguments, (std::vector<std::string>{"VESTROPA", "-user", kPlatformDefaultConfigPath, "x y"}));
+    // Argument 0 is the launcher's own, as its caller gave it: not told.
+    EXPECT_EQ(step.arguments, (std::vector<std::string>{"-user", kPlatformDefaultConfigPath, "x y"}));
     // The Windows launcher's own default path, and a quoted blank.
-    EXPECT_EQ(step.windowsCommandLine, R"(VESTROPA -user ..\..\Files\kalverion.ini "x y")");
+    EXPECT_EQ(step.windowsCommandLineAfterProgram, R"(-user ..\..\Files\kalverion.ini "x y")");
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// The words of what explain, get, show, check and set tell of files they
+// cannot read and of programs the system would not start.
+
+#include "explanation_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher.h"
+#include "messages.h"
+#include "program_output.h"
+#include "shell_quoting.h"
+
+namespace {
+
+TEST(FileProblemText, WordsEveryReason) {
+    const auto problem = [](OpenProblem open, SpecialFile special = SpecialFile::kNone, std::string message = "") {
+        return FileProblem{open, special, std::move(message), {}};
+    };
+    const struct {
+        FileProblem problem;
+        std::string text;
+    } rows[] = {
+        {problem(OpenProblem::kMissing), "cannot be opened: no such file"},
+        {{OpenProblem::kMissing, SpecialFile::kNone, "", {"KALVERION.INI"}},
+         "cannot be opened: no such file; " + QuoteText("KALVERION.INI") +
+             " exists beside it (file names are case-sensitive here)"},
+        {problem(OpenProblem::kNoPermission),
+         "cannot be opened: permission denied (this user may not read it or reach its directory)"},
+        {problem(OpenProblem::kIsDirectory), "cannot be opened: it is a directory, not a file"},
+        {problem(OpenProblem::kInUse), "cannot be opened: another program holds it open without sharing it"},
+        {problem(OpenProblem::kOther, SpecialFile::kNone, "too many levels of symbolic links"),
+         "cannot be opened: too many levels of symbolic links"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kFifo),
+         "is not a regular file: it is a FIFO or pipe (reading it would wait for a program to write to it)"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kCharacterDevice),
+         "is not a regular file: it is a character device"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kBlockDevice), "is not a regular file: it is a block device"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kSocket), "is not a regular file: it is a socket"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kOtherType), "is not a regular file"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsDevice),
+         "is not a disk file: it is a device (such as CON, NUL or COM1)"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsPipe),
+         "is not a disk file: it is a pipe (reading it would wait for a program to write to it)"},
+        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsOther), "is not a disk file"},
+        {problem(OpenProblem::kNone), "cannot be read (a read error)"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(FileProblemText(row.problem), row.text);
+}
+
+ProgramJudgement Judged(ProgramProblem problem) {
+    ProgramJudgement judgement;
+    judgement.problem = problem;
+    judgement.path = "./VESTROPA_X.EXE";
+    return judgement;
+}
+
+TEST(ProgramProblemText, WordsEveryReason) {
+    ProgramJudgement mode = Judged(ProgramProblem::kNotExecutable);
+    mode.mode = 0644;
+    ProgramJudgement loop = Judged(ProgramProblem::kUnreachable);
+    loop.systemMessage = "too many levels of symbolic links";
+    ProgramJudgement unreadable = Judged(ProgramProblem::kUnreadable);
+    unreadable.systemMessage = "permission denied";
+    ProgramJudgement object = Judged(ProgramProblem::kElfNotProgram);
+    object.elfType = 1;
+    ProgramJudgement machine = Judged(ProgramProblem::kElfMachine);
+    machine.machine = 183;
+    machine.systemMachine = 62;
+    ProgramJudgement crlf = Judged(ProgramProblem::kScriptCarriageReturn);
+    crlf.interpreter = "/bin/sh\r";
+    ProgramJudgement arm = Judged(ProgramProblem::kPeMachine);
+    arm.machine = 0xAA64;
+    ProgramJudgement native = Judged(ProgramProblem::kPeSubsystem);
+    native.subsystem = 1;
+    const struct {
+        ProgramJudgement judgement;
+        std::string text;
+    } rows[] = {
+        {Judged(ProgramProblem::kMissing), "it does not exist"},
+        {loop, "it cannot be reached: too many levels of symbolic links"},
+        {Judged(ProgramProblem::kDirectory), "it is a directory"},
+        {Judged(ProgramProblem::kNotRegularFile), "it is not a regular file (a FIFO, a device or a socket)"},
+        {mode, "it is not executable for this user (mode 0644)"},
+        {Judged(ProgramProblem::kNoExecMount), "it lies on a file system mounted noexec, which starts no programs"},
+        {unreadable, "it cannot be read here to judge it (permission denied)"},
+        {Judged(ProgramProblem::kNoProgram), "it is neither a program image nor a script with a #! line"},
+        {Judged(ProgramProblem::kWindowsImage), "it is a Windows program image, which this system does not run"},
+        {object, "it is an ELF file but no program: a relocatable object file"},
+        {machine, "it is a program image for AArch64 (ELF machine 183), not for this machine, x86-64 (ELF machine 62)"},
+        {Judged(ProgramProblem::kElfHeaders),
+         "it is a program image whose program headers the system cannot read (damaged or cut short)"},
+        {Judged(ProgramProblem::kElfInterpreterEntry),
+         "it is a program image whose program-interpreter entry (PT_INTERP) is damaged"},
+        {Judged(ProgramProblem::kNoElfImage), "it is no ELF program image"},
+        {Judged(ProgramProblem::kScriptNoInterpreter), "it is a script whose #! line names no interpreter"},
+        {Judged(ProgramProblem::kScriptLineCut),
+         "it is a script whose #! line does not end within the 256 bytes the system reads of it, so the interpreter's "
+         "name is cut"},
+        {crlf,
+         "it is a script whose #! line ends with CR LF: the system takes the CR for part of the interpreter's "
+         "name, " +
+             QuoteText("/bin/sh\r") + ", which does not exist; save the script with LF line ends"},
+        {Judged(ProgramProblem::kTooManyInterpreters),
+         "it would be the sixth interpreter in a row, more than the system follows in one start"},
+        {Judged(ProgramProblem::kNoImage), "it is no program image (it does not begin with \"MZ\")"},
+        {Judged(ProgramProblem::kDosProgram),
+         "it is a DOS or 16-bit program (no PE header), which this Windows does not run"},
+        {Judged(ProgramProblem::kDll), "it is a DLL, not a program"},
+        {Judged(ProgramProblem::kNotExecutableImage),
+         "it is a program image not marked executable (an object file, or a link that failed)"},
+        {arm, "it is a program image for ARM64 (machine 0xAA64), which this Windows does not run"},
+        {native,
+         "it is a program image for the native subsystem (1), which drivers and system processes use, which Windows "
+         "does not start as a process"},
+        {Judged(ProgramProblem::kPeDamaged), "it is a program image cut short or damaged"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ProgramProblemText(row.judgement), row.text);
+}
+
+// Each file on the way names the next; the last one is what fails.
+TEST(ProgramProblemText, FollowsTheFilesOnTheWay) {
+    ProgramJudgement judgement = Judged(ProgramProblem::kMissing);
+    judgement.via = {{"./VESTROPA_X.EXE", ProgramLink::kScriptInterpreter},
+                     {"/usr/bin/tool", ProgramLink::kElfInterpreter}};
+    judgement.path = "/lib/ld.so";
+    EXPECT_EQ(ProgramProblemText(judgement), "it is a script whose #! line names the interpreter " +
+                                                 QuoteText("/usr/bin/tool") +
+                                                 ", which is a program image whose program interpreter is " +
+                                                 QuoteText("/lib/ld.so") + ", which does not exist");
+    judgement.via = {{"./VESTROPA_X.EXE", ProgramLink::kFormatHandler}};
+    judgement.path = "/usr/bin/wine";
+    EXPECT_EQ(ProgramProblemText(judgement), "it is of a format registered with binfmt_misc, whose handler is " +
+                                                 QuoteText("/usr/bin/wine") + ", which does not exist");
+}
+
+// A run that reaches the variant program: argument 0 of the child is the
+// launcher's own, which the caller chose, so it is named, not shown.
+TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
+    const LaunchExplanation explanation = [] {
+        LaunchExplanation made;
+        made.arguments = {"VESTROPA", "1", "kalverion.ini", "two words"};
+        made.enoughArguments = true;
+        made.configFile = ConfigFileStep{"kalverion.ini",
+                                         "kalverion",
+                                         ".ini",
+                                         ConfigFileNameVerdict::kConfigFileName,
+                                         "kalverion.ini",
+                                         "/p/kalverion.ini",
+                                         true,
+                                         std::nullopt,
+                                         {}};
+        VariantProgramStep program;
+        program.value = program.dbSystemName = "X";
+        program.programName = "VESTROPA_X.EXE";
+        program.namesFileInCurrentDirectory = true;
+        program.path = "./VESTROPA_X.EXE";
+        program.absolutePath = "/p/VESTROPA_X.EXE";
+        program.exists = program.startable = true;
+        program.program.subsystem = kPeSubsystemGui;
+        program.arguments = {"1", "kalverion.ini", "two words"};
+        program.windowsCommandLineAfterProgram = "1 kalverion.ini \"two words\"";
+        made.variantProgram = program;
+        made.status = 0;
+        return made;
+    }();
+    const std::string text = ExplanationText(explanation);
+    for (const std::string& line : std::vector<std::string>{
+             "  it exists and can be started; it is a GUI program (Windows GUI subsystem), not a console program\n",
+             "child arguments: the launcher's argument 0 as its caller gave it, then " + QuoteText("1") + " " +
+                 QuoteText("kalverion.ini") + " " + QuoteText("two words") + "\n",
+             "child command line on Windows: the launcher's argument 0 (in double quotes if it holds a blank or tab), "
+             "a blank, then " +
+                 QuoteText("1 kalverion.ini \"two words\"") + "\n",
+         }) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+    }
+    const std::string json = ExplanationJson(explanation);
+    EXPECT_NE(json.find(R"("childArguments":[null,"1","kalverion.ini","two words"])"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("windowsCommandLineAfterProgram":"1 kalverion.ini \"two words\"")"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("subsystem":"gui")"), std::string::npos) << json;
+}
+
+// A FIFO or a device the launcher would read: no status can be told.
+TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
+    LaunchExplanation explanation;
+    explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
+    explanation.enoughArguments = true;
+    explanation.configFile = ConfigFileStep{"kalverion.ini",
+                                            "kalverion",
+                                            ".ini",
+                                            ConfigFileNameVerdict::kConfigFileName,
+                                            "kalverion.ini",
+                                            "/p/kalverion.ini",
+                                            false,
+                                            FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}},
+                                            {}};
+    const std::string text = ExplanationText(explanation);
+    EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
+                        "writes to it, then read that\nstatus: cannot be told: it depends on what the launcher reads "
+                        "from the configuration file\n"),
+              std::string::npos)
+        << text;
+    const std::string json = ExplanationJson(explanation);
+    EXPECT_NE(json.find(R"("problem":{"kind":"notAFile","fileType":"fifo","launcherReadsIt":true,)"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("status":null,"message":"")"), std::string::npos) << json;
+}
+
+}  // namespace
