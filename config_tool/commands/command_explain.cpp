@@ -10,12 +10,15 @@ int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& o
     // come first and the first other argument (or "--") ends them.
     bool json = false;
     bool utf8 = false;
+    bool showSecrets = false;
     std::size_t first = 0;
     for (; first < arguments.size(); ++first) {
         if (arguments[first] == "--json") {
             json = true;
         } else if (arguments[first] == "--utf8") {
             utf8 = true;
+        } else if (arguments[first] == "--show-secrets") {
+            showSecrets = true;
         } else {
             if (arguments[first] == "--") ++first;
             break;
@@ -24,6 +27,6 @@ int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& o
     ChooseOutputText(json || utf8, out, err);
     const LaunchExplanation explanation =
         ExplainLaunch(std::vector<std::string>(arguments.begin() + static_cast<long>(first), arguments.end()));
-    out << (json ? ExplanationJson(explanation) : ExplanationText(explanation));
+    out << (json ? ExplanationJson(explanation, showSecrets) : ExplanationText(explanation, showSecrets));
     return explanation.status.value_or(kLaunchCannotBeTold);
 }

@@ -6,13 +6,15 @@
 namespace {
 
 constexpr CommandHelp kCommandHelp[] = {
-    {"explain", "explain [--json] [--] ARG1 ARG2 ARG3 ...",
+    {"explain", "explain [--json] [--show-secrets] [--] ARG1 ARG2 ARG3 ...",
      R"(      What VESTROPA would do, run here with these arguments, and why: the
-      configuration file (kept or replaced), the record it takes, the
-      database system and its program, whether that program exists and can
-      be started, and the command line it would get. Ends with the status
-      the launcher would end with (0, 1 or 99). Its own options come first;
-      the first other argument, or "--", ends them.
+      configuration file (kept or replaced, or why it does not open), the
+      record it takes, the database system and its program, whether that
+      program exists and the system can start it (or why not), and the
+      command line it would get. Ends with the status the launcher would end
+      with (0, 1 or 99), or 3 where that cannot be told (a FIFO or device the
+      launcher would read, a program this user cannot read). Its own options
+      come first; the first other argument, or "--", ends them.
 )"},
     {"show", "show FILE [--show-secrets] [--json]",
      R"(      Every record in file order, its value deciphered, printed as it is

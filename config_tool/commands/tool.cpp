@@ -31,7 +31,10 @@ bool AsksForHelp(const Command& command, const std::vector<std::string>& argumen
         const std::string& argument = arguments[i];
         if (argument == "--") return false;
         if (IsHelpOption(argument)) return true;
-        if (command.leadingOptionsOnly && argument != "--json") return false;
+        if (command.leadingOptionsOnly && argument != "--json" && argument != "--utf8" &&
+            argument != "--show-secrets") {
+            return false;
+        }
     }
     return false;
 }

@@ -81,7 +81,25 @@ std::string RecordText(const std::optional<RecordStep>& record) {
            ": the launcher takes the first record with " + request + "\n";
 }
 
-std::string VariantProgramText(const VariantProgramStep& step) {
+// The launcher's record is a secret: its value, the program named after it
+// and every path or reason that would name that program are left out.
+std::string MaskedVariantProgramText(const VariantProgramStep& step) {
+    std::string text = RecordText(step.record) + "database system: " + kSecretMask +
+                       ", variant program: " + kSecretMask + " (a secret: --show-secrets shows them)\n";
+    if (!step.namesFileInCurrentDirectory) return text + "  it names no file in the current directory\n";
+    if (!step.exists) return text + "  it does not exist in the current directory\n";
+    if (step.program.problem == ProgramProblem::kUnreadable) {
+        return text + "  it exists, but whether the system can start it cannot be told\n";
+    }
+    if (!step.startable) return text + "  it exists but the system cannot start it\n";
+    return text +
+           "  it exists and can be started\nchild arguments: the launcher's argument 0 as its caller gave it, "
+           "then " +
+           QuoteList(step.arguments) + "\n";
+}
+
+std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets) {
+    if (step.record && Masked(step.record->record, showSecrets)) return MaskedVariantProgramText(step);
     std::string text = RecordText(step.record) + "database system: " + QuoteFileText(step.value);
     text += step.value == step.dbSystemName ? " (used as it is)\n"
                                             : ", mapped to " + QuoteFileText(step.dbSystemName) + "\n";
@@ -160,24 +178,28 @@ std::string RecordJson(const RecordStep& record) {
     return json + "}";
 }
 
-void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step) {
+void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step, bool showSecrets) {
+    // A secret's value, and every name and path made of it, are null.
+    const bool masked = step.record && Masked(step.record->record, showSecrets);
+    const auto shown = [&](const std::string& value) { return masked ? std::string("null") : value; };
     AppendJsonMember(json, "record", step.record ? RecordJson(*step.record) : "null");
     std::string system = "{";
-    AppendJsonMember(&system, "value", JsonFileText(step.value));
-    AppendJsonMember(&system, "name", JsonFileText(step.dbSystemName));
-    AppendJsonMember(&system, "mapped", JsonBool(step.value != step.dbSystemName));
+    AppendJsonMember(&system, "value", shown(JsonFileText(step.value)));
+    AppendJsonMember(&system, "name", shown(JsonFileText(step.dbSystemName)));
+    AppendJsonMember(&system, "mapped", shown(JsonBool(step.value != step.dbSystemName)));
+    AppendJsonMember(&system, "masked", JsonBool(masked));
     AppendJsonMember(json, "databaseSystem", system + "}");
     std::string program = "{";
-    AppendJsonMember(&program, "name", JsonFileText(step.programName));
+    AppendJsonMember(&program, "name", shown(JsonFileText(step.programName)));
     AppendJsonMember(&program, "namesFileInCurrentDirectory", JsonBool(step.namesFileInCurrentDirectory));
-    AppendJsonMember(&program, "path", step.namesFileInCurrentDirectory ? JsonString(step.path) : "null");
+    AppendJsonMember(&program, "path", step.namesFileInCurrentDirectory ? shown(JsonString(step.path)) : "null");
     AppendJsonMember(&program, "absolutePath",
-                     step.namesFileInCurrentDirectory ? JsonString(step.absolutePath) : "null");
+                     step.namesFileInCurrentDirectory ? shown(JsonString(step.absolutePath)) : "null");
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
     const bool cannotTell = step.exists && step.program.problem == ProgramProblem::kUnreadable;
     AppendJsonMember(&program, "startable", cannotTell ? "null" : JsonBool(step.startable));
     std::string problem = "null";
-    if (step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone) {
+    if (!masked && step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone) {
         problem = "{";
         AppendJsonMember(&problem, "kind", JsonString(ProgramProblemName(step.program.problem)));
         AppendJsonMember(&problem, "file", JsonString(step.program.path));
@@ -185,7 +207,7 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step)
         problem += "}";
     }
     AppendJsonMember(&program, "problem", problem);
-    AppendJsonMember(&program, "namesInOtherCase", JsonStrings(step.namesInOtherCase));
+    AppendJsonMember(&program, "namesInOtherCase", shown(JsonStrings(step.namesInOtherCase)));
     AppendJsonMember(&program, "subsystem",
                      step.startable && step.program.subsystem == kPeSubsystemGui       ? "\"gui\""
                      : step.startable && step.program.subsystem == kPeSubsystemConsole ? "\"console\""
@@ -203,13 +225,13 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step)
 
 }  // namespace
 
-std::string ExplanationText(const LaunchExplanation& explanation) {
+std::string ExplanationText(const LaunchExplanation& explanation, bool showSecrets) {
     const std::size_t given = explanation.arguments.size() - 1;
     std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
                        (given == 1 ? " argument" : " arguments") + " after the program name: " +
                        (explanation.enoughArguments ? "enough" : "at least 3 are needed") + "\n";
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
-    if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram);
+    if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram, showSecrets);
     if (!explanation.status) {
         return text + (explanation.variantProgram
                            ? "status: cannot be told: the system judges the variant program by bytes this user "
@@ -222,13 +244,13 @@ std::string ExplanationText(const LaunchExplanation& explanation) {
                                                : ", after the message " + QuoteText(explanation.message) + "\n");
 }
 
-std::string ExplanationJson(const LaunchExplanation& explanation) {
+std::string ExplanationJson(const LaunchExplanation& explanation, bool showSecrets) {
     std::string json = "{";
     AppendJsonMember(&json, "arguments", JsonStrings(explanation.arguments));
     AppendJsonMember(&json, "enoughArguments", JsonBool(explanation.enoughArguments));
     AppendJsonMember(&json, "configFile", explanation.configFile ? ConfigFileJson(*explanation.configFile) : "null");
     if (explanation.variantProgram) {
-        AppendVariantProgramJson(&json, *explanation.variantProgram);
+        AppendVariantProgramJson(&json, *explanation.variantProgram, showSecrets);
     } else {
         for (const char* name :
              {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLineAfterProgram"}) {

@@ -80,7 +80,7 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAMissingVariantProgram) {
     EXPECT_EQ(json.status, 99);
     for (const std::string& part : std::vector<std::string>{
              R"("kept":false,"replacedFor":"stem")",
-             R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false})",
+             R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false,"masked":false})",
              R"("variantProgram":{"name":"VESTROPA_ORACLE.EXE","namesFileInCurrentDirectory":true,"path":")",
              R"("exists":false,"startable":false,"problem":{"kind":"missing","file":")",
              // Argument 0 is the launcher's own: unknown here.

@@ -60,8 +60,8 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         {{"set", "--help"}, "set FILE [SELECTOR...]"},
         {{"get", "f", "-h"}, "get FILE [SELECTOR...] [--json]"},
         {{"decipher", "--help"}, "decipher HEX"},
-        {{"explain", "--help"}, "explain [--json] [--] ARG1"},
-        {{"explain", "--json", "-h"}, "explain [--json] [--] ARG1"},
+        {{"explain", "--help"}, "explain [--json] [--show-secrets] [--] ARG1"},
+        {{"explain", "--json", "-h"}, "explain [--json] [--show-secrets] [--] ARG1"},
         {{"help", "set"}, "set FILE [SELECTOR...]"},
         {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json]"},
     };

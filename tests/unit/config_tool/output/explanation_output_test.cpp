@@ -166,7 +166,7 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
         made.status = 0;
         return made;
     }();
-    const std::string text = ExplanationText(explanation);
+    const std::string text = ExplanationText(explanation, false);
     for (const std::string& line : std::vector<std::string>{
              "  it exists and can be started; it is a GUI program (Windows GUI subsystem), not a console program\n",
              "child arguments: the launcher's argument 0 as its caller gave it, then " + QuoteText("1") + " " +
@@ -177,7 +177,7 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
          }) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
     }
-    const std::string json = ExplanationJson(explanation);
+    const std::string json = ExplanationJson(explanation, false);
     EXPECT_NE(json.find(R"("childArguments":[null,"1","kalverion.ini","two words"])"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("windowsCommandLineAfterProgram":"1 kalverion.ini \"two words\"")"), std::string::npos)
         << json;
@@ -198,16 +198,52 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
                                             false,
                                             FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}},
                                             {}};
-    const std::string text = ExplanationText(explanation);
+    const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
                         "writes to it, then read that\nstatus: cannot be told: it depends on what the launcher reads "
                         "from the configuration file\n"),
               std::string::npos)
         << text;
-    const std::string json = ExplanationJson(explanation);
+    const std::string json = ExplanationJson(explanation, false);
     EXPECT_NE(json.find(R"("problem":{"kind":"notAFile","fileType":"fifo","launcherReadsIt":true,)"), std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("status":null,"message":"")"), std::string::npos) << json;
+}
+
+// Where the launcher's own record is a secret, the database system and
+// every name and path made of it would tell it.
+TEST(ExplanationText, MasksTheLaunchersRecordWhenItIsASecret) {
+    LaunchExplanation explanation;
+    explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
+    explanation.enoughArguments = true;
+    VariantProgramStep program;
+    FileRecord record;
+    record.key = "DB_PASSWORD";
+    record.secret = true;
+    record.launchersRecord = true;
+    program.record = RecordStep{record, false, false, true};
+    program.value = program.dbSystemName = "Tr0ub4dor";
+    program.programName = "VESTROPA_Tr0ub4dor.EXE";
+    program.namesFileInCurrentDirectory = true;
+    program.path = "./VESTROPA_Tr0ub4dor.EXE";
+    program.absolutePath = "/p/VESTROPA_Tr0ub4dor.EXE";
+    program.namesInOtherCase = {"vestropa_tr0ub4dor.exe"};
+    program.exists = program.startable = false;
+    program.program.problem = ProgramProblem::kMissing;
+    explanation.variantProgram = program;
+    explanation.status = 99;
+    for (const std::string& masked : {ExplanationText(explanation, false), ExplanationJson(explanation, false)}) {
+        EXPECT_EQ(masked.find("Tr0ub4dor"), std::string::npos) << masked;
+        EXPECT_EQ(masked.find("tr0ub4dor"), std::string::npos) << masked;
+    }
+    EXPECT_NE(ExplanationText(explanation, false)
+                  .find("database system: ********, variant program: ******** (a secret: --show-secrets shows them)\n"
+                        "  it does not exist in the current directory\n"),
+              std::string::npos)
+        << ExplanationText(explanation, false);
+    EXPECT_NE(ExplanationJson(explanation, false).find(R"("value":null,"name":null,"mapped":null,"masked":true)"),
+              std::string::npos);
+    EXPECT_NE(ExplanationText(explanation, true).find("Tr0ub4dor"), std::string::npos);
 }
 
 }  // namespace
