@@ -3,7 +3,7 @@
 #include <string>
 
 #include "secret_input.h"
-#include "system_message.h"
+#include "system_message_win32.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -16,16 +16,6 @@ std::string CodePageToInternal(const std::string& bytes, UINT codePage) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
     return NarrowText(wide.data(), wide.size());
-}
-
-std::string ErrorText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string narrow = SystemMessageInSentence(length > 0 ? NarrowText(text, length) : std::string());
-    LocalFree(text);
-    return narrow.empty() ? "error " + std::to_string(error) : narrow;
 }
 
 bool IsConsole(HANDLE handle) {
@@ -67,7 +57,7 @@ bool PlatformReadStandardInput(std::string* text, bool utf8, std::string* reason
         if (ReadFile(input, buffer, sizeof buffer, &count, nullptr) == 0) {
             const DWORD error = GetLastError();
             if (error == ERROR_BROKEN_PIPE) break;  // the writing end is closed: the end of the input
-            *reason = ErrorText(error);
+            *reason = SystemErrorText(error);
             return false;
         }
         if (count == 0) break;

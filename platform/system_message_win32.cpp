@@ -1,6 +1,6 @@
 #include "system_message_win32.h"
 
-#include "replacement_file.h"
+#include "system_message.h"
 #include "wide_text_win32.h"
 
 std::string SystemErrorText(DWORD error) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,20 @@
 #include "shell_quoting.h"
 
 namespace {
+
+// Argument 2 "kalverion.ini", kept; it opens, or not for `problem`.
+ConfigFileStep KeptConfigFile(std::optional<FileProblem> problem = std::nullopt) {
+    const bool opens = !problem;
+    return ConfigFileStep{"kalverion.ini",
+                          "kalverion",
+                          ".ini",
+                          ConfigFileNameVerdict::kConfigFileName,
+                          "kalverion.ini",
+                          "/p/kalverion.ini",
+                          opens,
+                          std::move(problem),
+                          {}};
+}
 
 TEST(FileProblemText, WordsEveryReason) {
     const auto problem = [](OpenProblem open, SpecialFile special = SpecialFile::kNone, std::string message = "") {
@@ -143,15 +158,7 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
         LaunchExplanation made;
         made.arguments = {"VESTROPA", "1", "kalverion.ini", "two words"};
         made.enoughArguments = true;
-        made.configFile = ConfigFileStep{"kalverion.ini",
-                                         "kalverion",
-                                         ".ini",
-                                         ConfigFileNameVerdict::kConfigFileName,
-                                         "kalverion.ini",
-                                         "/p/kalverion.ini",
-                                         true,
-                                         std::nullopt,
-                                         {}};
+        made.configFile = KeptConfigFile();
         VariantProgramStep program;
         program.value = program.dbSystemName = "X";
         program.programName = "VESTROPA_X.EXE";
@@ -189,15 +196,7 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
     explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
     explanation.enoughArguments = true;
-    explanation.configFile = ConfigFileStep{"kalverion.ini",
-                                            "kalverion",
-                                            ".ini",
-                                            ConfigFileNameVerdict::kConfigFileName,
-                                            "kalverion.ini",
-                                            "/p/kalverion.ini",
-                                            false,
-                                            FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}},
-                                            {}};
+    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}});
     const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
                         "writes to it, then read that\nstatus: cannot be told: it depends on what the launcher reads "
