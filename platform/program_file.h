@@ -26,7 +26,8 @@ enum class ProgramProblem {
     // POSIX:
     kWindowsImage,          // a Windows program image ("MZ")
     kElfNotProgram,         // an ELF file of another type (`elfType`: 1 relocatable object, 4 core dump)
-    kElfMachine,            // an ELF image for `machine`, not one this system runs (`systemMachine`)
+    kElfMachine,            // an ELF image for `machine`, not one this system runs (`systemMachine`);
+                            // `layoutBits` where the kernel was asked and refused
     kElfHeaders,            // its program headers are none the system reads
     kElfInterpreterEntry,   // its program-interpreter entry (PT_INTERP) is malformed
     kNoElfImage,            // named as a program interpreter, but no ELF image
@@ -42,6 +43,9 @@ enum class ProgramProblem {
     kPeMachine,           // an image for `machine`, which this Windows does not run
     kPeSubsystem,         // an image for `subsystem`, which is not started as a process
     kPeDamaged,           // its headers are cut short or out of bounds
+    // An image for `machine` (POSIX: in `layoutBits`), and whether this
+    // system runs those cannot be told: asking failed (`systemMessage`).
+    kMachineUnknown,
 };
 
 // How a file on the way names the next one the system opens.
@@ -68,23 +72,33 @@ struct ProgramJudgement {
     std::string path;                 // the file the problem is about (the program for kNone)
     unsigned mode = 0;                // kNotExecutable: its permission bits
     std::uint16_t machine = 0;        // kElfMachine, kPeMachine: the image's machine number
-    std::uint16_t systemMachine = 0;  // kElfMachine: this system's
+    std::uint16_t systemMachine = 0;  // kElfMachine: this system's, 0 where unknown
+    unsigned layoutBits = 0;          // kElfMachine (asked), kMachineUnknown on POSIX: 32 or 64
     std::uint16_t elfType = 0;        // kElfNotProgram
     // kPeSubsystem; for kNone on Windows the subsystem it starts in (2 GUI,
     // 3 console).
     std::uint16_t subsystem = 0;
     std::string interpreter;    // kScriptCarriageReturn: the name as the system reads it, CR included
-    std::string systemMessage;  // kUnreachable, kUnreadable
+    std::string systemMessage;  // kUnreachable, kUnreadable, kMachineUnknown
 };
+
+// Whether the system would start it cannot be told here: the file cannot be
+// read to judge it, or the system could not be asked whether it runs
+// images of its kind.
+inline bool JudgementCannotTell(const ProgramJudgement& judgement) {
+    return judgement.problem == ProgramProblem::kUnreadable || judgement.problem == ProgramProblem::kMachineUnknown;
+}
 
 // The system's judgement of the file at `path`, as far as it can be told
 // without starting it:
 //   POSIX:   as the kernel's execve judges it before the start cannot fail
 //            any more: a regular file this user may execute, then an ELF
-//            image for this machine whose program interpreter passes the
-//            same checks, a "#!" script whose interpreter passes them, or a
-//            file of a format registered with binfmt_misc;
+//            image for a machine the kernel runs whose program interpreter
+//            passes the same checks, a "#!" script whose interpreter passes
+//            them, or a file of a format registered with binfmt_misc;
 //   Windows: as CreateProcessW judges it: a program image ("MZ" and "PE")
 //            marked executable, no DLL, for a machine this Windows runs,
 //            for the GUI or console subsystem.
+// Which machines the system runs beside its own is asked of it, at most
+// once for each in a run, never by starting the program judged.
 ProgramJudgement PlatformJudgeProgram(const char* path);

@@ -8,16 +8,16 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "loader_probe_posix.h"
 #include "program_file.h"
 #include "program_image.h"
 #include "replacement_file.h"
 
 namespace {
-
-constexpr std::uint16_t kElfMachineX86 = 3;
-constexpr std::uint16_t kElfMachineX86_64 = 62;
 
 class SystemFiles final : public ProgramFiles {
 public:
@@ -78,25 +78,32 @@ std::string FileText(const std::string& path, std::size_t limit = 4096) {
 }
 
 // The kernel's native ELF loader takes the machine of this program's own
-// image, in its class. Where /proc is not there to tell, none is known.
-void AddLoaders(PosixSystem* system) {
+// image, in its layout. Where /proc is not there to tell, none is known and
+// the kernel is asked about every image.
+std::optional<ElfLoader> OwnLoader(bool littleEndian) {
     const std::string own = FileText("/proc/self/exe", 20);
-    if (own.size() < 20 || own[0] != '\x7F' || own.compare(1, 3, "ELF") != 0) return;
-    std::uint16_t machine;
-    std::memcpy(&machine, own.data() + 18, sizeof machine);
-    system->loaders.push_back({machine, own[4] == 2});
-    // A kernel with the 32-bit x86 loader shows /proc/sys/abi/vsyscall32;
-    // it can be switched off at boot (ia32_emulation=0) all the same.
-    if (machine == kElfMachineX86_64 && access("/proc/sys/abi/vsyscall32", F_OK) == 0) {
-        const std::string commandLine = FileText("/proc/cmdline");
-        bool off = false;
-        for (const char* setting : {"ia32_emulation=0", "ia32_emulation=n", "ia32_emulation=N", "ia32_emulation=false",
-                                    "ia32_emulation=off"}) {
-            const std::size_t at = commandLine.find(setting);
-            off = off || (at != std::string::npos && (at == 0 || commandLine[at - 1] == ' '));
-        }
-        if (!off) system->loaders.push_back({kElfMachineX86, false});
+    if (own.size() < 20 || own[0] != '\x7F' || own.compare(1, 3, "ELF") != 0) return std::nullopt;
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint16_t>(static_cast<unsigned char>(own[at])); };
+    const auto machine = static_cast<std::uint16_t>(littleEndian ? byte(18) | byte(19) << 8 : byte(18) << 8 | byte(19));
+    return ElfLoader{machine, own[4] == 2};
+}
+
+// The kernel's answers, each asked once a run.
+LoaderAnswer AskKernelOnce(const ElfLoader& loader, bool littleEndian, std::string* reason) {
+    struct Asked {
+        ElfLoader loader;
+        LoaderAnswer answer;
+        std::string reason;
+    };
+    static std::vector<Asked> asked;
+    for (const Asked& earlier : asked) {
+        if (earlier.loader != loader) continue;
+        *reason = earlier.reason;
+        return earlier.answer;
     }
+    const LoaderAnswer answer = AskKernelForLoader(loader, littleEndian, reason);
+    asked.push_back({loader, answer, *reason});
+    return answer;
 }
 
 // The formats registered with binfmt_misc, where it is mounted and enabled.
@@ -119,7 +126,10 @@ void AddFormats(PosixSystem* system) {
 ProgramJudgement PlatformJudgeProgram(const char* path) {
     PosixSystem system;
     system.littleEndian = std::endian::native == std::endian::little;
-    AddLoaders(&system);
+    system.own = OwnLoader(system.littleEndian);
+    system.askKernel = [littleEndian = system.littleEndian](const ElfLoader& loader, std::string* reason) {
+        return AskKernelOnce(loader, littleEndian, reason);
+    };
     AddFormats(&system);
     return JudgePosixProgram(path, system, SystemFiles());
 }

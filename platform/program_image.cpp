@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -241,16 +242,15 @@ private:
             judge_.judgement().elfType = static_cast<std::uint16_t>(type);
             return judge_.Fail(ProgramProblem::kElfNotProgram, path);
         }
-        const ElfLoader* loader = LoaderFor(head.bytes, path);
-        if (loader == nullptr) return false;
+        ElfLoader loader{0, true};
         std::vector<unsigned char> headers;
-        if (!ReadProgramHeaders(path, head.bytes, *loader, &headers)) return false;
-        const std::size_t entrySize = loader->wide ? 56 : 32;
+        if (!TakenBy(path, head.bytes, &loader, &headers)) return false;
+        const std::size_t entrySize = loader.wide ? 56 : 32;
         for (std::size_t at = 0; at + entrySize <= headers.size(); at += entrySize) {
             const unsigned char* entry = headers.data() + at;
             if (Number(entry, 4) != kProgramHeaderInterpreter) continue;
-            const std::uint64_t offset = loader->wide ? Number(entry + 8, 8) : Number(entry + 4, 4);
-            const std::uint64_t size = loader->wide ? Number(entry + 32, 8) : Number(entry + 16, 4);
+            const std::uint64_t offset = loader.wide ? Number(entry + 8, 8) : Number(entry + 4, 4);
+            const std::uint64_t size = loader.wide ? Number(entry + 32, 8) : Number(entry + 16, 4);
             if (size > kLongestInterpreterEntry || size < 2) {
                 return judge_.Fail(ProgramProblem::kElfInterpreterEntry, path);
             }
@@ -261,25 +261,48 @@ private:
             if (bytes.back() != 0) return judge_.Fail(ProgramProblem::kElfInterpreterEntry, path);
             const std::string interpreter(reinterpret_cast<const char*>(bytes.data()));
             judge_.Pass(path, ProgramLink::kElfInterpreter);
-            return judge_.Opens(interpreter) && InterpreterLoads(interpreter, *loader);
+            return judge_.Opens(interpreter) && InterpreterLoads(interpreter, loader);
         }
         return true;
     }
 
-    // The loader whose machine the image names; none fails.
-    const ElfLoader* LoaderFor(const unsigned char* header, const std::string& path) {
+    // The loader that takes the image, and its program headers, in the
+    // kernel's order. The native loader (this program's own) takes an image
+    // of its machine whose program headers it reads in its layout. Any other
+    // loader, for the image's machine in the layout its class byte names, is
+    // one the kernel may or may not have: no file tells, so the kernel is
+    // asked. An image of the native machine in the other layout (x32 on
+    // x86-64) goes on to that loader where the native one cannot read it.
+    bool TakenBy(const std::string& path, const unsigned char* header, ElfLoader* loader,
+                 std::vector<unsigned char>* headers) {
         const auto machine = static_cast<std::uint16_t>(Number(header + 18, 2));
-        if (system_.loaders.empty()) {
-            unknownSystem_ = {machine, header[4] == 2};
-            return &unknownSystem_;
+        const ElfLoader named{machine, header[4] == 2};
+        const std::optional<ElfLoader>& own = system_.own;
+        const bool ownMachine = own && own->machine == machine;
+        if (ownMachine) {
+            *loader = *own;
+            if (ReadProgramHeaders(path, header, *own, headers)) return true;
+            if (judge_.judgement().problem != ProgramProblem::kElfHeaders || named == *own) return false;
         }
-        for (const ElfLoader& loader : system_.loaders) {
-            if (loader.machine == machine) return &loader;
+        std::string reason;
+        const LoaderAnswer answer = system_.askKernel ? system_.askKernel(named, &reason) : LoaderAnswer::kCannotTell;
+        switch (answer) {
+            case LoaderAnswer::kRuns: *loader = named; return ReadProgramHeaders(path, header, named, headers);
+            case LoaderAnswer::kRefuses:
+                // The native loader's finding stands: it read the image and failed.
+                if (ownMachine) return judge_.Fail(ProgramProblem::kElfHeaders, path);
+                judge_.judgement().systemMachine = own ? own->machine : 0;
+                return MachineFailure(ProgramProblem::kElfMachine, path, named);
+            case LoaderAnswer::kCannotTell: break;
         }
-        judge_.judgement().machine = machine;
-        judge_.judgement().systemMachine = system_.loaders.empty() ? 0 : system_.loaders.front().machine;
-        judge_.Fail(ProgramProblem::kElfMachine, path);
-        return nullptr;
+        judge_.judgement().systemMessage = reason;
+        return MachineFailure(ProgramProblem::kMachineUnknown, path, named);
+    }
+
+    bool MachineFailure(ProgramProblem problem, const std::string& path, const ElfLoader& loader) {
+        judge_.judgement().machine = loader.machine;
+        judge_.judgement().layoutBits = loader.wide ? 64 : 32;
+        return judge_.Fail(problem, path);
     }
 
     bool InterpreterLoads(const std::string& path, const ElfLoader& loader) {
@@ -313,7 +336,6 @@ private:
 
     const PosixSystem& system_;
     Judge judge_;
-    ElfLoader unknownSystem_{0, true};
 };
 
 bool HexBytes(const std::string& hex, std::string* bytes) {
@@ -379,8 +401,10 @@ bool ParseFormatHandler(const std::string& text, FormatHandler* handler) {
     return matchGiven && !handler->interpreter.empty();
 }
 
-ProgramJudgement JudgeWindowsProgram(const std::string& path, const std::vector<std::uint16_t>& machines,
-                                     const ProgramFiles& files) {
+ProgramJudgement JudgeWindowsProgram(const std::string& path, const WindowsSystem& system, const ProgramFiles& files) {
+    const auto among = [](const std::vector<std::uint16_t>& machines, std::uint16_t machine) {
+        return std::find(machines.begin(), machines.end(), machine) != machines.end();
+    };
     Judge judge(files);
     if (!judge.Opens(path)) return judge.judgement();
     Head head;
@@ -419,7 +443,7 @@ ProgramJudgement JudgeWindowsProgram(const std::string& path, const std::vector<
         judge.Fail(ProgramProblem::kDll, path);
     } else if ((characteristics & kImageExecutable) == 0) {
         judge.Fail(ProgramProblem::kNotExecutableImage, path);
-    } else if (std::find(machines.begin(), machines.end(), machine) == machines.end()) {
+    } else if (!among(system.machines, machine) && !among(system.untold, machine)) {
         judge.judgement().machine = machine;
         judge.Fail(ProgramProblem::kPeMachine, path);
     } else if (NumberAt(optional, 2, true) != (machine == kPeMachineX86 || machine == kPeMachineArm ? 0x10B : 0x20B)) {
@@ -429,6 +453,11 @@ ProgramJudgement JudgeWindowsProgram(const std::string& path, const std::vector<
     } else if (subsystem != kPeSubsystemGui && subsystem != kPeSubsystemConsole) {
         judge.judgement().subsystem = subsystem;
         judge.Fail(ProgramProblem::kPeSubsystem, path);
+    } else if (!among(system.machines, machine)) {
+        // Every other check passed: only the system could tell.
+        judge.judgement().machine = machine;
+        judge.judgement().systemMessage = system.reason;
+        judge.Fail(ProgramProblem::kMachineUnknown, path);
     } else {
         judge.judgement().subsystem = subsystem;
         return judge.Success(path);

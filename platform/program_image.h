@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,14 +47,28 @@ protected:
     ~ProgramFiles() = default;
 };
 
-// The kernel's ELF loaders: the native one, and the one for the 32-bit
-// programs of the machine (ia32 on x86-64) where the kernel has it. Each
-// takes the images of its machine only, reading them in its own layout; the
-// class byte (byte 4) and the byte-order byte (byte 5) are not looked at.
+// An ELF loader of the kernel: the native one, and those for the 32-bit
+// programs of the machine (ia32 and x32 on x86-64, ARM on AArch64) where
+// the kernel has them. Each takes the images of its machine only, reading
+// them in its own layout; the class byte (byte 4) and the byte-order byte
+// (byte 5) are not looked at.
 struct ElfLoader {
     std::uint16_t machine;
     bool wide;  // 64-bit layout
+
+    bool operator==(const ElfLoader&) const = default;
 };
+
+// The kernel's answer when asked whether it has a loader.
+enum class LoaderAnswer {
+    kRuns,
+    kRefuses,     // execve fails with ENOEXEC
+    kCannotTell,  // the question could not be asked: `reason`
+};
+
+// Asks the kernel whether it starts images for a machine in a layout (on
+// the system: a tiny program of that kind started in a child).
+using LoaderQuestion = std::function<LoaderAnswer(const ElfLoader& loader, std::string* reason)>;
 
 // A binfmt_misc entry (/proc/sys/fs/binfmt_misc/NAME): files whose bytes at
 // `offset`, under `mask`, equal `magic`, or whose name ends in
@@ -68,9 +84,11 @@ struct FormatHandler {
 };
 
 struct PosixSystem {
-    // The native loader first. None known: every machine passes, in the
-    // layout its class byte names.
-    std::vector<ElfLoader> loaders;
+    // The loader that started this program, which the kernel has for sure;
+    // none where its image cannot be read.
+    std::optional<ElfLoader> own;
+    // Asked for every other machine or layout; none: nothing can be told.
+    LoaderQuestion askKernel;
     bool littleEndian = true;  // the kernel reads every field in its own byte order
     std::vector<FormatHandler> formats;
 };
@@ -95,7 +113,14 @@ inline constexpr std::uint16_t kPeMachineX64 = 0x8664;
 inline constexpr std::uint16_t kPeMachineArm = 0x01C4;
 inline constexpr std::uint16_t kPeMachineArm64 = 0xAA64;
 
-// CreateProcessW's judgement of `path` on a Windows that runs images of
-// `machines`.
-ProgramJudgement JudgeWindowsProgram(const std::string& path, const std::vector<std::uint16_t>& machines,
-                                     const ProgramFiles& files);
+// The machines whose images a Windows runs, as it answers when asked: its
+// own, and those it runs under emulation or WOW64.
+struct WindowsSystem {
+    std::vector<std::uint16_t> machines;
+    // Machines it was asked about without an answer (`reason`).
+    std::vector<std::uint16_t> untold;
+    std::string reason;
+};
+
+// CreateProcessW's judgement of `path` on that Windows.
+ProgramJudgement JudgeWindowsProgram(const std::string& path, const WindowsSystem& system, const ProgramFiles& files);

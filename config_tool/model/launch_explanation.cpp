@@ -128,7 +128,7 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
     const VariantProgramStep& program = *explanation.variantProgram;
     if (program.startable) {
         explanation.status = 0;
-    } else if (!program.exists || program.program.problem != ProgramProblem::kUnreadable) {
+    } else if (!program.exists || !JudgementCannotTell(program.program)) {
         explanation.status = kStatusNotStarted;
         explanation.message = kChildNotStartedMessage;
     }

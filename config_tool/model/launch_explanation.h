@@ -19,7 +19,7 @@ struct ConfigFileStep {
     ConfigFileNameVerdict verdict;  // kept, or why it was replaced
     std::string path;               // the configuration file used
     std::string absolutePath;       // the same, made absolute
-    bool opens;
+    bool opens = false;
     // Why it does not open. A FIFO, a device, or anything else whose bytes
     // need not end (FileProblem::kNotAFile, a socket aside) is not read
     // here: the launcher opens and reads it all the same, and waits, or
@@ -30,7 +30,7 @@ struct ConfigFileStep {
 
 struct RecordStep {
     FileRecord record;
-    bool sectionMatches, keyMatches, numberMatches;
+    bool sectionMatches = false, keyMatches = false, numberMatches = false;
 };
 
 struct VariantProgramStep {
@@ -38,11 +38,11 @@ struct VariantProgramStep {
     std::string value;                 // the deciphered database system
     std::string dbSystemName;          // after the mapping
     std::string programName;
-    bool namesFileInCurrentDirectory;  // false for a name with "\", "/", ":" or a control byte
-    std::string path;                  // where it is looked for
-    std::string absolutePath;          // the same, made absolute
-    bool exists;
-    bool startable;  // the system would start it as a program
+    bool namesFileInCurrentDirectory = false;  // false for a name with "\", "/", ":" or a control byte
+    std::string path;                          // where it is looked for
+    std::string absolutePath;                  // the same, made absolute
+    bool exists = false;
+    bool startable = false;  // the system would start it as a program
     // The system's judgement: why it would not start it (or, for a file
     // that cannot be read here, that this cannot be told), or on Windows
     // the subsystem it starts in.
@@ -58,7 +58,7 @@ struct VariantProgramStep {
 
 struct LaunchExplanation {
     std::vector<std::string> arguments;  // as the launcher gets them, argument 0 included
-    bool enoughArguments;
+    bool enoughArguments = false;
     std::optional<ConfigFileStep> configFile;
     std::optional<VariantProgramStep> variantProgram;
     // None where it cannot be told: the launcher would wait on a FIFO or

@@ -88,7 +88,7 @@ std::string MaskedVariantProgramText(const VariantProgramStep& step) {
                        ", variant program: " + kSecretMask + " (a secret: --show-secrets shows them)\n";
     if (!step.namesFileInCurrentDirectory) return text + "  it names no file in the current directory\n";
     if (!step.exists) return text + "  it does not exist in the current directory\n";
-    if (step.program.problem == ProgramProblem::kUnreadable) {
+    if (JudgementCannotTell(step.program)) {
         return text + "  it exists, but whether the system can start it cannot be told\n";
     }
     if (!step.startable) return text + "  it exists but the system cannot start it\n";
@@ -119,7 +119,7 @@ std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets)
         }
         return text + "\n";
     }
-    if (program.problem == ProgramProblem::kUnreadable) {
+    if (JudgementCannotTell(program)) {
         return text +
                "  it exists, but whether the system can start it cannot be told: " + ProgramProblemText(program) + "\n";
     }
@@ -196,7 +196,7 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step,
     AppendJsonMember(&program, "absolutePath",
                      step.namesFileInCurrentDirectory ? shown(JsonString(step.absolutePath)) : "null");
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
-    const bool cannotTell = step.exists && step.program.problem == ProgramProblem::kUnreadable;
+    const bool cannotTell = step.exists && JudgementCannotTell(step.program);
     AppendJsonMember(&program, "startable", cannotTell ? "null" : JsonBool(step.startable));
     std::string problem = "null";
     if (!masked && step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone) {
@@ -233,11 +233,14 @@ std::string ExplanationText(const LaunchExplanation& explanation, bool showSecre
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram, showSecrets);
     if (!explanation.status) {
-        return text + (explanation.variantProgram
-                           ? "status: cannot be told: the system judges the variant program by bytes this user "
-                             "cannot read\n"
-                           : "status: cannot be told: it depends on what the launcher reads from the configuration "
-                             "file\n");
+        if (!explanation.variantProgram) {
+            return text + "status: cannot be told: it depends on what the launcher reads from the configuration file\n";
+        }
+        return text + (explanation.variantProgram->program.problem == ProgramProblem::kMachineUnknown
+                           ? "status: cannot be told: the system could not be asked whether it runs programs of "
+                             "this kind\n"
+                           : "status: cannot be told: the system judges the variant program by bytes this user "
+                             "cannot read\n");
     }
     text += "status: " + std::to_string(*explanation.status);
     return text + (explanation.message.empty() ? ", the variant program is started and the launcher ends at once\n"

@@ -42,6 +42,13 @@ std::string SubsystemText(std::uint16_t subsystem) {
     }
 }
 
+// The kind of image an ELF machine number and layout, or a PE machine
+// number, name.
+std::string ImageKindText(const ProgramJudgement& judgement) {
+    if (judgement.layoutBits == 0) return PeMachineText(judgement.machine);
+    return ElfMachineText(judgement.machine) + " in the " + std::to_string(judgement.layoutBits) + "-bit layout";
+}
+
 // What the file the problem is about is, after "it" or ", which".
 std::string Predicate(const ProgramJudgement& judgement) {
     switch (judgement.problem) {
@@ -58,8 +65,15 @@ std::string Predicate(const ProgramJudgement& judgement) {
         case ProgramProblem::kWindowsImage: return "is a Windows program image, which this system does not run";
         case ProgramProblem::kElfNotProgram: return "is an ELF file but no program: " + ElfTypeText(judgement.elfType);
         case ProgramProblem::kElfMachine:
-            return "is a program image for " + ElfMachineText(judgement.machine) + ", not for this machine, " +
-                   ElfMachineText(judgement.systemMachine);
+            if (judgement.layoutBits == 0) {
+                return "is a program image for " + ElfMachineText(judgement.machine) + ", not for this machine, " +
+                       ElfMachineText(judgement.systemMachine);
+            }
+            return "is a program image for " + ImageKindText(judgement) +
+                   ", which this system does not run: its kernel refused a test program of that kind" +
+                   (judgement.systemMachine == 0
+                        ? ""
+                        : " (this machine is " + ElfMachineText(judgement.systemMachine) + ")");
         case ProgramProblem::kElfHeaders:
             return "is a program image whose program headers the system cannot read (damaged or cut short)";
         case ProgramProblem::kElfInterpreterEntry:
@@ -87,6 +101,12 @@ std::string Predicate(const ProgramJudgement& judgement) {
             return "is a program image for " + SubsystemText(judgement.subsystem) +
                    ", which Windows does not start as a process";
         case ProgramProblem::kPeDamaged: return "is a program image cut short or damaged";
+        case ProgramProblem::kMachineUnknown:
+            return "is a program image for " + ImageKindText(judgement) +
+                   ", and whether this system runs those cannot be told: " +
+                   (judgement.layoutBits == 0 ? "Windows did not answer ("
+                                              : "a test program of that kind did not start (") +
+                   judgement.systemMessage + ")";
     }
     return "can be started";
 }
@@ -138,9 +158,10 @@ const char* ProgramProblemName(ProgramProblem problem) {
         case ProgramProblem::kNotExecutableImage: return "notExecutableImage";
         case ProgramProblem::kPeMachine: return "peMachine";
         case ProgramProblem::kPeSubsystem: return "peSubsystem";
-        case ProgramProblem::kPeDamaged: break;
+        case ProgramProblem::kPeDamaged: return "peDamaged";
+        case ProgramProblem::kMachineUnknown: break;
     }
-    return "peDamaged";
+    return "machineUnknown";
 }
 
 std::string ElfMachineText(std::uint16_t machine) {

@@ -265,6 +265,8 @@ TEST_F(Launcher, StartsWhatTheKernelStartsAndNothingElse) {
     fs::permissions(run_ / "T", fs::perms::owner_all);
     tree_.Write("work/run/W", "#!/bin/sh\nexec \"$@\"\n");
     fs::permissions(run_ / "W", fs::perms::owner_all);
+    tree_.Write("work/run/I", program_images::X86ExitImage());
+    fs::permissions(run_ / "I", fs::perms::owner_all);
     ASSERT_EQ(mkfifo((run_ / "VESTROPA_FIFO.EXE").c_str(), 0755), 0);
     fs::create_symlink("VESTROPA_LOOP.EXE", run_ / "VESTROPA_LOOP.EXE");
     const struct {
@@ -284,8 +286,11 @@ TEST_F(Launcher, StartsWhatTheKernelStartsAndNothingElse) {
         {"a script whose #! line ends with CR LF", "CRLF", "#!/bin/sh\r\nexit 0\r\n", 99},
         {"a script whose interpreter is a script", "NESTED", "#!./W /bin/true\n", 0},
         {"a Windows program image", "WINDOWS", program_images::PeImage(program_images::PeShape()), 99},
-        // Started where the kernel has the 32-bit x86 loader, else not.
+        // Started where the kernel has the 32-bit x86 (or x32) loader, else
+        // not: explain asks the kernel, as the launcher's start does.
         {"a static 32-bit x86 program", "X86", program_images::X86ExitImage(), -1},
+        {"a script whose interpreter is a static 32-bit x86 program", "X86SCRIPT", "#!./I\n", -1},
+        {"a static x32 program", "X32", program_images::X86ExitImage(true), -1},
         {"a FIFO", "FIFO", "", 99},
         {"a link loop", "LOOP", "", 99},
     };
@@ -332,6 +337,9 @@ TEST_F(Launcher, StartsWhatWindowsStartsAndNothingElse) {
         {"an image for x86", "X86", WithPeField(image, PeField::kMachine, 0x014C), 99},
         {"a native program", "NATIVE", WithPeField(image, PeField::kSubsystem, 1), 99},
         {"a DOS program", "DOS", dosProgram, 99},
+        // Started where this Windows has its 32-bit part (WOW64), else not:
+        // explain asks Windows, as the launcher's start does.
+        {"a 32-bit x86 console program", "X86CONSOLE", program_images::X86ConsoleImage(), -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -345,8 +353,10 @@ TEST_F(Launcher, StartsWhatWindowsStartsAndNothingElse) {
             continue;
         }
         const ProcessResult result = Launch({"1", "2", "3"});
-        EXPECT_EQ(result.status, row.status);
-        if (result.status == 0) {
+        if (row.status >= 0) {
+            EXPECT_EQ(result.status, row.status);
+        }
+        if (result.status == 0 && row.bytes.size() == image.size()) {
             EXPECT_TRUE(AwaitReport());
         }
     }

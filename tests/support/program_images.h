@@ -99,12 +99,14 @@ inline std::string ElfImage(const ElfShape& shape) {
     return bytes;
 }
 
-// A static 32-bit x86 program that ends with status 0 (exit through int
-// 0x80): one PT_LOAD of the whole file at 0x08048000.
-inline std::string X86ExitImage() {
+// A static 32-bit program that ends with status 0: one PT_LOAD of the whole
+// file at 0x08048000. For x86 by default (exit through int 0x80); for x32,
+// the x86-64 machine in the 32-bit layout, with the x32 system call.
+inline std::string X86ExitImage(bool x32 = false) {
     const std::uint64_t base = 0x08048000;
-    const std::string code = std::string("\xB8\x01\x00\x00\x00", 5) + "\x31\xDB" + "\xCD\x80";
-    std::string bytes = ElfImage(ElfShape().Narrow());
+    const std::string code = x32 ? std::string("\xB8\x3C\x00\x00\x40\x31\xFF\x0F\x05", 9)
+                                 : std::string("\xB8\x01\x00\x00\x00", 5) + "\x31\xDB" + "\xCD\x80";
+    std::string bytes = ElfImage(x32 ? ElfShape().Narrow().Machine(62) : ElfShape().Narrow());
     const std::size_t start = bytes.size();
     bytes += code;
     Put(&bytes, 24, base + start, 4);  // e_entry
@@ -163,6 +165,45 @@ inline std::string PeImage(const PeShape& shape) {
     Put(&bytes, optional, shape.magic.value_or(narrow ? 0x10B : 0x20B), 2);
     Put(&bytes, optional + 68, shape.subsystem, 2);
     bytes.resize(optional + 240, '\0');
+    return bytes;
+}
+
+// A whole 32-bit x86 console program that Windows loads and runs: headers
+// in the first 0x200 bytes, one section of code at 0x1000 (xor eax, eax;
+// ret: the entry point returns 0, which ends the process with status 0),
+// no imports.
+inline std::string X86ConsoleImage() {
+    std::string bytes = PeImage(PeShape().Machine(0x014C).Characteristics(0x0103).OptionalHeaderSize(224));
+    const std::size_t file = 0x44;
+    const std::size_t optional = file + 20;
+    Put(&bytes, file + 2, 1, 2);              // one section
+    Put(&bytes, optional + 2, 6, 1);          // linker version 6.0
+    Put(&bytes, optional + 4, 0x200, 4);      // SizeOfCode
+    Put(&bytes, optional + 16, 0x1000, 4);    // AddressOfEntryPoint
+    Put(&bytes, optional + 20, 0x1000, 4);    // BaseOfCode
+    Put(&bytes, optional + 28, 0x400000, 4);  // ImageBase
+    Put(&bytes, optional + 32, 0x1000, 4);    // SectionAlignment
+    Put(&bytes, optional + 36, 0x200, 4);     // FileAlignment
+    Put(&bytes, optional + 40, 6, 2);         // operating system version 6.0
+    Put(&bytes, optional + 48, 6, 2);         // subsystem version 6.0
+    Put(&bytes, optional + 56, 0x2000, 4);    // SizeOfImage
+    Put(&bytes, optional + 60, 0x200, 4);     // SizeOfHeaders
+    Put(&bytes, optional + 72, 0x100000, 4);  // stack reserved
+    Put(&bytes, optional + 76, 0x1000, 4);    // stack committed
+    Put(&bytes, optional + 80, 0x100000, 4);  // heap reserved
+    Put(&bytes, optional + 84, 0x1000, 4);    // heap committed
+    Put(&bytes, optional + 92, 16, 4);        // NumberOfRvaAndSizes, all empty
+    bytes.resize(optional + 224, '\0');
+    const std::size_t section = optional + 224;
+    bytes += std::string(".text\0\0\0", 8);
+    Put(&bytes, section + 8, 0x1000, 4);       // VirtualSize
+    Put(&bytes, section + 12, 0x1000, 4);      // VirtualAddress
+    Put(&bytes, section + 16, 0x200, 4);       // SizeOfRawData
+    Put(&bytes, section + 20, 0x200, 4);       // PointerToRawData
+    Put(&bytes, section + 36, 0x60000020, 4);  // code, executable, readable
+    bytes.resize(0x200, '\0');
+    bytes += "\x31\xC0\xC3";
+    bytes.resize(0x400, '\0');
     return bytes;
 }
 

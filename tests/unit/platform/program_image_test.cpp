@@ -73,10 +73,26 @@ FileFacts Facts(FileState state, unsigned mode = 0, bool mayExecute = true, bool
     return facts;
 }
 
+// An x86-64 kernel, this program's own loader being the x86-64 one, that
+// answers `answer` when asked about any other loader, noting each question
+// in `asked` where given.
+PosixSystem KernelAnswering(LoaderAnswer answer, std::vector<ElfLoader>* asked = nullptr) {
+    PosixSystem system;
+    system.own = ElfLoader{62, true};
+    system.askKernel = [answer, asked](const ElfLoader& loader, std::string* reason) {
+        if (asked != nullptr) asked->push_back(loader);
+        if (answer == LoaderAnswer::kCannotTell) *reason = "cannot allocate memory";
+        return answer;
+    };
+    return system;
+}
+
 // An x86-64 kernel with the 32-bit x86 loader.
 PosixSystem X86System() {
-    PosixSystem system;
-    system.loaders = {{62, true}, {3, false}};
+    PosixSystem system = KernelAnswering(LoaderAnswer::kRefuses);
+    system.askKernel = [](const ElfLoader& loader, std::string*) {
+        return loader == ElfLoader{3, false} ? LoaderAnswer::kRuns : LoaderAnswer::kRefuses;
+    };
     return system;
 }
 
@@ -175,14 +191,91 @@ TEST(PosixProgram, TellsTheMachinesApart) {
     ProgramJudgement judgement = JudgePosixProgram("./a", X86System(), files);
     EXPECT_EQ(judgement.machine, 183);
     EXPECT_EQ(judgement.systemMachine, 62);
-    // Without the 32-bit loader a 32-bit image runs no more.
-    files.Add("./b", ElfImage(ElfShape().Narrow()));
-    PosixSystem plain;
-    plain.loaders = {{62, true}};
-    EXPECT_EQ(JudgePosixProgram("./b", plain, files).problem, ProgramProblem::kElfMachine);
-    EXPECT_EQ(JudgePosixProgram("./b", X86System(), files).problem, ProgramProblem::kNone);
-    // Nothing known of the machine: an image of any machine passes.
-    EXPECT_EQ(JudgePosixProgram("./a", PosixSystem(), files).problem, ProgramProblem::kNone);
+    EXPECT_EQ(judgement.layoutBits, 64u);
+    // The interpreter of a 32-bit image is for its machine too.
+    files.Add("./b", ElfImage(ElfShape().Narrow().Interpreter(kLoader)));
+    judgement = JudgePosixProgram("./b", X86System(), files);
+    EXPECT_EQ(judgement.problem, ProgramProblem::kElfMachine);
+    EXPECT_EQ(judgement.path, kLoader);
+    EXPECT_EQ(judgement.machine, 62);
+    EXPECT_EQ(judgement.systemMachine, 3);
+}
+
+// Whether the kernel runs images of another machine or layout no file
+// tells: the kernel is asked, and its answer decides, whichever it is.
+TEST(PosixProgram, AsksTheKernelAboutEveryOtherLoader) {
+    const std::string program = "./VESTROPA_X.EXE";
+    const std::string x86Exit = program_images::X86ExitImage();
+    const struct {
+        const char* what;
+        std::string bytes;
+        ElfLoader asked;
+        ProgramProblem runs, refuses;  // the judgement after each answer
+    } rows[] = {
+        {"a static 32-bit x86 program", x86Exit, {3, false}, ProgramProblem::kNone, ProgramProblem::kElfMachine},
+        {"a 32-bit x86 program and its loader",
+         ElfImage(ElfShape().Narrow().Interpreter(kLoader32)),
+         {3, false},
+         ProgramProblem::kNone,
+         ProgramProblem::kElfMachine},
+        {"a script whose interpreter is a 32-bit x86 program",
+         "#!/bin/x86\n",
+         {3, false},
+         ProgramProblem::kNone,
+         ProgramProblem::kElfMachine},
+        // The native loader cannot read it; the x32 loader, where the
+        // kernel has it, can.
+        {"an x86-64 program in the 32-bit layout (x32)",
+         ElfImage(ElfShape().Narrow().Machine(62)),
+         {62, false},
+         ProgramProblem::kNone,
+         ProgramProblem::kElfHeaders},
+        {"an AArch64 program",
+         ElfImage(ElfShape().Machine(183)),
+         {183, true},
+         ProgramProblem::kNone,
+         ProgramProblem::kElfMachine},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CraftedFiles files = SystemFiles();
+        files.Add("/bin/x86", x86Exit);
+        files.Add(program, row.bytes);
+        for (const LoaderAnswer answer : {LoaderAnswer::kRuns, LoaderAnswer::kRefuses, LoaderAnswer::kCannotTell}) {
+            std::vector<ElfLoader> asked;
+            const ProgramJudgement judgement = JudgePosixProgram(program, KernelAnswering(answer, &asked), files);
+            EXPECT_EQ(asked, std::vector<ElfLoader>{row.asked});
+            switch (answer) {
+                case LoaderAnswer::kRuns: EXPECT_EQ(judgement.problem, row.runs); break;
+                case LoaderAnswer::kRefuses: EXPECT_EQ(judgement.problem, row.refuses); break;
+                case LoaderAnswer::kCannotTell:
+                    EXPECT_EQ(judgement.problem, ProgramProblem::kMachineUnknown);
+                    EXPECT_TRUE(JudgementCannotTell(judgement));
+                    EXPECT_EQ(judgement.machine, row.asked.machine);
+                    EXPECT_EQ(judgement.layoutBits, row.asked.wide ? 64u : 32u);
+                    EXPECT_EQ(judgement.systemMessage, "cannot allocate memory");
+                    break;
+            }
+        }
+    }
+    // Images of this program's own machine and layout are not asked about,
+    // whatever their class byte says.
+    for (const char classByte : {'\0', '\1', '\2'}) {
+        std::vector<ElfLoader> asked;
+        CraftedFiles files = SystemFiles();
+        files.Add(program, ElfImage(ElfShape().Class(classByte).Interpreter(kLoader)));
+        EXPECT_EQ(JudgePosixProgram(program, KernelAnswering(LoaderAnswer::kRefuses, &asked), files).problem,
+                  ProgramProblem::kNone);
+        EXPECT_TRUE(asked.empty());
+    }
+    // Where this program's own loader is not known, even its own machine is
+    // asked about; where nothing can be asked, nothing is promised.
+    CraftedFiles files = SystemFiles();
+    files.Add(program, ElfImage(ElfShape()));
+    PosixSystem unknown = KernelAnswering(LoaderAnswer::kRuns);
+    unknown.own.reset();
+    EXPECT_EQ(JudgePosixProgram(program, unknown, files).problem, ProgramProblem::kNone);
+    EXPECT_EQ(JudgePosixProgram(program, PosixSystem(), files).problem, ProgramProblem::kMachineUnknown);
 }
 
 TEST(PosixProgram, ScriptsAsTheKernelReadsTheirFirstLine) {
@@ -350,14 +443,16 @@ TEST(PosixProgram, FormatsRegisteredWithBinfmtMisc) {
 }
 
 TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
-    const std::vector<std::uint16_t> x64WithWow64 = {kPeMachineX64, kPeMachineX86};
-    const std::vector<std::uint16_t> x64Only = {kPeMachineX64};
+    const WindowsSystem x64WithWow64 = {{kPeMachineX64, kPeMachineX86}, {}, ""};
+    const WindowsSystem x64Only = {{kPeMachineX64}, {}, ""};
+    // Asked whether it has WOW64, the system did not answer.
+    const WindowsSystem x64Untold = {{kPeMachineX64}, {kPeMachineX86}, "access is denied"};
     std::string dosProgram = "MZ";
     dosProgram.resize(0x80, '\0');
     const struct {
         const char* what;
         std::string bytes;
-        std::vector<std::uint16_t> machines;
+        WindowsSystem system;
         ProgramProblem problem;
         std::uint16_t subsystem;
     } rows[] = {
@@ -367,8 +462,14 @@ TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
          ProgramProblem::kNone, 3},
         {"an x86 program where only x64 runs", PeImage(PeShape().Machine(kPeMachineX86)), x64Only,
          ProgramProblem::kPeMachine, 0},
+        {"an x86 program where WOW64 cannot be told", PeImage(PeShape().Machine(kPeMachineX86)), x64Untold,
+         ProgramProblem::kMachineUnknown, 0},
         {"an x86 program with the 64-bit optional header", PeImage(PeShape().Machine(kPeMachineX86).Magic(0x20B)),
          x64WithWow64, ProgramProblem::kPeDamaged, 0},
+        {"an x86 DLL where WOW64 cannot be told", PeImage(PeShape().Machine(kPeMachineX86).Characteristics(0x2022)),
+         x64Untold, ProgramProblem::kDll, 0},
+        {"an ARM64 program where WOW64 cannot be told", PeImage(PeShape().Machine(kPeMachineArm64)), x64Untold,
+         ProgramProblem::kPeMachine, 0},
         {"an ARM64 program", PeImage(PeShape().Machine(kPeMachineArm64)), x64WithWow64, ProgramProblem::kPeMachine, 0},
         {"a DLL", PeImage(PeShape().Characteristics(0x2022)), x64Only, ProgramProblem::kDll, 0},
         {"an image not marked executable", PeImage(PeShape().Characteristics(0x0020)), x64Only,
@@ -386,11 +487,14 @@ TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
         SCOPED_TRACE(row.what);
         CraftedFiles files;
         files.Add(".\\VESTROPA_X.EXE", row.bytes);
-        const ProgramJudgement judgement = JudgeWindowsProgram(".\\VESTROPA_X.EXE", row.machines, files);
+        const ProgramJudgement judgement = JudgeWindowsProgram(".\\VESTROPA_X.EXE", row.system, files);
         EXPECT_EQ(judgement.problem, row.problem);
         EXPECT_EQ(judgement.subsystem, row.subsystem);
-        if (row.problem == ProgramProblem::kPeMachine) {
+        if (row.problem == ProgramProblem::kPeMachine || row.problem == ProgramProblem::kMachineUnknown) {
             EXPECT_NE(judgement.machine, kPeMachineX64);
+        }
+        if (row.problem == ProgramProblem::kMachineUnknown) {
+            EXPECT_EQ(judgement.systemMessage, "access is denied");
         }
     }
     CraftedFiles files;

@@ -84,6 +84,17 @@ TEST(ProgramProblemText, WordsEveryReason) {
     ProgramJudgement machine = Judged(ProgramProblem::kElfMachine);
     machine.machine = 183;
     machine.systemMachine = 62;
+    ProgramJudgement refused = Judged(ProgramProblem::kElfMachine);
+    refused.machine = 3;
+    refused.systemMachine = 62;
+    refused.layoutBits = 32;
+    ProgramJudgement notAsked = Judged(ProgramProblem::kMachineUnknown);
+    notAsked.machine = 3;
+    notAsked.layoutBits = 32;
+    notAsked.systemMessage = "cannot allocate memory";
+    ProgramJudgement wow64 = Judged(ProgramProblem::kMachineUnknown);
+    wow64.machine = 0x014C;
+    wow64.systemMessage = "Access is denied.";
     ProgramJudgement crlf = Judged(ProgramProblem::kScriptCarriageReturn);
     crlf.interpreter = "/bin/sh\r";
     ProgramJudgement arm = Judged(ProgramProblem::kPeMachine);
@@ -105,6 +116,15 @@ TEST(ProgramProblemText, WordsEveryReason) {
         {Judged(ProgramProblem::kWindowsImage), "it is a Windows program image, which this system does not run"},
         {object, "it is an ELF file but no program: a relocatable object file"},
         {machine, "it is a program image for AArch64 (ELF machine 183), not for this machine, x86-64 (ELF machine 62)"},
+        {refused,
+         "it is a program image for x86 (32-bit) (ELF machine 3) in the 32-bit layout, which this system does not run: "
+         "its kernel refused a test program of that kind (this machine is x86-64 (ELF machine 62))"},
+        {notAsked,
+         "it is a program image for x86 (32-bit) (ELF machine 3) in the 32-bit layout, and whether this system runs "
+         "those cannot be told: a test program of that kind did not start (cannot allocate memory)"},
+        {wow64,
+         "it is a program image for x86 (machine 0x014C), and whether this system runs those cannot be told: Windows "
+         "did not answer (Access is denied.)"},
         {Judged(ProgramProblem::kElfHeaders),
          "it is a program image whose program headers the system cannot read (damaged or cut short)"},
         {Judged(ProgramProblem::kElfInterpreterEntry),
@@ -207,6 +227,28 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     EXPECT_NE(json.find(R"("problem":{"kind":"notAFile","fileType":"fifo","launcherReadsIt":true,)"), std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("status":null,"message":"")"), std::string::npos) << json;
+
+    // A program of a kind the system could not be asked about.
+    explanation.configFile = KeptConfigFile();
+    VariantProgramStep program;
+    program.value = program.dbSystemName = "X";
+    program.programName = "VESTROPA_X.EXE";
+    program.namesFileInCurrentDirectory = program.exists = true;
+    program.program = Judged(ProgramProblem::kMachineUnknown);
+    program.program.machine = 3;
+    program.program.layoutBits = 32;
+    program.program.systemMessage = "cannot allocate memory";
+    explanation.variantProgram = program;
+    const std::string unasked = ExplanationText(explanation, false);
+    EXPECT_NE(unasked.find("  it exists, but whether the system can start it cannot be told: it is a program image for "
+                           "x86 (32-bit) (ELF machine 3) in the 32-bit layout"),
+              std::string::npos)
+        << unasked;
+    EXPECT_NE(unasked.find("status: cannot be told: the system could not be asked whether it runs programs of this "
+                           "kind\n"),
+              std::string::npos)
+        << unasked;
+    EXPECT_NE(ExplanationJson(explanation, false).find(R"("startable":null)"), std::string::npos);
 }
 
 // Where the launcher's own record is a secret, the database system and
