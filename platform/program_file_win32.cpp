@@ -82,15 +82,49 @@ std::uint16_t NativeMachine() {
     }
 }
 
+// Whether x64 Windows has its 32-bit part (WOW64), which a server
+// installation or Windows PE may lack: the WOW64 system folder, which such
+// a Windows does not have, must hold the 32-bit ntdll.dll, which every
+// 32-bit process loads first.
+enum class Wow64 { kThere, kMissing, kCannotTell };
+
+Wow64 Wow64Present(std::string* reason) {
+    const UINT size = GetSystemWow64DirectoryW(nullptr, 0);
+    if (size == 0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_CALL_NOT_IMPLEMENTED) return Wow64::kMissing;
+        *reason = SystemErrorText(error);
+        return Wow64::kCannotTell;
+    }
+    std::wstring folder(size, L'\0');
+    const UINT length = GetSystemWow64DirectoryW(folder.data(), size);
+    if (length == 0 || length >= size) {
+        *reason = SystemErrorText(GetLastError());
+        return Wow64::kCannotTell;
+    }
+    folder.resize(length);
+    const DWORD attributes = GetFileAttributesW((folder + L"\\ntdll.dll").c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Wow64::kThere;
+    const DWORD error = GetLastError();
+    if (attributes != INVALID_FILE_ATTRIBUTES || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return Wow64::kMissing;
+    }
+    *reason = SystemErrorText(error);
+    return Wow64::kCannotTell;
+}
+
 // The machines whose programs this Windows starts: its own, and those it
 // runs under emulation or WOW64 where it has them (ARM64 Windows runs x64
 // and x86 programs; x64 Windows runs x86 ones, unless WOW64 was left out,
-// as on some server installations). GetMachineTypeAttributes (Windows 11)
-// and IsWow64GuestMachineSupported (Windows 10) tell; before them every x64
-// Windows had WOW64.
-std::vector<std::uint16_t> MachinesThisWindowsRuns() {
+// as on some server installations). Asked of the system:
+// GetMachineTypeAttributes (Windows 11), else IsWow64GuestMachineSupported
+// (Windows 10); x86 programs on x64 also need the WOW64 folder's ntdll.dll,
+// which is all an older x64 Windows can be asked. Where none answers, the
+// machine is among those that cannot be told.
+WindowsSystem ThisWindows() {
     const std::uint16_t native = NativeMachine();
-    std::vector<std::uint16_t> machines = {native};
+    WindowsSystem system;
+    system.machines = {native};
     const auto attributes = SystemFunction<MachineAttributesFunction>("kernel32.dll", "GetMachineTypeAttributes");
     const auto guest = SystemFunction<GuestMachineFunction>("kernel32.dll", "IsWow64GuestMachineSupported");
     constexpr int kUserEnabled = 0x1;
@@ -99,20 +133,34 @@ std::vector<std::uint16_t> MachinesThisWindowsRuns() {
         int machineAttributes = 0;
         BOOL supported = FALSE;
         bool runs;
+        bool told = true;
         if (attributes != nullptr && SUCCEEDED(attributes(machine, &machineAttributes))) {
             runs = (machineAttributes & kUserEnabled) != 0;
         } else if (guest != nullptr && SUCCEEDED(guest(machine, &supported))) {
             runs = supported != FALSE;
         } else {
+            // Before those questions, x64 Windows was the only one to run
+            // programs of another machine, x86 ones, through WOW64.
             runs = native == kPeMachineX64 && machine == kPeMachineX86;
         }
-        if (runs) machines.push_back(machine);
+        if (runs && machine == kPeMachineX86 && native == kPeMachineX64) {
+            switch (Wow64Present(&system.reason)) {
+                case Wow64::kThere: break;
+                case Wow64::kMissing: runs = false; break;
+                case Wow64::kCannotTell: told = false; break;
+            }
+        }
+        if (!told) {
+            system.untold.push_back(machine);
+        } else if (runs) {
+            system.machines.push_back(machine);
+        }
     }
-    return machines;
+    return system;
 }
 
 }  // namespace
 
 ProgramJudgement PlatformJudgeProgram(const char* path) {
-    return JudgeWindowsProgram(path, MachinesThisWindowsRuns(), SystemFiles());
+    return JudgeWindowsProgram(path, ThisWindows(), SystemFiles());
 }
