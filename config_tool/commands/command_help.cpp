@@ -13,7 +13,8 @@ constexpr CommandHelp kCommandHelp[] = {
       program exists and the system can start it (or why not), and the
       command line it would get. Ends with the status the launcher would end
       with (0, 1 or 99), or 3 where that cannot be told (a FIFO or device the
-      launcher would read, a program this user cannot read). Its own options
+      launcher would read, a program this user cannot read, a kind of
+      program the system could not be asked about). Its own options
       come first; the first other argument, or "--", ends them.
 )"},
     {"show", "show FILE [--show-secrets] [--json]",
