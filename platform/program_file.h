@@ -46,6 +46,9 @@ enum class ProgramProblem {
     // An image for `machine` (POSIX: in `layoutBits`), and whether this
     // system runs those cannot be told: asking failed (`systemMessage`).
     kMachineUnknown,
+    // "MZ" without a "PE" header on a 32-bit Windows that has NTVDM, which
+    // runs DOS and 16-bit programs where it is enabled: only a start tells.
+    kDosProgramUnknown,
 };
 
 // How a file on the way names the next one the system opens.
@@ -86,7 +89,8 @@ struct ProgramJudgement {
 // read to judge it, or the system could not be asked whether it runs
 // images of its kind.
 inline bool JudgementCannotTell(const ProgramJudgement& judgement) {
-    return judgement.problem == ProgramProblem::kUnreadable || judgement.problem == ProgramProblem::kMachineUnknown;
+    return judgement.problem == ProgramProblem::kUnreadable || judgement.problem == ProgramProblem::kMachineUnknown ||
+           judgement.problem == ProgramProblem::kDosProgramUnknown;
 }
 
 // The system's judgement of the file at `path`, as far as it can be told

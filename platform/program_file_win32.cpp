@@ -113,6 +113,15 @@ Wow64 Wow64Present(std::string* reason) {
     return Wow64::kCannotTell;
 }
 
+// NTVDM, which only 32-bit Windows has, as an optional feature.
+bool NtvdmInstalled() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return true;  // cannot be asked: not ruled out
+    const DWORD attributes = GetFileAttributesW((std::wstring(folder, length) + L"\\ntvdm.exe").c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
 // The machines whose programs this Windows starts: its own, and those it
 // runs under emulation or WOW64 where it has them (ARM64 Windows runs x64
 // and x86 programs; x64 Windows runs x86 ones, unless WOW64 was left out,
@@ -156,6 +165,7 @@ WindowsSystem ThisWindows() {
             system.machines.push_back(machine);
         }
     }
+    system.mayRunDosPrograms = native == kPeMachineX86 && NtvdmInstalled();
     return system;
 }
 

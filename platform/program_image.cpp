@@ -426,7 +426,8 @@ ProgramJudgement JudgeWindowsProgram(const std::string& path, const WindowsSyste
             judge.judgement().systemMessage = reason;
             judge.Fail(ProgramProblem::kUnreadable, path);
         } else {
-            judge.Fail(ProgramProblem::kDosProgram, path);
+            judge.Fail(system.mayRunDosPrograms ? ProgramProblem::kDosProgramUnknown : ProgramProblem::kDosProgram,
+                       path);
         }
         return judge.judgement();
     }

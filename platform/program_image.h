@@ -120,6 +120,9 @@ struct WindowsSystem {
     // Machines it was asked about without an answer (`reason`).
     std::vector<std::uint16_t> untold;
     std::string reason;
+    // 32-bit Windows with NTVDM installed, which may start DOS and 16-bit
+    // programs: whether it does, a policy or the feature's state decides.
+    bool mayRunDosPrograms = false;
 };
 
 // CreateProcessW's judgement of `path` on that Windows.

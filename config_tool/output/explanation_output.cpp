@@ -236,7 +236,7 @@ std::string ExplanationText(const LaunchExplanation& explanation, bool showSecre
         if (!explanation.variantProgram) {
             return text + "status: cannot be told: it depends on what the launcher reads from the configuration file\n";
         }
-        return text + (explanation.variantProgram->program.problem == ProgramProblem::kMachineUnknown
+        return text + (explanation.variantProgram->program.problem != ProgramProblem::kUnreadable
                            ? "status: cannot be told: the system could not be asked whether it runs programs of "
                              "this kind\n"
                            : "status: cannot be told: the system judges the variant program by bytes this user "

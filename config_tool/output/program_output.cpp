@@ -101,6 +101,9 @@ std::string Predicate(const ProgramJudgement& judgement) {
             return "is a program image for " + SubsystemText(judgement.subsystem) +
                    ", which Windows does not start as a process";
         case ProgramProblem::kPeDamaged: return "is a program image cut short or damaged";
+        case ProgramProblem::kDosProgramUnknown:
+            return "is a DOS or 16-bit program (no PE header), and whether this Windows runs it cannot be told: NTVDM "
+                   "is installed, which runs such programs where it is enabled";
         case ProgramProblem::kMachineUnknown:
             return "is a program image for " + ImageKindText(judgement) +
                    ", and whether this system runs those cannot be told: " +
@@ -154,6 +157,7 @@ const char* ProgramProblemName(ProgramProblem problem) {
         case ProgramProblem::kTooManyInterpreters: return "tooManyInterpreters";
         case ProgramProblem::kNoImage: return "noImage";
         case ProgramProblem::kDosProgram: return "dosProgram";
+        case ProgramProblem::kDosProgramUnknown: return "dosProgramUnknown";
         case ProgramProblem::kDll: return "dll";
         case ProgramProblem::kNotExecutableImage: return "notExecutableImage";
         case ProgramProblem::kPeMachine: return "peMachine";

@@ -443,10 +443,11 @@ TEST(PosixProgram, FormatsRegisteredWithBinfmtMisc) {
 }
 
 TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
-    const WindowsSystem x64WithWow64 = {{kPeMachineX64, kPeMachineX86}, {}, ""};
-    const WindowsSystem x64Only = {{kPeMachineX64}, {}, ""};
+    const WindowsSystem x64WithWow64 = {{kPeMachineX64, kPeMachineX86}, {}, "", false};
+    const WindowsSystem x64Only = {{kPeMachineX64}, {}, "", false};
     // Asked whether it has WOW64, the system did not answer.
-    const WindowsSystem x64Untold = {{kPeMachineX64}, {kPeMachineX86}, "access is denied"};
+    const WindowsSystem x64Untold = {{kPeMachineX64}, {kPeMachineX86}, "access is denied", false};
+    const WindowsSystem x86WithNtvdm = {{kPeMachineX86}, {}, "", true};
     std::string dosProgram = "MZ";
     dosProgram.resize(0x80, '\0');
     const struct {
@@ -480,6 +481,7 @@ TEST(WindowsProgram, ImagesAsCreateProcessJudgesThem) {
          0},
         {"an image cut short", std::string("MZ\x90\0\3\0\0\0", 8), x64Only, ProgramProblem::kPeDamaged, 0},
         {"a DOS program", dosProgram, x64Only, ProgramProblem::kDosProgram, 0},
+        {"a DOS program where NTVDM may run it", dosProgram, x86WithNtvdm, ProgramProblem::kDosProgramUnknown, 0},
         {"a text", "not a program\r\n", x64Only, ProgramProblem::kNoImage, 0},
         {"an ELF image", ElfImage(ElfShape()), x64Only, ProgramProblem::kNoImage, 0},
     };

@@ -143,6 +143,9 @@ TEST(ProgramProblemText, WordsEveryReason) {
         {Judged(ProgramProblem::kNoImage), "it is no program image (it does not begin with \"MZ\")"},
         {Judged(ProgramProblem::kDosProgram),
          "it is a DOS or 16-bit program (no PE header), which this Windows does not run"},
+        {Judged(ProgramProblem::kDosProgramUnknown),
+         "it is a DOS or 16-bit program (no PE header), and whether this Windows runs it cannot be told: NTVDM is "
+         "installed, which runs such programs where it is enabled"},
         {Judged(ProgramProblem::kDll), "it is a DLL, not a program"},
         {Judged(ProgramProblem::kNotExecutableImage),
          "it is a program image not marked executable (an object file, or a link that failed)"},
