@@ -46,7 +46,7 @@ _vestropa_config() {
 
     local options=""
     case $command in
-        explain) options="--json --utf8 --help --" ;;
+        explain) options="--show-secrets --json --utf8 --help --" ;;
         show | check) options="--json --show-secrets --utf8 --help" ;;
         get) options="--section --key --number --lookup --json --utf8 --help" ;;
         set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --wait --stdin --show-secrets --utf8 --help --" ;;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <utility>
 
 #include "file_text.h"
 #include "output_text.h"
+#include "platform_conventions.h"
 #include "tool_status.h"
+#include "usage_output.h"
 
 namespace {
 
@@ -33,26 +34,72 @@ bool ParseSeconds(const std::string& text, std::chrono::milliseconds* duration) 
     return true;
 }
 
+bool Fail(UsageProblemKind kind, const std::string& option, const std::string& value, UsageProblem* problem) {
+    *problem = UsageProblem{kind, option, value, nullptr};
+    return false;
+}
+
+// The flag an option without a value sets.
+bool CommandArguments::*FlagOf(ToolOption option) {
+    switch (option) {
+        case ToolOption::kJson: return &CommandArguments::json;
+        case ToolOption::kUtf8: return &CommandArguments::utf8;
+        case ToolOption::kShowSecrets: return &CommandArguments::showSecrets;
+        case ToolOption::kLookup: return &CommandArguments::lookup;
+        case ToolOption::kDryRun: return &CommandArguments::dryRun;
+        case ToolOption::kForce: return &CommandArguments::force;
+        case ToolOption::kAllowNoProgram: return &CommandArguments::allowNoProgram;
+        case ToolOption::kBreakHardLinks: return &CommandArguments::breakHardLinks;
+        case ToolOption::kStdin: return &CommandArguments::standardInput;
+        case ToolOption::kSection:
+        case ToolOption::kKey:
+        case ToolOption::kNumber:
+        case ToolOption::kWait: break;
+    }
+    return nullptr;
+}
+
+// Takes the value of an option that has one; each may be given once, or
+// a second value would silently win over the first.
+bool TakeValue(const OptionEntry& option, const std::string& value, CommandArguments* parsed, UsageProblem* problem) {
+    const std::string name(option.name);
+    switch (option.option) {
+        case ToolOption::kSection:
+            if (parsed->section) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            parsed->section = value;
+            return true;
+        case ToolOption::kKey:
+            if (parsed->key) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            parsed->key = value;
+            return true;
+        case ToolOption::kNumber: {
+            if (parsed->number) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::int32_t number;
+            if (!ParseNumber(value, &number)) return Fail(UsageProblemKind::kBadNumber, name, value, problem);
+            parsed->number = number;
+            return true;
+        }
+        case ToolOption::kWait: {
+            if (parsed->wait) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::chrono::milliseconds wait;
+            if (!ParseSeconds(value, &wait)) return Fail(UsageProblemKind::kBadSeconds, name, value, problem);
+            parsed->wait = wait;
+            return true;
+        }
+        default: return true;
+    }
+}
+
 }  // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                      CommandArguments* parsed, std::string* error) {
-    const std::pair<std::string_view, bool CommandArguments::*> flags[] = {
-        {"--json", &CommandArguments::json},
-        {"--lookup", &CommandArguments::lookup},
-        {"--dry-run", &CommandArguments::dryRun},
-        {"--force", &CommandArguments::force},
-        {"--break-hard-links", &CommandArguments::breakHardLinks},
-        {"--allow-no-program", &CommandArguments::allowNoProgram},
-        {"--stdin", &CommandArguments::standardInput},
-        {"--show-secrets", &CommandArguments::showSecrets},
-        {"--utf8", &CommandArguments::utf8},
-    };
+bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
+                      UsageProblem* problem) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             parsed->operands.push_back(argument);
+            optionsEnded = optionsEnded || command.optionsFirst;
             continue;
         }
         if (argument == "--") {
@@ -61,67 +108,49 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (name != "--utf8" && std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            *error = "unknown option " + name;
-            return false;
+        const OptionEntry* option = FindOption(name);
+        const bool taken = option != nullptr && TakesOption(command, *option);
+        if (command.optionsFirst && (!taken || (option->valueName.empty() && equals != std::string::npos))) {
+            parsed->operands.push_back(argument);
+            optionsEnded = true;
+            continue;
         }
-        const auto flag =
-            std::find_if(std::begin(flags), std::end(flags), [&](const auto& f) { return f.first == name; });
-        if (flag != std::end(flags)) {
-            if (equals != std::string::npos) {
-                *error = "option " + name + " takes no value";
-                return false;
-            }
-            parsed->*(flag->second) = true;
+        if (!taken) return Fail(UsageProblemKind::kUnknownOption, name, "", problem);
+        if (option->valueName.empty()) {
+            if (equals != std::string::npos) return Fail(UsageProblemKind::kTakesNoValue, name, "", problem);
+            parsed->*FlagOf(option->option) = true;
             continue;
         }
         if (equals == std::string::npos && i + 1 == arguments.size()) {
-            *error = "option " + name + " needs a value";
-            return false;
+            return Fail(UsageProblemKind::kNeedsValue, name, "", problem);
         }
         const std::string value = equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1);
-        // A second value would silently win over the first.
-        if ((name == "--section" && parsed->section) || (name == "--key" && parsed->key) ||
-            (name == "--number" && parsed->number) || (name == "--wait" && parsed->wait)) {
-            *error = "option " + name + " given twice";
-            return false;
-        }
-        if (name == "--section") parsed->section = value;
-        if (name == "--key") parsed->key = value;
-        if (name == "--number") {
-            std::int32_t number;
-            if (!ParseNumber(value, &number)) {
-                *error = "--number takes a decimal 32-bit integer, not \"" + value + "\"";
-                return false;
-            }
-            parsed->number = number;
-        }
-        if (name == "--wait") {
-            std::chrono::milliseconds wait;
-            if (!ParseSeconds(value, &wait)) {
-                *error = "--wait takes seconds, a decimal number such as 10 or 0.5, not \"" + value + "\"";
-                return false;
-            }
-            parsed->wait = wait;
-        }
+        if (!TakeValue(*option, value, parsed, problem)) return false;
     }
     return true;
 }
 
-bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                           std::size_t fewest, std::size_t most, const char* usage, CommandArguments* parsed,
+bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status) {
-    std::string error;
-    if (!ParseCommandLine(arguments, allowed, parsed, &error)) {
-        *status = FailWithUsage(err, error);
+    const CommandEntry& entry = CommandEntryOf(command);
+    UsageProblem problem;
+    if (!ParseCommandLine(arguments, entry, parsed, &problem)) {
+        *status = FailWithUsage(err, UsageProblemText(problem));
         return false;
     }
-    if (parsed->operands.size() < fewest || parsed->operands.size() > most) {
-        *status = FailWithUsage(err, std::string("usage: ") + kToolName + " " + usage);
+    if (parsed->operands.size() < entry.fewestOperands || parsed->operands.size() > entry.mostOperands) {
+        problem.kind = UsageProblemKind::kOperandCount;
+        problem.command = &entry;
+        *status = FailWithUsage(err, UsageProblemText(problem));
         return false;
     }
     ChooseOutputText(parsed->utf8 || parsed->json, out, err);
     return true;
+}
+
+bool IsHelpOption(std::string_view argument) {
+    if (argument == "--help" || argument == "-h") return true;
+    return kPlatformConventions == CommandLineConventions::kWindows && (argument == "/?" || argument == "-?");
 }
 
 void ChooseOutputText(bool utf8, std::ostream& out, std::ostream& err) {

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "command_table.h"
+#include "usage_problem.h"
 
 // The arguments of one command, after the command's name, parsed.
 struct CommandArguments {
@@ -27,26 +29,26 @@ struct CommandArguments {
     std::optional<std::chrono::milliseconds> wait;
 };
 
-// Takes the options named in `allowed` anywhere among the operands: the
-// flags "--json", "--lookup", "--dry-run", "--force", "--break-hard-links",
-// "--allow-no-program", "--stdin" and "--show-secrets", and "--section",
-// "--key", "--number" and "--wait" with a value, as "--key K" or "--key=K";
-// "--" makes everything after it an operand. The flag "--utf8" is taken
-// whatever `allowed` names: every command takes it. False, with the reason
-// in `error`, on an unknown option, a missing value, a value given to a
-// flag, an option with a value given twice, a number that is not a decimal
-// 32-bit integer, or seconds that are not a decimal number of up to 7
-// digits and 3 after the point.
-bool ParseCommandLine(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                      CommandArguments* parsed, std::string* error);
+// Takes the options the command table gives `command`, as "--key K" or
+// "--key=K" for one with a value, anywhere among the operands; "--" makes
+// everything after it an operand. For a command whose options come first,
+// the first argument that is none of them (or "--") ends them instead, and
+// no argument is wrong usage. False, with the problem in `problem`, on an
+// option the command does not take, a missing value, a value given to an
+// option without one, an option with a value given twice, a number that is
+// not a decimal 32-bit integer, or seconds that are not a decimal number of
+// up to 7 digits and 3 after the point.
+bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
+                      UsageProblem* problem);
 
-// ParseCommandLine for a command that takes `fewest` to `most` operands.
-// On wrong usage it reports it on `err` with `usage` ("show FILE [--json]")
-// and leaves the exit status in `status`. Given --utf8 or --json, asks `out`
-// and `err` for UTF-8 (ChooseOutputText).
-bool ParseCommandArguments(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> allowed,
-                           std::size_t fewest, std::size_t most, const char* usage, CommandArguments* parsed,
+// ParseCommandLine, then the count of operands. On wrong usage it reports
+// it on `err` and leaves the exit status in `status`. Given --utf8 or
+// --json, asks `out` and `err` for UTF-8 (ChooseOutputText).
+bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status);
+
+// "--help" and "-h"; on Windows "/?" and "-?" as well.
+bool IsHelpOption(std::string_view argument);
 
 // With `utf8` (--utf8, --json) the text to a pipe or a file is UTF-8 on
 // Windows too, rather than the code page its reader expects (output_text.h).

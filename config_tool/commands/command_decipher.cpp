@@ -1,5 +1,4 @@
 #include "command_arguments.h"
-#include "command_help.h"
 #include "commands.h"
 #include "display_text.h"
 #include "note_output.h"
@@ -10,7 +9,7 @@
 int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {}, 1, 1, UsageOf("decipher"), &parsed, out, err, &status)) return status;
+    if (!ParseCommandArguments(arguments, ToolCommand::kDecipher, &parsed, out, err, &status)) return status;
     const std::string& hexText = parsed.operands[0];
     const std::string value = DecipherRecordValue(hexText);
     const ValueProblem problem = hexText.empty() ? ValueProblem::kNone : ValueFieldProblem(hexText, &value);

@@ -1,5 +1,4 @@
 #include "command_arguments.h"
-#include "command_help.h"
 #include "commands.h"
 #include "shell_quoting.h"
 #include "tool_status.h"
@@ -9,8 +8,7 @@
 int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--stdin"}, 0, 1, UsageOf("encipher"), &parsed, out, err, &status))
-        return status;
+    if (!ParseCommandArguments(arguments, ToolCommand::kEncipher, &parsed, out, err, &status)) return status;
     std::string text;
     if (!TakeValue(parsed, 0, false, &text, err, &status)) return status;
     std::string bytes;

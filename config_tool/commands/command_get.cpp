@@ -1,6 +1,5 @@
 #include "byte_sources.h"
 #include "command_arguments.h"
-#include "command_help.h"
 #include "commands.h"
 #include "file_problem.h"
 #include "note_output.h"
@@ -14,7 +13,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, kSelectorOptions, 1, 1, UsageOf("get"), &parsed, out, err, &status) ||
+    if (!ParseCommandArguments(arguments, ToolCommand::kGet, &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }

@@ -1,7 +1,6 @@
 #include <cerrno>
 
 #include "command_arguments.h"
-#include "command_help.h"
 #include "commands.h"
 #include "config_edit.h"
 #include "file_problem.h"
@@ -16,10 +15,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments,
-                               {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
-                                "--allow-no-program", "--stdin", "--show-secrets", "--break-hard-links", "--wait"},
-                               1, 2, UsageOf("set"), &parsed, out, err, &status) ||
+    if (!ParseCommandArguments(arguments, ToolCommand::kSet, &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }

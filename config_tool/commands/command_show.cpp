@@ -1,6 +1,5 @@
 #include "byte_sources.h"
 #include "command_arguments.h"
-#include "command_help.h"
 #include "commands.h"
 #include "file_problem.h"
 #include "listing_output.h"
@@ -30,9 +29,7 @@ bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, R
 int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("show"), &parsed, out, err,
-                               &status))
-        return status;
+    if (!ParseCommandArguments(arguments, ToolCommand::kShow, &parsed, out, err, &status)) return status;
     ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
     if (!ListFile(parsed, ShowSink(&printer), kToolFailed, &listing, out, err, &status)) return status;
@@ -43,9 +40,7 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, {"--json", "--show-secrets"}, 1, 1, UsageOf("check"), &parsed, out, err,
-                               &status))
-        return status;
+    if (!ParseCommandArguments(arguments, ToolCommand::kCheck, &parsed, out, err, &status)) return status;
     RecordListing listing;
     if (!ListFile(parsed, {}, kCheckUnreadable, &listing, out, err, &status)) return status;
     WriteCheck(out, listing, parsed.json, parsed.showSecrets);

@@ -2,15 +2,10 @@
 
 // The options of get and set that select a record.
 
-#include <initializer_list>
 #include <ostream>
-#include <string_view>
 
 #include "command_arguments.h"
 #include "record_selection.h"
-
-inline const std::initializer_list<std::string_view> kSelectorOptions = {"--section", "--key", "--number", "--lookup",
-                                                                         "--json"};
 
 // The selector the options give, their texts as the file's bytes. On a
 // text the file cannot hold, reports wrong usage on `err`, leaves the

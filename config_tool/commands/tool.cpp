@@ -2,8 +2,9 @@
 
 #include <cerrno>
 
-#include "command_help.h"
+#include "command_arguments.h"
 #include "commands.h"
+#include "help_output.h"
 #include "output_text.h"
 #include "tool_status.h"
 #include "tool_version.h"
@@ -11,30 +12,30 @@
 
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-    // explain's own options come first: the launcher's arguments after them
-    // may look like options too.
-    bool leadingOptionsOnly;
-};
+using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
-constexpr Command kCommands[] = {
-    {"explain", RunExplainCommand, true},    {"show", RunShowCommand, false}, {"check", RunCheckCommand, false},
-    {"get", RunGetCommand, false},           {"set", RunSetCommand, false},   {"encipher", RunEncipherCommand, false},
-    {"decipher", RunDecipherCommand, false},
-};
+CommandFunction FunctionOf(ToolCommand command) {
+    switch (command) {
+        case ToolCommand::kExplain: return RunExplainCommand;
+        case ToolCommand::kShow: return RunShowCommand;
+        case ToolCommand::kCheck: return RunCheckCommand;
+        case ToolCommand::kGet: return RunGetCommand;
+        case ToolCommand::kSet: return RunSetCommand;
+        case ToolCommand::kEncipher: return RunEncipherCommand;
+        case ToolCommand::kDecipher: break;
+    }
+    return RunDecipherCommand;
+}
 
-// A help option anywhere among the command's options (before "--").
-bool AsksForHelp(const Command& command, const std::vector<std::string>& arguments) {
+// A help option anywhere among the command's options (before "--"); for a
+// command whose options come first, only among those.
+bool AsksForHelp(const CommandEntry& command, const std::vector<std::string>& arguments) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") return false;
         if (IsHelpOption(argument)) return true;
-        if (command.leadingOptionsOnly && argument != "--json" && argument != "--utf8" &&
-            argument != "--show-secrets") {
-            return false;
-        }
+        const OptionEntry* option = FindOption(argument);
+        if (command.optionsFirst && (option == nullptr || !TakesOption(command, *option))) return false;
     }
     return false;
 }
@@ -44,9 +45,9 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
         out << ToolHelpText();
         return kToolDone;
     }
-    const CommandHelp* help = arguments.size() == 2 ? FindCommandHelp(arguments[1]) : nullptr;
-    if (help == nullptr) return FailWithUsage(err, std::string("usage: ") + kToolName + " help [COMMAND]");
-    out << CommandHelpText(*help);
+    const CommandEntry* command = arguments.size() == 2 ? FindCommand(arguments[1]) : nullptr;
+    if (command == nullptr) return FailWithUsage(err, std::string("usage: ") + kToolName + " help [COMMAND]");
+    out << CommandHelpText(*command);
     return kToolDone;
 }
 
@@ -62,15 +63,13 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         return kToolDone;
     }
     if (name == "help") return RunHelp(arguments, out, err);
-    for (const Command& command : kCommands) {
-        if (name != command.name) continue;
-        if (AsksForHelp(command, arguments)) {
-            out << CommandHelpText(*FindCommandHelp(name));
-            return kToolDone;
-        }
-        return command.run({arguments.begin() + 1, arguments.end()}, out, err);
+    const CommandEntry* command = FindCommand(name);
+    if (command == nullptr) return FailWithUsage(err, "unknown command \"" + name + "\"");
+    if (AsksForHelp(*command, arguments)) {
+        out << CommandHelpText(*command);
+        return kToolDone;
     }
-    return FailWithUsage(err, "unknown command \"" + name + "\"");
+    return FunctionOf(command->command)({arguments.begin() + 1, arguments.end()}, out, err);
 }
 
 }  // namespace

@@ -10,16 +10,14 @@
 
 namespace {
 
-const std::initializer_list<std::string_view> kAll = {
-    "--json", "--lookup", "--dry-run", "--force", "--break-hard-links", "--section", "--key", "--number", "--wait"};
+const CommandEntry& kSet = CommandEntryOf(ToolCommand::kSet);
 
 TEST(ParseCommandLine, TakesOptionsAnywhereAndTheirValuesEitherWay) {
     CommandArguments parsed;
-    std::string error;
+    UsageProblem problem;
     ASSERT_TRUE(ParseCommandLine(
-        {"--json", "f", "--key", "K", "--section=S=T", "--number=-7", "--dry-run", "--", "--x", "-", "--force"}, kAll,
-        &parsed, &error))
-        << error;
+        {"--json", "f", "--key", "K", "--section=S=T", "--number=-7", "--dry-run", "--", "--x", "-", "--force"}, kSet,
+        &parsed, &problem));
     EXPECT_EQ(parsed.operands, (std::vector<std::string>{"f", "--x", "-", "--force"}));
     EXPECT_TRUE(parsed.json);
     EXPECT_TRUE(parsed.dryRun);
@@ -28,15 +26,39 @@ TEST(ParseCommandLine, TakesOptionsAnywhereAndTheirValuesEitherWay) {
     EXPECT_EQ(parsed.key, "K");
     EXPECT_EQ(parsed.section, "S=T");
     EXPECT_EQ(parsed.number, -7);
-    // Every command takes --utf8, named among its options or not.
-    CommandArguments utf8;
-    ASSERT_TRUE(ParseCommandLine({"x", "--utf8"}, {}, &utf8, &error)) << error;
-    EXPECT_TRUE(utf8.utf8);
-    EXPECT_FALSE(parsed.utf8);
+    // Every command takes --utf8.
+    for (const CommandEntry& command : CommandTable()) {
+        CommandArguments utf8;
+        ASSERT_TRUE(ParseCommandLine({"--utf8", "x"}, command, &utf8, &problem)) << command.name;
+        EXPECT_TRUE(utf8.utf8);
+    }
     // An empty value is a value.
     CommandArguments empty;
-    ASSERT_TRUE(ParseCommandLine({"--key="}, kAll, &empty, &error)) << error;
+    ASSERT_TRUE(ParseCommandLine({"--key="}, kSet, &empty, &problem));
     EXPECT_EQ(empty.key, "");
+}
+
+// explain's operands are the launcher's arguments: its own options come
+// first, and anything else, an option of another command too, ends them.
+TEST(ParseCommandLine, EndsTheOptionsOfExplainAtTheFirstOtherArgument) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> operands;
+        bool json;
+    } rows[] = {
+        {{"--json", "-user", "x.ini", "--json"}, {"-user", "x.ini", "--json"}, true},
+        {{"--show-secrets", "--", "--json"}, {"--json"}, false},
+        {{"--json=1", "a"}, {"--json=1", "a"}, false},
+        {{"--key", "K"}, {"--key", "K"}, false},
+        {{}, {}, false},
+    };
+    for (const auto& row : rows) {
+        CommandArguments parsed;
+        UsageProblem problem;
+        ASSERT_TRUE(ParseCommandLine(row.arguments, CommandEntryOf(ToolCommand::kExplain), &parsed, &problem));
+        EXPECT_EQ(parsed.operands, row.operands) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(parsed.json, row.json);
+    }
 }
 
 TEST(ParseCommandLine, TakesSecondsToWaitInWholeMilliseconds) {
@@ -46,8 +68,8 @@ TEST(ParseCommandLine, TakesSecondsToWaitInWholeMilliseconds) {
     } rows[] = {{"0", 0}, {"10", 10000}, {"0.5", 500}, {"1.25", 1250}, {"0.001", 1}, {"9999999.999", 9999999999}};
     for (const auto& row : rows) {
         CommandArguments parsed;
-        std::string error;
-        ASSERT_TRUE(ParseCommandLine({"--wait", row.text, "--break-hard-links"}, kAll, &parsed, &error)) << error;
+        UsageProblem problem;
+        ASSERT_TRUE(ParseCommandLine({"--wait", row.text, "--break-hard-links"}, kSet, &parsed, &problem));
         EXPECT_EQ(parsed.wait, std::chrono::milliseconds(row.milliseconds)) << row.text;
         EXPECT_TRUE(parsed.breakHardLinks);
     }
@@ -56,38 +78,42 @@ TEST(ParseCommandLine, TakesSecondsToWaitInWholeMilliseconds) {
 TEST(ParseCommandLine, RefusesWhatIsNotAnOptionOfTheCommand) {
     const struct {
         std::vector<std::string> arguments;
-        const char* error;
+        UsageProblemKind kind;
+        std::string option;
     } rows[] = {
-        {{"--color"}, "unknown option --color"},
-        {{"-x"}, "unknown option -x"},
-        {{"--number"}, "option --number needs a value"},
-        {{"--number", "1x"}, "--number takes a decimal 32-bit integer, not \"1x\""},
-        {{"--number=2147483648"}, "--number takes a decimal 32-bit integer"},
-        {{"--number=+1"}, "--number takes a decimal 32-bit integer"},
-        {{"--number="}, "--number takes a decimal 32-bit integer"},
-        {{"--json=yes"}, "option --json takes no value"},
-        {{"--utf8=yes"}, "option --utf8 takes no value"},
-        {{"--break-hard-links=1"}, "option --break-hard-links takes no value"},
-        {{"--wait"}, "option --wait needs a value"},
-        {{"--wait", "-1"}, "--wait takes seconds, a decimal number such as 10 or 0.5, not \"-1\""},
-        {{"--wait="}, "--wait takes seconds"},
-        {{"--wait=.5"}, "--wait takes seconds"},
-        {{"--wait=1."}, "--wait takes seconds"},
-        {{"--wait=0.0001"}, "--wait takes seconds"},
-        {{"--wait=1e3"}, "--wait takes seconds"},
-        {{"--wait=+1"}, "--wait takes seconds"},
-        {{"--wait=10000000"}, "--wait takes seconds"},
+        {{"--color"}, UsageProblemKind::kUnknownOption, "--color"},
+        {{"-x"}, UsageProblemKind::kUnknownOption, "-x"},
+        {{"--number"}, UsageProblemKind::kNeedsValue, "--number"},
+        {{"--number", "1x"}, UsageProblemKind::kBadNumber, "--number"},
+        {{"--number=2147483648"}, UsageProblemKind::kBadNumber, "--number"},
+        {{"--number=+1"}, UsageProblemKind::kBadNumber, "--number"},
+        {{"--number="}, UsageProblemKind::kBadNumber, "--number"},
+        {{"--key=a", "--key", "b"}, UsageProblemKind::kGivenTwice, "--key"},
+        {{"--json=yes"}, UsageProblemKind::kTakesNoValue, "--json"},
+        {{"--utf8=yes"}, UsageProblemKind::kTakesNoValue, "--utf8"},
+        {{"--break-hard-links=1"}, UsageProblemKind::kTakesNoValue, "--break-hard-links"},
+        {{"--wait"}, UsageProblemKind::kNeedsValue, "--wait"},
+        {{"--wait", "-1"}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait="}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=.5"}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=1."}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=0.0001"}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=1e3"}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=+1"}, UsageProblemKind::kBadSeconds, "--wait"},
+        {{"--wait=10000000"}, UsageProblemKind::kBadSeconds, "--wait"},
     };
     for (const auto& row : rows) {
         CommandArguments parsed;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(row.arguments, kAll, &parsed, &error)) << testing::PrintToString(row.arguments);
-        EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+        UsageProblem problem;
+        EXPECT_FALSE(ParseCommandLine(row.arguments, kSet, &parsed, &problem)) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(problem.kind, row.kind) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(problem.option, row.option);
     }
+    // An option of another command.
     CommandArguments parsed;
-    std::string error;
-    EXPECT_FALSE(ParseCommandLine({"--force"}, {"--json"}, &parsed, &error));
-    EXPECT_EQ(error, "unknown option --force");
+    UsageProblem problem;
+    EXPECT_FALSE(ParseCommandLine({"--force"}, CommandEntryOf(ToolCommand::kShow), &parsed, &problem));
+    EXPECT_EQ(problem.kind, UsageProblemKind::kUnknownOption);
 }
 
 }  // namespace

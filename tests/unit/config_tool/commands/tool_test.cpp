@@ -57,13 +57,13 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         std::vector<std::string> arguments;
         const char* usage;
     } rows[] = {
-        {{"set", "--help"}, "set FILE [SELECTOR...]"},
-        {{"get", "f", "-h"}, "get FILE [SELECTOR...] [--json]"},
-        {{"decipher", "--help"}, "decipher HEX"},
-        {{"explain", "--help"}, "explain [--json] [--show-secrets] [--] ARG1"},
-        {{"explain", "--json", "-h"}, "explain [--json] [--show-secrets] [--] ARG1"},
-        {{"help", "set"}, "set FILE [SELECTOR...]"},
-        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json]"},
+        {{"set", "--help"}, "set FILE [--section S] [--key K]"},
+        {{"get", "f", "-h"}, "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8]\n"},
+        {{"decipher", "--help"}, "decipher HEX [--utf8]\n"},
+        {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
+        {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
+        {{"help", "set"}, "set FILE [--section S] [--key K]"},
+        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);

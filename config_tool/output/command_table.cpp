@@ -1,0 +1,148 @@
+#include "command_table.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned Bit(ToolCommand command) { return 1u << static_cast<unsigned>(command); }
+
+constexpr unsigned kEveryCommand = Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) |
+                                   Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kEncipher) |
+                                   Bit(ToolCommand::kDecipher);
+constexpr unsigned kSelecting = Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet);
+
+constexpr CommandEntry kCommands[] = {
+    {ToolCommand::kExplain, "explain", "", "[--] ARG1 ARG2 ARG3 ...", 0, static_cast<std::size_t>(-1), true,
+     R"(      What VESTROPA would do, run here with these arguments, and why: the
+      configuration file (kept or replaced, or why it does not open), the
+      record it takes, the database system and its program, whether that
+      program exists and the system can start it (or why not), and the
+      command line it would get. Ends with the status the launcher would end
+      with (0, 1 or 99), or 3 where that cannot be told (a FIFO or device the
+      launcher would read, a program this user cannot read, a kind of
+      program the system could not be asked about). Its own options come
+      first; the first other argument, or "--", ends them.
+)"},
+    {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
+     R"(      Every record in file order, its value deciphered, printed as it is
+      read, then notes on the lines the launcher reads otherwise than they
+      look. A secret's value is masked (see Secrets). Status 0.
+)"},
+    {ToolCommand::kCheck, "check", "FILE", "", 1, 1, false,
+     R"(      Whether the launcher reads a database system it can start a program
+      for: the record it takes, the program, and every problem with its
+      line (no such record, an empty value or one that is no encipherment,
+      a name no program has, UTF-16 or [section]/key=value files, lines
+      that shift the pairing, CR-only line ends, text after 0x1A, zero
+      bytes, a last line without line end). Oddities the launcher reads past
+      (characters after a value's blocks) are notes that leave it usable.
+      Status 0 usable, 1 not usable, 3 the file cannot be read.
+)"},
+    {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
+     R"(      The deciphered value of the selected record, a secret's too (the
+      request names the record). Warns on standard error when the value is
+      not what a usable file holds, and when the record looks meant to be
+      the launcher's but the launcher reads another.
+)"},
+    {ToolCommand::kSet, "set", "FILE", "[--] [VALUE]", 1, 2, false,
+     R"(      Writes VALUE, enciphered, into the selected record's value field;
+      every other byte stays as it is. Without VALUE it is read from
+      standard input with --stdin (one line), or asked for twice at the
+      terminal without being shown. Prints the record, the old and the
+      new value and, for the launcher's record, the program it will start;
+      then "value set: replaced" or "value set: written in place", or
+      "unchanged" (the field holds VALUE's encipherment already: the file is
+      untouched).
+      Refused, the file unchanged, with the reason:
+        a value the launcher could not read back (too long for its line, a
+          line break, a record without a line end or an empty key field);
+        a record whose lines pair otherwise than they look (a blank or
+          over-long line before it): mend the file first;
+        on the launcher's record, a value that names no program (empty,
+          \ / :, control bytes, < > " | ? *) unless --allow-no-program;
+        a read-only file unless --force (it stays read-only); a file this
+          user may not write;
+        a file with more than one name (hard links) unless
+          --break-hard-links (the other names keep the old value);
+        metadata the new file cannot be given (owner, group, mode, ACL,
+          extended attributes);
+        another editor holding the lock for longer than --wait.
+      A value that is MSSQL but for its letter case gets a warning: only
+      MSSQL maps to SQLSERVER.
+)"},
+    {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
+     R"(      TEXT as the file holds a value: upper-case hexadecimal text of
+      8-byte blocks; with --stdin TEXT is read from standard input (one
+      line). Warns when TEXT holds a line end, which no record's value can
+      hold.
+)"},
+    {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
+     R"(      A value field as the launcher reads it. Warns when HEX is empty or not
+      the encipherment of a value.
+)"},
+};
+
+constexpr OptionEntry kOptions[] = {
+    {ToolOption::kSection, "--section", "S", "select the record whose section is S", kSelecting},
+    {ToolOption::kKey, "--key", "K", "select the record whose key is K", kSelecting},
+    {ToolOption::kNumber, "--number", "N", "select the record whose number is N", kSelecting},
+    {ToolOption::kLookup, "--lookup", "", "take the product's lookup: any one given field matches", kSelecting},
+    {ToolOption::kDryRun, "--dry-run", "", "take every step but the last: write nothing", Bit(ToolCommand::kSet)},
+    {ToolOption::kForce, "--force", "", "write a read-only file", Bit(ToolCommand::kSet)},
+    {ToolOption::kAllowNoProgram, "--allow-no-program", "", "write a name no program has into the launcher's record",
+     Bit(ToolCommand::kSet)},
+    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one",
+     Bit(ToolCommand::kSet)},
+    {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
+     Bit(ToolCommand::kSet)},
+    {ToolOption::kStdin, "--stdin", "", "read the value from standard input (one line)",
+     Bit(ToolCommand::kSet) | Bit(ToolCommand::kEncipher)},
+    {ToolOption::kShowSecrets, "--show-secrets", "", "show secrets' values instead of ********",
+     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kSet)},
+    {ToolOption::kJson, "--json", "", "print one JSON object instead of text",
+     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
+         Bit(ToolCommand::kSet)},
+    {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() { return kCommands; }
+std::span<const OptionEntry> OptionTable() { return kOptions; }
+
+const CommandEntry& CommandEntryOf(ToolCommand command) {
+    return *std::find_if(std::begin(kCommands), std::end(kCommands),
+                         [&](const CommandEntry& entry) { return entry.command == command; });
+}
+
+const CommandEntry* FindCommand(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                     [&](const CommandEntry& entry) { return entry.name == name; });
+    return found == std::end(kCommands) ? nullptr : found;
+}
+
+const OptionEntry* FindOption(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [&](const OptionEntry& entry) { return entry.name == name; });
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+bool TakesOption(const CommandEntry& command, const OptionEntry& option) {
+    return (option.commands & Bit(command.command)) != 0;
+}
+
+std::string UsageLine(const CommandEntry& command) {
+    std::string line(command.name);
+    const auto append = [&line](std::string_view before, std::string_view part) {
+        if (!part.empty()) line.append(before).append(part);
+    };
+    append(" ", command.operandsBefore);
+    for (const OptionEntry& option : kOptions) {
+        if (!TakesOption(command, option)) continue;
+        append(" [", option.name);
+        append(" ", option.valueName);
+        line.append("]");
+    }
+    append(" ", command.operandsAfter);
+    return line;
+}

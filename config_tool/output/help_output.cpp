@@ -1,0 +1,142 @@
+#include "help_output.h"
+
+#include "messages.h"
+
+namespace {
+
+constexpr std::size_t kWidth = 79;
+
+// "      --wait SECONDS how long ...": the option at `indent`, its help at
+// `column`, on the next line where the option reaches it, and wrapped at
+// word ends to the width of a terminal.
+std::string OptionLine(const OptionEntry& option, std::string_view before, std::size_t indent, std::size_t column) {
+    std::string text(indent, ' ');
+    text.append(option.name);
+    if (!option.valueName.empty()) text.append(" ").append(option.valueName);
+    std::size_t lineStart = 0;
+    if (text.size() + 2 > column) {
+        lineStart = text.size() + 1;
+        text.append("\n").append(column, ' ');
+    } else {
+        text.append(column - text.size(), ' ');
+    }
+    std::string help(before);
+    help.append(option.help);
+    std::size_t at = 0;
+    while (at < help.size()) {
+        const std::size_t room = kWidth - (text.size() - lineStart);
+        std::size_t end = help.size();
+        if (end - at > room) {
+            end = help.rfind(' ', at + room);
+            if (end == std::string::npos || end <= at) end = help.find(' ', at + room);
+            if (end == std::string::npos) end = help.size();
+        }
+        text.append(help, at, end - at);
+        at = end;
+        while (at < help.size() && help[at] == ' ') ++at;
+        if (at < help.size()) {
+            lineStart = text.size() + 1;
+            text.append("\n").append(column, ' ');
+        }
+    }
+    return text.append("\n");
+}
+
+// A usage line at `indent`, wrapped before an option to the width of a
+// terminal, the lines after the first indented further.
+std::string UsageText(const CommandEntry& command, std::string_view lead, std::size_t indent) {
+    const std::string usage = UsageLine(command);
+    std::string text(indent, ' ');
+    text.append(lead);
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < usage.size()) {
+        std::size_t end = usage.find(" [", at + 1);
+        if (end == std::string::npos) end = usage.size();
+        if (at > 0 && text.size() - lineStart + (end - at) > kWidth) {
+            lineStart = text.size() + 1;
+            text.append("\n").append(indent + 4, ' ');
+            ++at;  // the blank before the option
+        }
+        text.append(usage, at, end - at);
+        at = end;
+    }
+    return text.append("\n");
+}
+
+// "get, set: " before an option's help in the tool's help.
+std::string CommandsTaking(const OptionEntry& option) {
+    std::string names;
+    std::size_t count = 0;
+    for (const CommandEntry& command : CommandTable()) {
+        if (!TakesOption(command, option)) continue;
+        names.append(names.empty() ? "" : ", ").append(command.name);
+        ++count;
+    }
+    return count == CommandTable().size() ? "every command: " : names.append(": ");
+}
+
+constexpr char kIntroduction[] = R"(Reads, checks, explains and edits the VESTROPA launcher's configuration file
+(kalverion.ini) with the launcher's own rules.
+
+)";
+
+constexpr char kShared[] = R"(  help [COMMAND], COMMAND --help, --help, --version
+
+Selecting a record (get, set):
+  no selector             the launcher's own record: the first whose section
+                          is "", whose key is DB_SYSTEM or whose number is 0
+  --section S, --key K, --number N
+                          the first record whose given fields all match,
+                          byte for byte (letter case included)
+  --lookup                the product's lookup instead: the first record
+                          with section S, key K or number N, those left out
+                          taken as "", DB_SYSTEM and 0
+Options take their value as --key K or --key=K, each once.
+
+Secrets: a record whose key contains PASSWORD, PASSWD, PWD, SECRET, TOKEN or
+CREDENTIAL (any letter case), or has PASS as a part between "_", "-" or "."
+(DB_PASS), holds a secret. show, check and set print its value, and what
+tells it (its encipherment, the program named after it), as ******** (JSON:
+null, with "masked": true) unless --show-secrets; get prints it. Give set a
+secret with --stdin or at its prompt: on the command line it stays in the
+shell's history and shows in the process list.
+
+Text output quotes paths and values so that they can be pasted into the
+shell (POSIX: '...', control characters and bytes that are no text
+escaped; Windows: "..." groups cmd reads back, a character no cmd line can
+hold named). On Windows text to a pipe or a file is in the console's code
+page, else the ANSI code page; --utf8 (any command) writes UTF-8 instead.
+--json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
+byte), which no character is. With --json a failure is also an object on
+standard output: {"error":{"file":...,"message":...},"status":N}.
+)";
+
+constexpr char kStatuses[] = R"(
+Exit status: 0 done, 1 failed (file, record, refused set, output that
+cannot be written), 2 wrong usage; check: 0 usable, 1 not usable, 3 the
+file cannot be read; explain: the launcher's status.
+)";
+
+}  // namespace
+
+std::string CommandHelpText(const CommandEntry& command) {
+    std::string text = UsageText(command, std::string("Usage: ") + kToolName + " ", 0);
+    text.append(command.description);
+    for (const OptionEntry& option : OptionTable()) {
+        if (TakesOption(command, option)) text += OptionLine(option, "", 6, 24);
+    }
+    return text;
+}
+
+std::string ToolHelpText() {
+    std::string text = std::string("Usage: ") + kToolName + " COMMAND ...\n" + kIntroduction;
+    for (const CommandEntry& command : CommandTable()) {
+        text += UsageText(command, "", 2);
+        text.append(command.description);
+    }
+    text += kShared;
+    text += "\nOptions, and the commands that take them:\n";
+    for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(option), 2, 22);
+    return text + kStatuses;
+}

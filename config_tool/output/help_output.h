@@ -1,0 +1,17 @@
+#pragma once
+
+// What `--help`, `COMMAND --help` and `help COMMAND` print: the usage line,
+// paragraph and options of each command from the command table, and the
+// parts every command shares.
+
+#include <string>
+
+#include "command_table.h"
+
+// "Usage: vestropa-config show FILE [--show-secrets] [--json] [--utf8]",
+// the command's paragraph and a line for each of its options.
+std::string CommandHelpText(const CommandEntry& command);
+
+// The tool's help: every command, every option with the commands that take
+// it, selecting a record, secrets, output, statuses.
+std::string ToolHelpText();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+#include "usage_problem.h"
+
+// Wrong usage in words: "unknown option --color", "--number takes a decimal
+// 32-bit integer, not \"1x\"", "usage: vestropa-config show FILE ...".
+std::string UsageProblemText(const UsageProblem& problem);
