@@ -31,10 +31,41 @@ endif()
 
 install(TARGETS VESTROPA DESTINATION ${launcher_dir})
 install(TARGETS vestropa-config DESTINATION ${tool_dir})
-install(FILES README.md DESTINATION ${doc_dir})
-install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir} RENAME ${copyright_name})
+if(NOT WIN32)
+  install(FILES README.md DESTINATION ${doc_dir})
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir} RENAME ${copyright_name})
+endif()
 
 if(WIN32)
+  # Every text file of the Windows archive has CR LF line ends, made at
+  # build time from the sources: vestropa_windows_text(SOURCE NAME) installs
+  # SOURCE as NAME.
+  set(windows_text_dir ${PROJECT_BINARY_DIR}/windows-text)
+  set(windows_texts)
+  function(vestropa_windows_text source name)
+    add_custom_command(OUTPUT ${windows_text_dir}/${name}
+      COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${windows_text_dir}/${name} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+      COMMENT "Writing ${name} with CR LF line ends")
+    get_filename_component(folder ${name} DIRECTORY)
+    install(FILES ${windows_text_dir}/${name} DESTINATION ${doc_dir}/${folder})
+    set(windows_texts ${windows_texts} ${windows_text_dir}/${name} PARENT_SCOPE)
+  endfunction()
+
+  # How to install, with the archive's own name in it.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(VESTROPA_WINDOWS_BITS 32)
+    set(VESTROPA_WINDOWS_ARCH x86)
+  else()
+    set(VESTROPA_WINDOWS_BITS 64)
+    set(VESTROPA_WINDOWS_ARCH x64)
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/INSTALL.txt.in ${PROJECT_BINARY_DIR}/INSTALL.txt @ONLY)
+  vestropa_windows_text(${PROJECT_BINARY_DIR}/INSTALL.txt INSTALL.txt)
+  vestropa_windows_text(${PROJECT_SOURCE_DIR}/README.md README.md)
+  vestropa_windows_text(${PROJECT_BINARY_DIR}/copyright ${copyright_name})
+  vestropa_windows_text(${PROJECT_SOURCE_DIR}/samples/product/Files/kalverion.ini sample/Files/kalverion.ini)
+
   # Windows has no man: the manual page goes along as plain text.
   find_program(VESTROPA_GROFF groff)
   if(VESTROPA_GROFF)
@@ -44,11 +75,11 @@ if(WIN32)
       COMMAND ${VESTROPA_GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/doc/vestropa-config.1 > ${manual_text}
       DEPENDS ${PROJECT_SOURCE_DIR}/doc/vestropa-config.1
       COMMENT "Formatting the manual page as text")
-    add_custom_target(vestropa_manual_text ALL DEPENDS ${manual_text})
-    install(FILES ${manual_text} DESTINATION ${doc_dir})
+    vestropa_windows_text(${manual_text} vestropa-config.txt)
   else()
     message(STATUS "groff not found: the manual page is not installed as text")
   endif()
+  add_custom_target(vestropa_windows_texts ALL DEPENDS ${windows_texts})
 else()
   install(FILES doc/vestropa-config.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES config_tool/vestropa-config.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions

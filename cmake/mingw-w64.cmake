@@ -2,10 +2,17 @@
 # VESTROPA_MINGW_TRIPLET (i686-w64-mingw32 or x86_64-w64-mingw32) first.
 set(CMAKE_SYSTEM_NAME Windows)
 
-# The -posix compilers: their C++ runtime has std::thread and friends, which
-# GoogleTest needs.
-set(CMAKE_C_COMPILER ${VESTROPA_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VESTROPA_MINGW_TRIPLET}-g++-posix)
+# The thread model of the compilers' C++ runtime. The shipped programs take
+# the win32 one (VESTROPA_MINGW_THREADS=win32, the packaging presets): the
+# POSIX-thread runtime would bring in a thread library they do not use, and
+# with it imports such as SuspendThread, SetThreadContext and OpenProcess.
+# The test builds take the -posix compilers, whose runtime has std::thread,
+# which the tests use.
+if(NOT VESTROPA_MINGW_THREADS)
+  set(VESTROPA_MINGW_THREADS posix)
+endif()
+set(CMAKE_C_COMPILER ${VESTROPA_MINGW_TRIPLET}-gcc-${VESTROPA_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${VESTROPA_MINGW_TRIPLET}-g++-${VESTROPA_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${VESTROPA_MINGW_TRIPLET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VESTROPA_MINGW_TRIPLET})

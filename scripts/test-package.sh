@@ -133,12 +133,24 @@ echo "== the Windows archives"
 for arch in x86 x64; do
   unzip -q "$dist/vestropa-$version-windows-$arch.zip" -d "$work/zip-$arch"
   folder=$work/zip-$arch/vestropa-$version-windows-$arch
-  expect_equal "$arch zip" "README.md
+  expect_equal "$arch zip" "INSTALL.txt
+README.md
 VESTROPA.exe
 copyright.txt
+sample/Files/kalverion.ini
 vestropa-config.exe
-vestropa-config.txt" "$(cd "$folder" && LC_ALL=C ls)"
-  tests/windows/check_executable.py --machine "$arch" --version "$version" \
+vestropa-config.txt" "$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
+  # Every text file with CR LF line ends, as Notepad shows them: no LF
+  # without its CR.
+  for text in INSTALL.txt README.md copyright.txt vestropa-config.txt sample/Files/kalverion.ini; do
+    [ "$(tr -cd '\n' <"$folder/$text" | wc -c)" -gt 0 ] || fail "$arch zip: $text is empty"
+    [ "$(grep -c $'[^\r]$\|^$' "$folder/$text")" -eq 0 ] || fail "$arch zip: $text has a line without CR LF"
+  done
+  grep -q "certutil -hashfile vestropa-$version-windows-$arch.zip SHA256" "$folder/INSTALL.txt" ||
+    fail "$arch zip: INSTALL.txt does not name its own archive"
+  cmp -s "$folder/sample/Files/kalverion.ini" samples/product/Files/kalverion.ini ||
+    fail "$arch zip: the sample kalverion.ini differs from samples/product/Files/kalverion.ini"
+  tests/windows/check_executable.py --machine "$arch" --version "$version" --shipped \
     "$folder/VESTROPA.exe" "$folder/vestropa-config.exe"
   grep -q '^EXIT STATUS' "$folder/vestropa-config.txt" || fail "$arch zip: the manual page text lacks its sections"
 done
@@ -179,7 +191,7 @@ for arch in x86 x64; do
     grep -q '^Message digest algorithm *: SHA256' "$work/verify.log" || fail "$arch $name: not signed with SHA-256"
     tests/packaging/check_signed.py "$work/zip-$arch/vestropa-$version-windows-$arch/$name" "$signed"
   done
-  tests/windows/check_executable.py --machine "$arch" --version "$version" \
+  tests/windows/check_executable.py --machine "$arch" --version "$version" --shipped \
     "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe" \
     "$work/signed-$arch/vestropa-$version-windows-$arch/vestropa-config.exe"
 done

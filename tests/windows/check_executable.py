@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Checks built Windows executables (VESTROPA.exe, vestropa-config.exe) from
 the files alone, so it serves for builds that cannot run here: the PE format
-and machine, the console subsystem, that only the system's DLLs are
+and machine, the console subsystem, the hardening (a randomised address
+space with its relocations, no execution from data, terminal-server aware,
+high entropy on x64, a stack protector), that only the system's DLLs are
 imported, every field of the version resource, and the application
 manifest (asInvoker, longPathAware, Windows 7 to 11, no code page of its
-own).
+own). With --shipped, also that the programs import nothing beyond their
+allow-list (shipped_imports.json beside this script): the programs as the
+release builds them, whose new imports are a decision to make there.
 
-    check_executable.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe [vestropa-config.exe]
+    check_executable.py --machine x86|x64 --version 4.3.9.0 [--shipped] VESTROPA.exe [vestropa-config.exe]
+    check_executable.py --machine x86|x64 --list-imports EXE...   (the allow-list's entries, as JSON)
 
 Each file is checked as the program its name says. Exits 0 when all holds,
 else 1 with one line per difference. The files are read with pefile
@@ -14,6 +19,7 @@ else 1 with one line per difference. The files are read with pefile
 interpreter on the first line.
 """
 import argparse
+import json
 import os
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -35,6 +41,17 @@ VS_FF_SPECIALBUILD = 0x20
 
 # DLLs that come with Windows; the C and C++ runtimes are linked statically.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "advapi32.dll", "ntdll.dll"}
+
+DLL_CHARACTERISTICS = {
+    "DYNAMIC_BASE": 0x0040,
+    "NX_COMPAT": 0x0100,
+    "TERMINAL_SERVER_AWARE": 0x8000,
+}
+HIGH_ENTROPY_VA = 0x0020
+# What the stack protector's failure path (libssp's __stack_chk_fail)
+# writes: present wherever a function of the program is protected.
+STACK_PROTECTOR_TEXT = b"*** stack smashing detected ***"
+ALLOW_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shipped_imports.json")
 
 
 def launcher_strings(version):
@@ -188,13 +205,58 @@ def check_manifest(text):
     return problems
 
 
-def check(path, machine, version):
+def import_names(image):
+    """{dll: [function, ...]} of the image's imports, lower-case DLL names."""
+    imports = getattr(image, "DIRECTORY_ENTRY_IMPORT", []) + getattr(image, "DIRECTORY_ENTRY_DELAY_IMPORT", [])
+    names = {}
+    for entry in imports:
+        functions = names.setdefault(entry.dll.decode().lower(), [])
+        functions += [function.name.decode() if function.name else "#%d" % function.ordinal
+                      for function in entry.imports]
+    return {dll: sorted(set(functions)) for dll, functions in names.items()}
+
+
+def check_hardening(image, machine, data):
+    problems = []
+    characteristics = image.OPTIONAL_HEADER.DllCharacteristics
+    wanted = dict(DLL_CHARACTERISTICS)
+    if machine == "x64":
+        wanted["HIGH_ENTROPY_VA"] = HIGH_ENTROPY_VA
+    for name, bit in sorted(wanted.items()):
+        if not characteristics & bit:
+            problems.append("DllCharacteristics 0x%04x lacks %s" % (characteristics, name))
+    # Windows moves an image only where its relocations allow.
+    if not getattr(image, "DIRECTORY_ENTRY_BASERELOC", None):
+        problems.append("no base relocations: DYNAMIC_BASE cannot move it")
+    if STACK_PROTECTOR_TEXT not in data:
+        problems.append("no stack protector (-fstack-protector-strong) linked in")
+    return problems
+
+
+def check_imports(image, program, machine):
+    """Every import on the program's allow-list for the machine."""
+    with open(ALLOW_LIST, encoding="utf-8") as f:
+        allowed = json.load(f).get(program, {}).get(machine)
+    if allowed is None:
+        return ["no allow-list of imports for %s on %s in %s" % (program, machine, ALLOW_LIST)]
+    problems = []
+    for dll, functions in import_names(image).items():
+        for function in functions:
+            if function not in allowed.get(dll, []):
+                problems.append("imports %s from %s, which is not on its allow-list (%s): a new import is a "
+                                "decision to make there" % (function, dll, os.path.basename(ALLOW_LIST)))
+    return problems
+
+
+def check(path, machine, version, shipped=False):
     program = os.path.basename(path).lower()
     if program not in PROGRAMS:
         return ["no checks known for a program named %s" % os.path.basename(path)]
     language, flags, strings_of = PROGRAMS[program]
     try:
-        image = pefile.PE(path)
+        with open(path, "rb") as f:
+            data = f.read()
+        image = pefile.PE(data=data)
     except pefile.PEFormatError as error:
         return ["no PE image: %s" % error.value]
     with image:
@@ -210,6 +272,9 @@ def check(path, machine, version):
         for entry in imports:
             if entry.dll.decode().lower() not in SYSTEM_DLLS:
                 problems.append("imports %s, not a system DLL" % entry.dll.decode())
+        problems += check_hardening(image, machine, data)
+        if shipped:
+            problems += check_imports(image, program, machine)
 
         found = resources(image)
         listed = [entry[:3] for entry in found]
@@ -228,17 +293,29 @@ def check(path, machine, version):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--machine", choices=sorted(MACHINES), required=True)
-    parser.add_argument("--version", required=True)
+    parser.add_argument("--version")
+    parser.add_argument("--shipped", action="store_true", help="also check the imports against the allow-list")
+    parser.add_argument("--list-imports", action="store_true", help="print the imports as allow-list entries")
     parser.add_argument("executables", nargs="+")
     arguments = parser.parse_args()
+    if arguments.list_imports:
+        listing = {}
+        for executable in arguments.executables:
+            with pefile.PE(executable) as image:
+                listing[os.path.basename(executable).lower()] = {arguments.machine: import_names(image)}
+        print(json.dumps(listing, indent=2, sort_keys=True))
+        return 0
+    if not arguments.version:
+        parser.error("--version is needed")
     failed = False
     for executable in arguments.executables:
-        problems = check(executable, arguments.machine, arguments.version)
+        problems = check(executable, arguments.machine, arguments.version, arguments.shipped)
         for problem in problems:
             print("%s: %s" % (executable, problem))
         if not problems:
-            print("%s: %s console program, system DLLs only, version resource and manifest complete"
-                  % (executable, MACHINES[arguments.machine][2]))
+            print("%s: %s console program, hardened, %s, version resource and manifest complete"
+                  % (executable, MACHINES[arguments.machine][2],
+                     "imports on its allow-list" if arguments.shipped else "system DLLs only"))
         failed = failed or bool(problems)
     return 1 if failed else 0
 

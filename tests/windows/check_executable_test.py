@@ -6,6 +6,7 @@ image) is refused with a line that names the flaw.
     check_executable_test.py --machine x86|x64 --version 4.3.9.0 VESTROPA.exe vestropa-config.exe
 """
 import argparse
+import json
 import os
 import struct
 import sys
@@ -32,6 +33,14 @@ def translation_code_page(data):
     return data[:at] + struct.pack("<H", 1252) + data[at + 2:]
 
 
+def without_dynamic_base(data):
+    """The DYNAMIC_BASE bit cleared in the optional header's
+    DllCharacteristics (at 70 after the "PE" signature's 24 bytes)."""
+    at = struct.unpack_from("<I", data, 0x3C)[0] + 24 + 70
+    value = struct.unpack_from("<H", data, at)[0]
+    return data[:at] + struct.pack("<H", value & ~0x0040) + data[at + 2:]
+
+
 def replaced(old, new):
     assert len(old) == len(new), (old, new)
 
@@ -54,6 +63,9 @@ FLAWS = [
     # File OS, type and subtype of the fixed part: a DLL instead of a program.
     ("file type", replaced(struct.pack("<III", 0x40004, 1, 0), struct.pack("<III", 0x40004, 2, 0)), "file type"),
     ("translation code page", translation_code_page, "VarFileInfo"),
+    ("no address space layout randomisation", without_dynamic_base, "DYNAMIC_BASE"),
+    ("no stack protector", replaced(b"*** stack smashing detected ***", b"*** stack smashing noticed! ***"),
+     "stack protector"),
 ]
 
 
@@ -83,6 +95,26 @@ def main():
                 problems = check_executable.check(copy, arguments.machine, arguments.version)
                 if not any(named in problem for problem in problems):
                     failures.append("%s with %s: not refused (%s)" % (executable, what, problems))
+    # The allow-list without one of a program's imports refuses it.
+    with tempfile.TemporaryDirectory() as directory:
+        executable = arguments.executables[0]
+        program = os.path.basename(executable).lower()
+        with open(check_executable.ALLOW_LIST, encoding="utf-8") as f:
+            allowed = json.load(f)
+        functions = allowed.get(program, {}).get(arguments.machine, {}).get("kernel32.dll", [])
+        if functions:
+            removed = "CreateProcessW" if "CreateProcessW" in functions else functions[0]
+            functions.remove(removed)
+            shorter = os.path.join(directory, "shipped_imports.json")
+            with open(shorter, "w", encoding="utf-8") as f:
+                json.dump(allowed, f)
+            original, check_executable.ALLOW_LIST = check_executable.ALLOW_LIST, shorter
+            problems = check_executable.check(executable, arguments.machine, arguments.version, shipped=True)
+            check_executable.ALLOW_LIST = original
+            if not any("allow-list" in problem and removed in problem for problem in problems):
+                failures.append("%s with an import off its allow-list: not refused (%s)" % (executable, problems))
+        else:
+            failures.append("%s: no allow-list for %s to take an import from" % (executable, arguments.machine))
     for failure in failures:
         print(failure)
     if not failures:
