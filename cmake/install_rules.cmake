@@ -66,22 +66,24 @@ if(WIN32)
   vestropa_windows_text(${PROJECT_BINARY_DIR}/copyright ${copyright_name})
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/samples/product/Files/kalverion.ini sample/Files/kalverion.ini)
 
-  # Windows has no man: the manual page goes along as plain text.
+  # Windows has no man: the manual pages go along as plain text.
   find_program(VESTROPA_GROFF groff)
   if(VESTROPA_GROFF)
-    set(manual_text ${PROJECT_BINARY_DIR}/vestropa-config.txt)
-    # -P-cbou: no overstriking, no escape sequences: text any editor shows.
-    add_custom_command(OUTPUT ${manual_text}
-      COMMAND ${VESTROPA_GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/doc/vestropa-config.1 > ${manual_text}
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/vestropa-config.1
-      COMMENT "Formatting the manual page as text")
-    vestropa_windows_text(${manual_text} vestropa-config.txt)
+    foreach(page VESTROPA vestropa-config)
+      set(manual_text ${PROJECT_BINARY_DIR}/${page}.txt)
+      # -P-cbou: no overstriking, no escape sequences: text any editor shows.
+      add_custom_command(OUTPUT ${manual_text}
+        COMMAND ${VESTROPA_GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
+        DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
+        COMMENT "Formatting the manual page ${page}(1) as text")
+      vestropa_windows_text(${manual_text} ${page}.txt)
+    endforeach()
   else()
     message(STATUS "groff not found: the manual page is not installed as text")
   endif()
   add_custom_target(vestropa_windows_texts ALL DEPENDS ${windows_texts})
 else()
-  install(FILES doc/vestropa-config.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES doc/VESTROPA.1 doc/vestropa-config.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES config_tool/vestropa-config.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME vestropa-config)
 endif()

@@ -21,7 +21,7 @@ fi
 rm -rf "$root"
 cmake --install "$build" --prefix "$root/usr" --strip >/dev/null
 docs=$root/usr/share/doc/vestropa
-gzip -9n "$root/usr/share/man/man1/vestropa-config.1"
+gzip -9n "$root/usr/share/man/man1/VESTROPA.1" "$root/usr/share/man/man1/vestropa-config.1"
 # A native package: its changelog is the package's own.
 gzip -9nc "$packaging/changelog" >"$docs/changelog.gz"
 install -D -m 644 "$packaging/lintian-overrides" "$root/usr/share/lintian/overrides/vestropa"

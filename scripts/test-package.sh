@@ -78,6 +78,7 @@ expect_equal "package files" "./usr/bin/vestropa-config
 ./usr/share/doc/vestropa/changelog.gz
 ./usr/share/doc/vestropa/copyright
 ./usr/share/lintian/overrides/vestropa
+./usr/share/man/man1/VESTROPA.1.gz
 ./usr/share/man/man1/vestropa-config.1.gz" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -86,8 +87,12 @@ launcher=$root/usr/libexec/vestropa/VESTROPA
 expect_equal "vestropa-config --version" "vestropa-config $version" "$("$tool" --version)"
 grep -q '^Copyright: Copyright (C) VESTROPA project$' "$root/usr/share/doc/vestropa/copyright" ||
   fail "the copyright file lacks the maker's notice"
-MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/vestropa-config.1.gz" | grep -q '^EXIT STATUS' ||
-  fail "man -l shows no manual page"
+for page in VESTROPA vestropa-config; do
+  MANPAGER=cat MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" | grep -q '^EXIT STATUS' ||
+    fail "man -l shows no manual page $page(1)"
+done
+dpkg-deb --field "$deb" Recommends | grep -qw bash-completion ||
+  fail "the package does not recommend bash-completion, without which the completion does nothing"
 # The completion script as bash loads it: the commands for the first word.
 completions=$(bash -c 'source "$1"; COMP_WORDS=(vestropa-config e); COMP_CWORD=1; _vestropa_config
   printf "%s\n" "${COMPREPLY[@]}"' - "$root/usr/share/bash-completion/completions/vestropa-config")
@@ -125,8 +130,10 @@ for pair in bin/vestropa-config:usr/bin/vestropa-config libexec/vestropa/VESTROP
   share/bash-completion/completions/vestropa-config:usr/share/bash-completion/completions/vestropa-config; do
   cmp -s "$unpacked/${pair%%:*}" "$root/${pair#*:}" || fail "tarball: ${pair%%:*} is not the package's"
 done
-gzip -dc "$root/usr/share/man/man1/vestropa-config.1.gz" | cmp -s - "$unpacked/share/man/man1/vestropa-config.1" ||
-  fail "tarball: the manual page is not the package's"
+for page in VESTROPA vestropa-config; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp -s - "$unpacked/share/man/man1/$page.1" ||
+    fail "tarball: the manual page $page(1) is not the package's"
+done
 echo "the package's files"
 
 echo "== the Windows archives"
@@ -136,13 +143,14 @@ for arch in x86 x64; do
   expect_equal "$arch zip" "INSTALL.txt
 README.md
 VESTROPA.exe
+VESTROPA.txt
 copyright.txt
 sample/Files/kalverion.ini
 vestropa-config.exe
 vestropa-config.txt" "$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
   # Every text file with CR LF line ends, as Notepad shows them: no LF
   # without its CR.
-  for text in INSTALL.txt README.md copyright.txt vestropa-config.txt sample/Files/kalverion.ini; do
+  for text in INSTALL.txt README.md VESTROPA.txt copyright.txt vestropa-config.txt sample/Files/kalverion.ini; do
     [ "$(tr -cd '\n' <"$folder/$text" | wc -c)" -gt 0 ] || fail "$arch zip: $text is empty"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$text")" -eq 0 ] || fail "$arch zip: $text has a line without CR LF"
   done
