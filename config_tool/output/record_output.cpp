@@ -2,6 +2,7 @@
 
 #include "display_text.h"
 #include "json_writer.h"
+#include "shell_quoting.h"
 
 std::string RecordText(const FileRecord& record) {
     return "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": number " +
@@ -18,7 +19,7 @@ void AppendRecordJson(std::string* json, const FileRecord& record) {
 }
 
 std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
-    return Masked(record, showSecrets) ? kSecretMask : QuoteFileText(text);
+    return Masked(record, showSecrets) ? kSecretMask : QuoteValue(FileTextForDisplay(text));
 }
 
 std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets) {

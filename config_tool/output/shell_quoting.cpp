@@ -61,7 +61,10 @@ std::string PosixQuote(std::string_view text) {
 // typed on a cmd line at all: it is named (U+000A, byte 0xFC) between the
 // quoted pieces, and a note says so, rather than an escape cmd would take
 // as its characters.
-std::string WindowsQuote(std::string_view text) {
+//
+// In a batch file cmd expands %NAME% before it looks at ^, so there a % is
+// written %%, inside the group (`batchFile`).
+std::string WindowsQuote(std::string_view text, bool batchFile) {
     std::string quoted;  // the pieces so far, joined by " + "
     std::string word;    // the typeable piece being built
     bool inGroup = false;
@@ -96,7 +99,7 @@ std::string WindowsQuote(std::string_view text) {
         }
         if (IsControl(code) || (code >= 0xD800 && code <= 0xDFFF)) {
             named(CodePointText(code));
-        } else if (code == '"' || code == '%') {
+        } else if (code == '"' || (code == '%' && !batchFile)) {
             closeGroup();
             word += code == '"' ? "\\^\"" : "^%";
         } else {
@@ -106,7 +109,7 @@ std::string WindowsQuote(std::string_view text) {
                 backslashes = 0;
             }
             backslashes = code == '\\' ? backslashes + 1 : 0;
-            word.append(text.substr(i, sequence.length));
+            word.append(code == '%' ? "%%" : text.substr(i, sequence.length));
         }
         i += sequence.length;
     }
@@ -119,8 +122,20 @@ std::string WindowsQuote(std::string_view text) {
 }  // namespace
 
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions) {
-    return conventions == CommandLineConventions::kWindows ? WindowsQuote(text) : PosixQuote(text);
+    return conventions == CommandLineConventions::kWindows ? WindowsQuote(text, false) : PosixQuote(text);
 }
+
+std::string QuoteTextForBatchFile(std::string_view text) { return WindowsQuote(text, true); }
+
+std::string QuoteValueFor(std::string_view text, CommandLineConventions conventions) {
+    std::string quoted = QuoteTextFor(text, conventions);
+    if (conventions == CommandLineConventions::kWindows && text.find('%') != std::string_view::npos) {
+        quoted += " (in a batch file: " + QuoteTextForBatchFile(text) + ")";
+    }
+    return quoted;
+}
+
+std::string QuoteValue(std::string_view text) { return QuoteValueFor(text, kPlatformConventions); }
 
 std::string QuoteText(std::string_view text) { return QuoteTextFor(text, kPlatformConventions); }
 

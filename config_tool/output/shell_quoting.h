@@ -21,8 +21,18 @@
 //            line: it is named between the quoted pieces, and a note says
 //            so ("a" + U+000A + "b" (cannot be typed on a cmd line)).
 // Every other byte, "\" included, stands as it is.
+// The Windows quoting is for a line typed at cmd's prompt.
 std::string QuoteText(std::string_view text);
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions);
+
+// The Windows quoting for a line of a batch file, where cmd expands
+// variables before it reads ^: a % as %% ("50%%off").
+std::string QuoteTextForBatchFile(std::string_view text);
+
+// A record's value as QuoteText shows it; on Windows, where it holds a %,
+// followed by its batch-file form: "50"^%"off" (in a batch file: "50%%off").
+std::string QuoteValue(std::string_view text);
+std::string QuoteValueFor(std::string_view text, CommandLineConventions conventions);
 
 // True when `text` is UTF-8 without control characters: a terminal shows
 // it as it is.

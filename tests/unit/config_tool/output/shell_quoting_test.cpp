@@ -90,8 +90,8 @@ TEST(ShellQuoting, QuotesForEachShellAndForJson) {
 // its own (& | < > ( ) outside quotes), a %NAME% it could expand (one whose
 // name does not end in the ^ no variable's name ends in), or a quoting left
 // open after the text fails the test.
-std::string CmdHandsOver(const std::string& line) {
-    for (std::size_t at = line.find('%'); at != std::string::npos;) {
+std::string CmdHandsOver(const std::string& line, bool expandsVariables = true) {
+    for (std::size_t at = expandsVariables ? line.find('%') : std::string::npos; at != std::string::npos;) {
         const std::size_t next = line.find('%', at + 1);
         if (next == std::string::npos) break;
         EXPECT_EQ(line[next - 1], '^') << "cmd may expand " << line.substr(at, next - at + 1) << " in " << line;
@@ -132,6 +132,35 @@ TEST(ShellQuoting, CmdAndTheRuntimeReadTheWindowsQuotingBack) {
         const WindowsArguments expected = {"x", text, "y"};
         EXPECT_EQ(SplitWindowsCommandLine(CmdHandsOver("x " + quoted + " y")), expected);
     }
+}
+
+// The batch-file form, written into a batch file: cmd first makes each %%
+// a % (and expands variables, which it does not do again), then reads the
+// line as at its prompt.
+TEST(ShellQuoting, ABatchFileReadsItsFormBack) {
+    std::vector<std::string> texts = {"50%off", "%PATH%", "%%", "^%x^%", "a\" %b% \"", "%\\", ""};
+    std::mt19937 random(TestSeed("ABatchFileReadsItsFormBack"));
+    const std::string letters[] = {"a", " ", "\"", "\\", "%", "^", "&", "!"};
+    for (int round = 0; round < 1000; ++round) {
+        std::string text;
+        for (std::size_t length = random() % 10; length > 0; --length) text += letters[random() % std::size(letters)];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::string quoted = QuoteTextForBatchFile(text);
+        SCOPED_TRACE(testing::PrintToString(text) + " quoted " + quoted);
+        std::string line = "x " + quoted + " y";
+        for (std::size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1)) {
+            ASSERT_EQ(line[at + 1], '%') << "a lone % in a batch file starts a variable";
+            line.erase(at, 1);
+        }
+        const WindowsArguments expected = {"x", text, "y"};
+        EXPECT_EQ(SplitWindowsCommandLine(CmdHandsOver(line, false)), expected);
+    }
+    EXPECT_EQ(QuoteValueFor("50%off", CommandLineConventions::kWindows),
+              R"("50"^%"off" (in a batch file: "50%%off"))");
+    EXPECT_EQ(QuoteValueFor("50%off", CommandLineConventions::kPosix), "'50%off'");
+    EXPECT_EQ(QuoteValueFor("MSSQL", CommandLineConventions::kWindows), R"("MSSQL")");
 }
 
 TEST(ShellQuoting, NamesACharacterByItsCodePoint) {
