@@ -23,9 +23,9 @@ inline constexpr int kCheckUnreadable = 3;
 // "vestropa-config: FILE: reason" on standard error and, for --json, the
 // failure as an object on standard output; returns `status`.
 inline int FailWithFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err, const std::string& file,
-                        const std::string& reason, int status = kToolFailed) {
-    WriteFileError(err, file, reason);
-    if (parsed.json) WriteJsonFailure(out, file, reason, status);
+                        const Failure& failure, int status = kToolFailed) {
+    WriteFileError(err, file, failure.text);
+    if (parsed.json) WriteJsonFailure(out, file, failure, status);
     return status;
 }
 
