@@ -25,7 +25,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     const std::string& file = parsed.operands[0];
     std::string text;
-    if (!TakeValue(parsed, 1, true, &text, err, &status)) return status;
+    if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
     std::string value;
     if (!TextToFileBytes(text, &value)) {
         // A value that did not stand on the command line may be a secret:

@@ -29,6 +29,15 @@ inline int FailWithFile(const CommandArguments& parsed, std::ostream& out, std::
     return status;
 }
 
+// The same for a failure of no file (standard input, the terminal):
+// "vestropa-config: reason".
+inline int FailWithoutFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err,
+                           const Failure& failure) {
+    err << kToolName << ": " << failure.text << "\n";
+    if (parsed.json) WriteJsonFailure(out, std::nullopt, failure, kToolFailed);
+    return kToolFailed;
+}
+
 inline int FailWithUsage(std::ostream& err, const std::string& reason) {
     WriteWrongUsage(err, reason);
     return kToolWrongUsage;
