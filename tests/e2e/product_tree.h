@@ -68,10 +68,11 @@ protected:
 
     // Runs the launcher in the working directory with `arguments` after its
     // name. "vestropa-config explain" runs first on the same tree and must
-    // predict the launcher's status.
+    // predict the launcher's status; its JSON, kept, shows every situation
+    // of the launcher's tests to the schema's check.
     ProcessResult Launch(const std::vector<std::string>& arguments, std::vector<std::string> environment = {},
                          const std::string& launcher = VESTROPA_LAUNCHER) const {
-        const ProcessResult prediction = RunTool("explain", arguments);
+        const ProcessResult prediction = RunTool("explain", arguments, {"--json"});
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         ++launches_;
