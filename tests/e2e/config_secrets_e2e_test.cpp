@@ -58,10 +58,12 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         EXPECT_EQ(result.status, row.status) << result.output;
         const std::size_t said = result.output.find(row.said);
         EXPECT_NE(said, std::string::npos) << result.output;
-        // Standard error comes first in the output; the JSON object is the
-        // line after it.
+        // Standard error shares the output: the JSON object is its own line,
+        // before or after the message (the order is the streams' flushing).
         if (said != std::string::npos && row.said[0] == '{') {
-            KeepJsonOutput("set", result.output.substr(said));
+            const std::size_t end = result.output.find('\n', said);
+            const std::size_t length = end == std::string::npos ? std::string::npos : end + 1 - said;
+            KeepJsonOutput("set", result.output.substr(said, length));
         }
         EXPECT_EQ(ReadFileBytes(config_), before);
     }
