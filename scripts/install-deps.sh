@@ -12,7 +12,7 @@ if [ ${#packages[@]} -eq 0 ]; then
   # Windows executables; acl and attr (setfacl, getfattr) for set's tests of
   # access control lists and extended attributes; util-linux (flock,
   # setpriv) for its tests of other editors and other users.
-  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 python3-pefile libbenchmark-dev
+  packages=(g++ cmake ninja-build libgtest-dev libssl-dev python3 python3-pefile python3-jsonschema libbenchmark-dev
             clang libclang-rt-14-dev clang-format clang-tidy cppcheck groff-base man-db acl attr util-linux)
 fi
 

@@ -77,6 +77,7 @@ expect_equal "package files" "./usr/bin/vestropa-config
 ./usr/share/doc/vestropa/README.md
 ./usr/share/doc/vestropa/changelog.gz
 ./usr/share/doc/vestropa/copyright
+./usr/share/doc/vestropa/vestropa-config.schema.json
 ./usr/share/lintian/overrides/vestropa
 ./usr/share/man/man1/VESTROPA.1.gz
 ./usr/share/man/man1/vestropa-config.1.gz" "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | LC_ALL=C sort)"
@@ -147,10 +148,12 @@ VESTROPA.txt
 copyright.txt
 sample/Files/kalverion.ini
 vestropa-config.exe
+vestropa-config.schema.json
 vestropa-config.txt" "$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
   # Every text file with CR LF line ends, as Notepad shows them: no LF
   # without its CR.
-  for text in INSTALL.txt README.md VESTROPA.txt copyright.txt vestropa-config.txt sample/Files/kalverion.ini; do
+  for text in INSTALL.txt README.md VESTROPA.txt copyright.txt vestropa-config.schema.json vestropa-config.txt \
+    sample/Files/kalverion.ini; do
     [ "$(tr -cd '\n' <"$folder/$text" | wc -c)" -gt 0 ] || fail "$arch zip: $text is empty"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$text")" -eq 0 ] || fail "$arch zip: $text has a line without CR LF"
   done

@@ -10,7 +10,7 @@ int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& 
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, ToolCommand::kEncipher, &parsed, out, err, &status)) return status;
     std::string text;
-    if (!TakeValue(parsed, 0, false, &text, err, &status)) return status;
+    if (!TakeValue(parsed, 0, false, &text, out, err, &status)) return status;
     std::string bytes;
     if (!TextToFileBytes(text, &bytes)) {
         // A text read from standard input may be a secret: not shown.

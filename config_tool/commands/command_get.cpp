@@ -20,13 +20,13 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const std::string& file = parsed.operands[0];
     ConfigFile config;
     if (!OpenConfigFile(file, &config))
-        return FailWithFile(parsed, out, err, file, FileProblemText(WhyNotOpened(file, config)));
+        return FailWithFile(parsed, out, err, file, FileProblemFailure(WhyNotOpened(file, config)));
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&config));
     const Selection selection = SelectRecord(&stream, selector);
     CloseConfigFile(&config);
-    if (stream.readFailed) return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
-    if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissText(selector, selection));
+    if (stream.readFailed) return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
+    if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissFailure(selector, selection));
     const std::string value = DecipherRecordValue(selection.record.hexValue);
     const std::optional<Note> warning = ValueNote(selection.record, value);
     if (warning) err << kToolName << ": " << file << ": warning: " << NoteText(*warning) << "\n";

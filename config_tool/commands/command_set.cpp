@@ -21,15 +21,15 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     const std::string& file = parsed.operands[0];
     std::string text;
-    if (!TakeValue(parsed, 1, true, &text, err, &status)) return status;
+    if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
     std::string value;
     if (!TextToFileBytes(text, &value)) {
         // A value that did not stand on the command line may be a secret:
         // it is not shown.
         const bool given = parsed.operands.size() > 1;
-        return FailWithFile(parsed, out, err, file,
-                            std::string("the value ") + (given ? QuoteText(text) + " " : "") +
-                                "holds a character the file's code page lacks; the file is unchanged");
+        const std::string reason = std::string("the value ") + (given ? QuoteText(text) + " " : "") +
+                                   "holds a character the file's code page lacks; the file is unchanged";
+        return FailWithFile(parsed, out, err, file, {"valueNotInCodePage", reason});
     }
     // The edit reads the file under its lock and may plan more than once:
     // the last plan is the one written.
@@ -54,9 +54,10 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const ConfigEditResult result = EditConfigFile(file, plan, options);
     switch (result.failure) {
         case EditFailure::kNone: break;
-        case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalText(refusal, selector));
-        case EditFailure::kUnreadable: return FailWithFile(parsed, out, err, file, FileProblemText(DiagnoseFile(file)));
-        default: return FailWithFile(parsed, out, err, file, EditFailureText(result));
+        case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector));
+        case EditFailure::kUnreadable:
+            return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
+        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result));
     }
     WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
     WriteSetReport(out, edit, value, result, parsed.json, parsed.showSecrets);

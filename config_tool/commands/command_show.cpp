@@ -20,7 +20,8 @@ bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, R
         CloseConfigFile(&config);
         read = !listing->readFailed;
     }
-    if (!read) *status = FailWithFile(parsed, out, err, file, FileProblemText(WhyNotOpened(file, config)), unreadable);
+    if (!read)
+        *status = FailWithFile(parsed, out, err, file, FileProblemFailure(WhyNotOpened(file, config)), unreadable);
     return read;
 }
 

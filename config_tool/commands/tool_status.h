@@ -23,10 +23,19 @@ inline constexpr int kCheckUnreadable = 3;
 // "vestropa-config: FILE: reason" on standard error and, for --json, the
 // failure as an object on standard output; returns `status`.
 inline int FailWithFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err, const std::string& file,
-                        const std::string& reason, int status = kToolFailed) {
-    WriteFileError(err, file, reason);
-    if (parsed.json) WriteJsonFailure(out, file, reason, status);
+                        const Failure& failure, int status = kToolFailed) {
+    WriteFileError(err, file, failure.text);
+    if (parsed.json) WriteJsonFailure(out, file, failure, status);
     return status;
+}
+
+// The same for a failure of no file (standard input, the terminal):
+// "vestropa-config: reason".
+inline int FailWithoutFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err,
+                           const Failure& failure) {
+    err << kToolName << ": " << failure.text << "\n";
+    if (parsed.json) WriteJsonFailure(out, std::nullopt, failure, kToolFailed);
+    return kToolFailed;
 }
 
 inline int FailWithUsage(std::ostream& err, const std::string& reason) {

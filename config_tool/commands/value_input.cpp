@@ -6,19 +6,21 @@
 namespace {
 
 // One line, as `echo VALUE |` and a file of one line give it.
-bool OneLine(std::string text, std::string* value, std::ostream& err, int* status) {
+bool OneLine(const CommandArguments& parsed, std::string text, std::string* value, std::ostream& out, std::ostream& err,
+             int* status) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_of("\r\n") != std::string::npos) {
-        err << kToolName << ": standard input holds more than one line; a value is one line of text\n";
-        *status = kToolFailed;
+        *status = FailWithoutFile(
+            parsed, out, err,
+            {"inputNotOneLine", "standard input holds more than one line; a value is one line of text"});
         return false;
     }
     *value = std::move(text);
     return true;
 }
 
-bool AskTwice(std::string* value, std::ostream& err, int* status) {
+bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& out, std::ostream& err, int* status) {
     std::string again;
     const HiddenInput first = PlatformReadHiddenLine("Value (not shown): ", value);
     const HiddenInput second = first == HiddenInput::kRead ? PlatformReadHiddenLine("The same again: ", &again) : first;
@@ -29,13 +31,12 @@ bool AskTwice(std::string* value, std::ostream& err, int* status) {
         return false;
     }
     if (second != HiddenInput::kRead) {
-        err << kToolName << ": the value could not be read from the terminal; nothing written\n";
-        *status = kToolFailed;
+        *status = FailWithoutFile(
+            parsed, out, err, {"terminalUnreadable", "the value could not be read from the terminal; nothing written"});
         return false;
     }
     if (*value != again) {
-        err << kToolName << ": the two entries differ; nothing written\n";
-        *status = kToolFailed;
+        *status = FailWithoutFile(parsed, out, err, {"entriesDiffer", "the two entries differ; nothing written"});
         return false;
     }
     return true;
@@ -43,8 +44,8 @@ bool AskTwice(std::string* value, std::ostream& err, int* status) {
 
 }  // namespace
 
-bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& err,
-               int* status) {
+bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
+               std::ostream& err, int* status) {
     const bool given = parsed.operands.size() > operand;
     if (given && parsed.standardInput) {
         *status = FailWithUsage(err, "VALUE given twice: as an argument and with --stdin");
@@ -58,13 +59,13 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
         std::string text;
         std::string reason;
         if (!PlatformReadStandardInput(&text, parsed.utf8 || parsed.json, &reason)) {
-            err << kToolName << ": standard input cannot be read: " << reason << "\n";
-            *status = kToolFailed;
+            *status = FailWithoutFile(parsed, out, err,
+                                      {"inputUnreadable", "standard input cannot be read: " + reason, reason});
             return false;
         }
-        return OneLine(std::move(text), value, err, status);
+        return OneLine(parsed, std::move(text), value, out, err, status);
     }
-    if (ask) return AskTwice(value, err, status);
+    if (ask) return AskTwice(parsed, value, out, err, status);
     *status = FailWithUsage(err, "no VALUE given (--stdin reads it from standard input)");
     return false;
 }

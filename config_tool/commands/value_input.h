@@ -13,6 +13,7 @@
 // The value in the internal text: the operand at `operand` when there is
 // one, else standard input with --stdin (one line; its line end dropped),
 // else, with `ask`, typed at the terminal twice. False with the message
-// written and the status in `status` when there is none to take.
-bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& err,
-               int* status);
+// written (with --json a failure on `out` too) and the status in `status`
+// when there is none to take.
+bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
+               std::ostream& err, int* status);

@@ -136,6 +136,20 @@ std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets)
            QuoteText(step.windowsCommandLineAfterProgram) + "\n";
 }
 
+std::string FileProblemJson(const FileProblem& problem) {
+    const bool readAnyway = LauncherReadsAnyway(problem);
+    std::string json = "{";
+    AppendJsonMember(&json, "kind", JsonString(OpenProblemName(problem.open)));
+    AppendJsonMember(&json, "fileType",
+                     problem.special == SpecialFile::kNone ? "null" : JsonString(SpecialFileName(problem.special)));
+    AppendJsonMember(&json, "systemMessage",
+                     problem.systemMessage.empty() ? "null" : JsonString(problem.systemMessage));
+    AppendJsonMember(&json, "launcherReadsIt", JsonBool(readAnyway));
+    AppendJsonMember(&json, "text",
+                     JsonString(readAnyway ? ReadAnywayText(problem.special) : FileProblemText(problem)));
+    return json + "}";
+}
+
 std::string ConfigFileJson(const ConfigFileStep& step) {
     std::string json = "{";
     AppendJsonMember(&json, "argument", JsonString(step.argument));
@@ -149,45 +163,29 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
     AppendJsonMember(&json, "path", JsonString(step.path));
     AppendJsonMember(&json, "absolutePath", JsonString(step.absolutePath));
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
-    std::string problem = "null";
-    if (step.problem) {
-        problem = "{";
-        AppendJsonMember(&problem, "kind", JsonString(OpenProblemName(step.problem->open)));
-        AppendJsonMember(
-            &problem, "fileType",
-            step.problem->special == SpecialFile::kNone ? "null" : JsonString(SpecialFileName(step.problem->special)));
-        AppendJsonMember(&problem, "launcherReadsIt", JsonBool(LauncherReadsAnyway(*step.problem)));
-        AppendJsonMember(&problem, "text",
-                         JsonString(LauncherReadsAnyway(*step.problem) ? ReadAnywayText(step.problem->special)
-                                                                       : FileProblemText(*step.problem)));
-        problem += "}";
-    }
-    AppendJsonMember(&json, "problem", problem);
+    AppendJsonMember(&json, "problem", step.problem ? FileProblemJson(*step.problem) : "null");
     AppendJsonMember(&json, "notes", NotesJson(step.notes));
     return json + "}";
 }
 
-std::string RecordJson(const RecordStep& record) {
-    std::string json = "{";
-    AppendRecordJson(&json, record.record);
+std::string MatchedByJson(const RecordStep& record) {
     std::string matched = "[";
     if (record.sectionMatches) AppendJsonElement(&matched, "\"section\"");
     if (record.keyMatches) AppendJsonElement(&matched, "\"key\"");
     if (record.numberMatches) AppendJsonElement(&matched, "\"number\"");
-    AppendJsonMember(&json, "matchedBy", matched + "]");
-    return json + "}";
+    return matched + "]";
 }
 
 void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step, bool showSecrets) {
     // A secret's value, and every name and path made of it, are null.
     const bool masked = step.record && Masked(step.record->record, showSecrets);
     const auto shown = [&](const std::string& value) { return masked ? std::string("null") : value; };
-    AppendJsonMember(json, "record", step.record ? RecordJson(*step.record) : "null");
+    AppendJsonMember(json, "record", step.record ? RecordJson(step.record->record, step.value, showSecrets) : "null");
+    AppendJsonMember(json, "matchedBy", step.record ? MatchedByJson(*step.record) : "null");
     std::string system = "{";
     AppendJsonMember(&system, "value", shown(JsonFileText(step.value)));
     AppendJsonMember(&system, "name", shown(JsonFileText(step.dbSystemName)));
     AppendJsonMember(&system, "mapped", shown(JsonBool(step.value != step.dbSystemName)));
-    AppendJsonMember(&system, "masked", JsonBool(masked));
     AppendJsonMember(json, "databaseSystem", system + "}");
     std::string program = "{";
     AppendJsonMember(&program, "name", shown(JsonFileText(step.programName)));
@@ -198,29 +196,22 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step,
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
     const bool cannotTell = step.exists && JudgementCannotTell(step.program);
     AppendJsonMember(&program, "startable", cannotTell ? "null" : JsonBool(step.startable));
-    std::string problem = "null";
-    if (!masked && step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone) {
-        problem = "{";
-        AppendJsonMember(&problem, "kind", JsonString(ProgramProblemName(step.program.problem)));
-        AppendJsonMember(&problem, "file", JsonString(step.program.path));
-        AppendJsonMember(&problem, "text", JsonString(ProgramProblemText(step.program)));
-        problem += "}";
-    }
-    AppendJsonMember(&program, "problem", problem);
+    const bool problem = !masked && step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone;
+    AppendJsonMember(&program, "problem", problem ? ProgramProblemJson(step.program) : "null");
     AppendJsonMember(&program, "namesInOtherCase", shown(JsonStrings(step.namesInOtherCase)));
     AppendJsonMember(&program, "subsystem",
                      step.startable && step.program.subsystem == kPeSubsystemGui       ? "\"gui\""
                      : step.startable && step.program.subsystem == kPeSubsystemConsole ? "\"console\""
                                                                                        : "null");
-    AppendJsonMember(json, "variantProgram", program + "}");
     // Argument 0 is the launcher's own, as its caller gave it: unknown here.
     std::string arguments = "[null";
     for (const std::string& argument : step.arguments) {
         arguments += ',';
         arguments += JsonString(argument);
     }
-    AppendJsonMember(json, "childArguments", arguments + "]");
-    AppendJsonMember(json, "windowsCommandLineAfterProgram", JsonString(step.windowsCommandLineAfterProgram));
+    AppendJsonMember(&program, "arguments", arguments + "]");
+    AppendJsonMember(&program, "windowsCommandLineAfterProgram", JsonString(step.windowsCommandLineAfterProgram));
+    AppendJsonMember(json, "variantProgram", program + "}");
 }
 
 }  // namespace
@@ -255,8 +246,7 @@ std::string ExplanationJson(const LaunchExplanation& explanation, bool showSecre
     if (explanation.variantProgram) {
         AppendVariantProgramJson(&json, *explanation.variantProgram, showSecrets);
     } else {
-        for (const char* name :
-             {"record", "databaseSystem", "variantProgram", "childArguments", "windowsCommandLineAfterProgram"}) {
+        for (const char* name : {"record", "matchedBy", "databaseSystem", "variantProgram"}) {
             AppendJsonMember(&json, name, "null");
         }
     }

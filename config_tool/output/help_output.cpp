@@ -110,7 +110,8 @@ in the form a batch file needs, with %%). On Windows text to a pipe or a file is
 page, else the ANSI code page; --utf8 (any command) writes UTF-8 instead.
 --json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
 byte), which no character is. With --json a failure is also an object on
-standard output: {"error":{"file":...,"message":...},"status":N}.
+standard output: {"error":{"kind":...,"file":...,"text":...},"status":N};
+scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
 
 constexpr char kStatuses[] = R"(

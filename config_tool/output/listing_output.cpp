@@ -8,19 +8,6 @@
 
 namespace {
 
-// A secret's enciphered value tells it as well as the plain one: the key is
-// no secret.
-std::string ListedRecordJson(const ListedRecord& listed, bool showSecrets) {
-    const FileRecord& record = listed.record;
-    std::string json = "{";
-    AppendRecordJson(&json, record);
-    AppendJsonMember(&json, "valueHex", RecordValueJson(record, record.hexValue, showSecrets));
-    AppendJsonMember(&json, "value", RecordValueJson(record, listed.value, showSecrets));
-    AppendJsonMember(&json, "masked", JsonBool(Masked(record, showSecrets)));
-    AppendJsonMember(&json, "takenByLauncher", JsonBool(record.launchersRecord));
-    return json + "}";
-}
-
 void StartShow(ShowPrinter* printer) {
     if (printer->json && !printer->started) *printer->out << R"({"records":[)";
     printer->started = true;
@@ -31,7 +18,7 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     std::ostream& out = *printer->out;
     StartShow(printer);
     if (printer->json) {
-        out << (printer->anyRecord ? "," : "") << ListedRecordJson(listed, printer->showSecrets);
+        out << (printer->anyRecord ? "," : "") << RecordJson(listed.record, listed.value, printer->showSecrets);
     } else {
         out << RecordText(listed.record) << ", value "
             << RecordValueText(listed.record, listed.value, printer->showSecrets)
@@ -61,10 +48,12 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
     if (json) {
         std::string text = "{";
         AppendJsonMember(&text, "usable", JsonBool(listing.usable));
-        AppendJsonMember(&text, "launchersRecord", launchers ? ListedRecordJson(*launchers, showSecrets) : "null");
-        AppendJsonMember(
-            &text, "variantProgram",
-            launchers ? RecordValueJson(launchers->record, VariantProgramFor(launchers->value), showSecrets) : "null");
+        AppendJsonMember(&text, "record",
+                         launchers ? RecordJson(launchers->record, launchers->value, showSecrets) : "null");
+        AppendJsonMember(&text, "variantProgram",
+                         launchers
+                             ? VariantProgramJson(launchers->record, VariantProgramFor(launchers->value), showSecrets)
+                             : "null");
         AppendJsonMember(&text, "notes", NotesJson(listing.notes));
         out << text << "}\n";
         return;

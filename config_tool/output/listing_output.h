@@ -21,7 +21,8 @@ RecordSink ShowSink(ShowPrinter* printer);  // false once the output fails
 void FinishShow(ShowPrinter* printer, const RecordListing& listing);
 
 // check: the launcher's record, the database system and its program, the
-// notes, and the verdict; or {"usable": ..., "launchersRecord": {...} or
-// null, "variantProgram": ..., "notes": [...]}. A secret's value, and the
-// program named after it, masked unless `showSecrets`.
+// notes, and the verdict; or {"usable": ..., "record": the launcher's
+// record or null, "variantProgram": {...} or null, "notes": [...]}. A
+// secret's value, and the program named after it, masked unless
+// `showSecrets`.
 void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets);

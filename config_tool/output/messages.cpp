@@ -65,10 +65,15 @@ void WriteOutputFailure(std::ostream& err, int error) {
     err << "\n";
 }
 
-void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status) {
+void WriteJsonFailure(std::ostream& out, const std::optional<std::string>& file, const Failure& failure, int status) {
     std::string error = "{";
-    AppendJsonMember(&error, "file", JsonString(file));
-    AppendJsonMember(&error, "message", JsonString(reason));
+    AppendJsonMember(&error, "kind", JsonString(failure.kind));
+    AppendJsonMember(&error, "file", file ? JsonString(*file) : "null");
+    AppendJsonMember(&error, "fileType",
+                     failure.fileType == SpecialFile::kNone ? "null" : JsonString(SpecialFileName(failure.fileType)));
+    AppendJsonMember(&error, "systemMessage",
+                     failure.systemMessage.empty() ? "null" : JsonString(failure.systemMessage));
+    AppendJsonMember(&error, "text", JsonString(failure.text));
     std::string json = "{";
     AppendJsonMember(&json, "error", error + "}");
     AppendJsonMember(&json, "status", std::to_string(status));
@@ -110,14 +115,20 @@ std::string FileProblemText(const FileProblem& problem) {
     return "cannot be read (a read error)";
 }
 
+Failure FileProblemFailure(const FileProblem& problem) {
+    return {OpenProblemName(problem.open), FileProblemText(problem), problem.systemMessage, problem.special};
+}
+
+// "directory" and "notRegularFile" are the names explain's judgement of the
+// variant program gives the same kinds of file.
 const char* OpenProblemName(OpenProblem problem) {
     switch (problem) {
-        case OpenProblem::kNone: return "none";
+        case OpenProblem::kNone: return "readError";
         case OpenProblem::kMissing: return "missing";
         case OpenProblem::kNoPermission: return "noPermission";
-        case OpenProblem::kIsDirectory: return "isDirectory";
+        case OpenProblem::kIsDirectory: return "directory";
         case OpenProblem::kInUse: return "inUse";
-        case OpenProblem::kNotAFile: return "notAFile";
+        case OpenProblem::kNotAFile: return "notRegularFile";
         case OpenProblem::kOther: break;
     }
     return "other";
@@ -160,4 +171,8 @@ std::string SelectionMissText(const RecordSelector& selector, const Selection& s
         }
     }
     return reason;
+}
+
+Failure SelectionMissFailure(const RecordSelector& selector, const Selection& selection) {
+    return {"noRecord", SelectionMissText(selector, selection)};
 }

@@ -3,6 +3,7 @@
 // The tool's messages on standard error, and the words for what the model
 // tells of files and selections.
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,8 +24,18 @@ void WriteWrongUsage(std::ostream& err, const std::string& reason);
 // number, 0 when it is not known.
 void WriteOutputFailure(std::ostream& err, int error);
 
-// A failure as JSON, for --json: {"error":{"file":...,"message":...},"status":N}.
-void WriteJsonFailure(std::ostream& out, const std::string& file, const std::string& reason, int status);
+// Why a command failed: a kind that stays the same for scripts (--json),
+// and the words for people.
+struct Failure {
+    const char* kind = "";                      // "missing", "noRecord", "readOnly", ...
+    std::string text = {};                      // "cannot be opened: no such file"
+    std::string systemMessage = {};             // the system's reason, where it gave one
+    SpecialFile fileType = SpecialFile::kNone;  // kind "notRegularFile": what it is instead
+};
+
+// A failure as JSON, for --json: {"error": {"kind", "file" (null for a
+// failure of no file), "fileType", "systemMessage", "text"}, "status": N}.
+void WriteJsonFailure(std::ostream& out, const std::optional<std::string>& file, const Failure& failure, int status);
 
 // What a message on standard error shows, on Windows, for a character the
 // code page of its pipe or file lacks: "[U+03A9]".
@@ -42,12 +53,15 @@ void WriteOutputRefusal(std::ostream& err, char32_t character, unsigned codePage
 // words), "is not a regular file: it is a FIFO or pipe (...)".
 std::string FileProblemText(const FileProblem& problem);
 
+// The same with its kind: the open problem's name, or "readError".
+Failure FileProblemFailure(const FileProblem& problem);
+
 // What a name leads to that is no file, as the rest of a sentence: "is not
 // a regular file: it is a character device".
 std::string NotAFileText(SpecialFile special);
 
-// The names of the kinds in JSON: "missing", "noPermission", ...; "fifo",
-// "characterDevice", ...
+// The names of the kinds in JSON: "missing", "noPermission", ...
+// ("readError" for kNone, a read that failed); "fifo", "characterDevice", ...
 const char* OpenProblemName(OpenProblem problem);
 const char* SpecialFileName(SpecialFile special);
 
@@ -62,3 +76,4 @@ std::string SelectorText(const RecordSelector& selector);
 // Why nothing was selected, with a hint where a field would match but for
 // the letter case: "no record with key 'db_name'; key 'DB_NAME' exists (...)".
 std::string SelectionMissText(const RecordSelector& selector, const Selection& selection);
+Failure SelectionMissFailure(const RecordSelector& selector, const Selection& selection);

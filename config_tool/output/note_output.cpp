@@ -94,13 +94,68 @@ std::string NotesText(const std::vector<Note>& notes) {
     return text;
 }
 
+const char* NoteKindName(NoteKind kind) {
+    switch (kind) {
+        case NoteKind::kUtf16: return "utf16";
+        case NoteKind::kOtherForm: return "otherForm";
+        case NoteKind::kCarriageReturns: return "carriageReturns";
+        case NoteKind::kBlankLine: return "blankLine";
+        case NoteKind::kLongLine: return "longLine";
+        case NoteKind::kZeroByte: return "zeroByte";
+        case NoteKind::kNoLineEnd: return "noLineEnd";
+        case NoteKind::kNeverExamined: return "neverExamined";
+        case NoteKind::kEndOfFileMark: return "endOfFileMark";
+        case NoteKind::kValueField: return "valueField";
+        case NoteKind::kNoLaunchersRecord: return "noLaunchersRecord";
+        // The one name of a record whose lines pair otherwise than they
+        // look, in notes and in set's refusal alike.
+        case NoteKind::kShiftedRecord: return "shiftedPairing";
+        case NoteKind::kProgramName: break;
+    }
+    return "programName";
+}
+
+const char* ValueProblemName(ValueProblem problem) {
+    switch (problem) {
+        case ValueProblem::kNone: return "none";
+        case ValueProblem::kEmpty: return "empty";
+        case ValueProblem::kNotHexadecimal: return "notHexadecimal";
+        case ValueProblem::kLowerCase: return "lowerCase";
+        case ValueProblem::kPartialBlock: return "partialBlock";
+        case ValueProblem::kNotEnciphered: return "notEnciphered";
+        case ValueProblem::kIgnoredTail: break;
+    }
+    return "ignoredTail";
+}
+
+const char* NameProblemName(NameProblem problem) {
+    switch (problem) {
+        case NameProblem::kNone: return "none";
+        case NameProblem::kEmpty: return "empty";
+        case NameProblem::kNamesNoFile: return "namesNoFile";
+        case NameProblem::kNoWindowsName: break;
+    }
+    return "noWindowsName";
+}
+
+std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text) {
+    std::string json = "{";
+    AppendJsonMember(&json, "kind", JsonString(kind));
+    AppendJsonMember(&json, "line", line > 0 ? std::to_string(line) : "null");
+    AppendJsonMember(&json, "problem", problem != nullptr ? JsonString(problem) : "null");
+    AppendJsonMember(&json, "text", JsonString(text));
+    return json + "}";
+}
+
+std::string NoteJson(const Note& note) {
+    const char* problem = note.kind == NoteKind::kValueField    ? ValueProblemName(note.value)
+                          : note.kind == NoteKind::kProgramName ? NameProblemName(note.name)
+                                                                : nullptr;
+    return NoteJson(NoteKindName(note.kind), note.line, problem, NoteText(note));
+}
+
 std::string NotesJson(const std::vector<Note>& notes) {
     std::string json = "[";
-    for (const Note& note : notes) {
-        std::string member = "{";
-        AppendJsonMember(&member, "line", note.line > 0 ? std::to_string(note.line) : "null");
-        AppendJsonMember(&member, "text", JsonString(NoteText(note)));
-        AppendJsonElement(&json, member + "}");
-    }
+    for (const Note& note : notes) AppendJsonElement(&json, NoteJson(note));
     return json + "]";
 }

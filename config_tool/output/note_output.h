@@ -3,6 +3,7 @@
 // The notes on a file in words: "line 9 is never examined: ...".
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file_note.h"
@@ -17,5 +18,18 @@ std::string NameProblemText(NameProblem problem);
 // "note: ..." a line each.
 std::string NotesText(const std::vector<Note>& notes);
 
-// [{"line": 9 or null, "text": "..."}, ...]
+// The names of the kinds in JSON: "blankLine", "valueField", ...; the
+// problem of a value field ("lowerCase", ...) and of a database-system name
+// ("namesNoFile", ...).
+const char* NoteKindName(NoteKind kind);
+const char* ValueProblemName(ValueProblem problem);
+const char* NameProblemName(NameProblem problem);
+
+// A note as JSON: {"kind": ..., "line": 9 or null, "problem": ... or null,
+// "text": ...}. `problem` names what is wrong with a value field or a name
+// (kinds "valueField" and "programName"); `line` 0 is the whole file.
+std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
+std::string NoteJson(const Note& note);
+
+// [NoteJson, ...]
 std::string NotesJson(const std::vector<Note>& notes);

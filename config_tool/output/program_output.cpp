@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "json_writer.h"
 #include "shell_quoting.h"
 
 namespace {
@@ -132,6 +133,16 @@ std::string ProgramProblemText(const ProgramJudgement& judgement) {
         text += LinkText(judgement.via[i].names) + QuoteText(next) + ", which ";
     }
     return text + Predicate(judgement);
+}
+
+std::string ProgramProblemJson(const ProgramJudgement& judgement) {
+    std::string problem = "{";
+    AppendJsonMember(&problem, "kind", JsonString(ProgramProblemName(judgement.problem)));
+    AppendJsonMember(&problem, "file", JsonString(judgement.path));
+    AppendJsonMember(&problem, "systemMessage",
+                     judgement.systemMessage.empty() ? "null" : JsonString(judgement.systemMessage));
+    AppendJsonMember(&problem, "text", JsonString(ProgramProblemText(judgement)));
+    return problem + "}";
 }
 
 const char* ProgramProblemName(ProgramProblem problem) {

@@ -15,6 +15,10 @@ std::string ProgramProblemText(const ProgramJudgement& judgement);
 // The kind's name in JSON: "notExecutable", "elfMachine", ...
 const char* ProgramProblemName(ProgramProblem problem);
 
+// The problem as JSON: {"kind", "file" (the file it is about), "systemMessage"
+// (null where the system gave none), "text"}.
+std::string ProgramProblemJson(const ProgramJudgement& judgement);
+
 // "AArch64 (ELF machine 183)", "ARM64 (machine 0xAA64)"
 std::string ElfMachineText(std::uint16_t machine);
 std::string PeMachineText(std::uint16_t machine);

@@ -10,14 +10,6 @@ std::string RecordText(const FileRecord& record) {
            QuoteFileText(record.key);
 }
 
-void AppendRecordJson(std::string* json, const FileRecord& record) {
-    AppendJsonMember(json, "headLine", std::to_string(record.headLine));
-    AppendJsonMember(json, "entryLine", std::to_string(record.entryLine));
-    AppendJsonMember(json, "number", std::to_string(record.number));
-    AppendJsonMember(json, "section", JsonFileText(record.section));
-    AppendJsonMember(json, "key", JsonFileText(record.key));
-}
-
 std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
     return Masked(record, showSecrets) ? kSecretMask : QuoteValue(FileTextForDisplay(text));
 }
@@ -26,9 +18,24 @@ std::string RecordValueJson(const FileRecord& record, const std::string& text, b
     return Masked(record, showSecrets) ? "null" : JsonFileText(text);
 }
 
-std::string SelectedRecordJson(const FileRecord& record) {
+// A secret's enciphered value tells it as well as the plain one: the key is
+// no secret.
+std::string RecordJson(const FileRecord& record, const std::string& value, bool showSecrets) {
     std::string json = "{";
-    AppendRecordJson(&json, record);
+    AppendJsonMember(&json, "headLine", std::to_string(record.headLine));
+    AppendJsonMember(&json, "entryLine", std::to_string(record.entryLine));
+    AppendJsonMember(&json, "number", std::to_string(record.number));
+    AppendJsonMember(&json, "section", JsonFileText(record.section));
+    AppendJsonMember(&json, "key", JsonFileText(record.key));
+    AppendJsonMember(&json, "hexValue", RecordValueJson(record, record.hexValue, showSecrets));
+    AppendJsonMember(&json, "value", RecordValueJson(record, value, showSecrets));
+    AppendJsonMember(&json, "masked", JsonBool(Masked(record, showSecrets)));
     AppendJsonMember(&json, "launchersRecord", JsonBool(record.launchersRecord));
+    return json + "}";
+}
+
+std::string VariantProgramJson(const FileRecord& record, const std::string& programName, bool showSecrets) {
+    std::string json = "{";
+    AppendJsonMember(&json, "name", RecordValueJson(record, programName, showSecrets));
     return json + "}";
 }

@@ -9,14 +9,6 @@
 // lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'
 std::string RecordText(const FileRecord& record);
 
-// Appends its members "headLine" to "key" to a JSON object under
-// construction.
-void AppendRecordJson(std::string* json, const FileRecord& record);
-
-// {"headLine": ... "key": ..., "launchersRecord": ...}: the record get and
-// set work on.
-std::string SelectedRecordJson(const FileRecord& record);
-
 // A secret's value (and what tells it, such as the program named after
 // it) is shown as this mask, unquoted, so that no value can look like it:
 // the same for every secret, whatever its length.
@@ -30,3 +22,13 @@ std::string RecordValueText(const FileRecord& record, const std::string& text, b
 
 // The same as a JSON value: the string, or null where masked.
 std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets);
+
+// The one JSON shape of a record, in every command's output: {"headLine",
+// "entryLine", "number", "section", "key", "hexValue" (the value field as
+// the file holds it), "value" (deciphered: `value`), "masked" (both values
+// null), "launchersRecord" (the record the launcher takes)}.
+std::string RecordJson(const FileRecord& record, const std::string& value, bool showSecrets);
+
+// The variant program named after `record`'s value, as JSON: {"name": ...},
+// the name null where masked. explain's adds what it found of the file.
+std::string VariantProgramJson(const FileRecord& record, const std::string& programName, bool showSecrets);

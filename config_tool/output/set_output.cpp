@@ -1,5 +1,7 @@
 #include "set_output.h"
 
+#include <vector>
+
 #include "display_text.h"
 #include "json_writer.h"
 #include "messages.h"
@@ -110,6 +112,41 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
     return text + " so that the lines pair as they look, then set the value; the file is unchanged";
 }
 
+constexpr char kPairedOtherwiseText[] =
+    "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
+    "launcher reads it too";
+
+// What set warns of, on standard error before its report and among the
+// notes of its JSON.
+struct SetNote {
+    const char* kind;
+    long line;
+    const char* problem;  // kind "programName": what is wrong with the name
+    std::string text;
+};
+
+std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value, bool showSecrets) {
+    const FileRecord& record = edit.record;
+    std::vector<SetNote> notes;
+    if (edit.missesMappingByCase) {
+        notes.push_back(
+            {"missesMappingByCase", record.entryLine, nullptr,
+             RecordValueText(record, value, showSecrets) +
+                 " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
+                 RecordValueText(record, VariantProgramFor(value), showSecrets)});
+    }
+    if (edit.nameProblem != NameProblem::kNone) {
+        notes.push_back(
+            {"programName", record.entryLine, NameProblemName(edit.nameProblem), NameProblemText(edit.nameProblem)});
+    }
+    if (edit.launcherReads) {
+        notes.push_back(
+            {"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
+             "the launcher reads " + RecordText(*edit.launcherReads) + ", an earlier record, not this one"});
+    }
+    return notes;
+}
+
 }  // namespace
 
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
@@ -119,28 +156,32 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     const bool launchers = record.launchersRecord;
     const auto shown = [&](const std::string& text) { return RecordValueText(record, text, showSecrets); };
     if (json) {
-        const auto shownJson = [&](const std::string& text) { return RecordValueJson(record, text, showSecrets); };
-        std::string text = "{";
-        AppendJsonMember(&text, "record", SelectedRecordJson(record));
-        AppendJsonMember(&text, "oldValue", shownJson(edit.oldValue));
-        AppendJsonMember(&text, "newValue", shownJson(value));
-        AppendJsonMember(&text, "masked", JsonBool(Masked(record, showSecrets)));
-        AppendJsonMember(&text, "variantProgram", launchers ? shownJson(VariantProgramFor(value)) : "null");
-        AppendJsonMember(&text, "previousVariantProgram",
-                         launchers ? shownJson(VariantProgramFor(edit.oldValue)) : "null");
-        AppendJsonMember(&text, "result", JsonString(ResultName(way)));
-        if (way == ConfigEditWay::kPlannedOnly)
-            AppendJsonMember(&text, "wouldBe", JsonString(ResultName(result.wouldBe)));
-        if (result.otherLinks > 0) {
-            AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+        const auto program = [&](const std::string& name) {
+            return launchers ? VariantProgramJson(record, VariantProgramFor(name), showSecrets) : "null";
+        };
+        std::string notes = "[";
+        if (edit.pairedOtherwise) {
+            AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kPairedOtherwiseText));
         }
+        for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
+            AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
+        }
+        std::string text = "{";
+        AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
+        AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
+        AppendJsonMember(&text, "variantProgram", program(value));
+        AppendJsonMember(&text, "variantProgramBefore", program(edit.oldValue));
+        // A dry run tells the way the real run would take.
+        const bool dryRun = way == ConfigEditWay::kPlannedOnly;
+        AppendJsonMember(&text, "result", JsonString(ResultName(dryRun ? result.wouldBe : way)));
+        AppendJsonMember(&text, "dryRun", JsonBool(dryRun));
+        AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+        AppendJsonMember(&text, "notes", notes + "]");
         out << text << "}\n";
         return;
     }
     out << "record: " << RecordText(edit.record) << (launchers ? " (the launcher's record)\n" : "\n")
-        << (edit.pairedOtherwise ? "note: these lines pair otherwise than they look: a blank or extra line before "
-                                   "them shifts the pairing, as the launcher reads it too\n"
-                                 : "")
+        << (edit.pairedOtherwise ? "note: " + std::string(kPairedOtherwiseText) + "\n" : "")
         << "old value: " << shown(edit.oldValue) << "\nnew value: " << shown(value) << "\n";
     if (launchers) {
         const std::string before = VariantProgramFor(edit.oldValue);
@@ -159,16 +200,8 @@ std::string EditWaitText(const EditWait& wait) {
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
                       bool showSecrets) {
-    const std::string prefix = std::string(kToolName) + ": " + file + ": warning: ";
-    if (edit.missesMappingByCase) {
-        err << prefix << RecordValueText(edit.record, value, showSecrets)
-            << " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for "
-            << RecordValueText(edit.record, VariantProgramFor(value), showSecrets) << "\n";
-    }
-    if (edit.nameProblem != NameProblem::kNone) err << prefix << NameProblemText(edit.nameProblem) << "\n";
-    if (edit.launcherReads) {
-        err << prefix << "the launcher reads " << RecordText(*edit.launcherReads)
-            << ", an earlier record, not this one\n";
+    for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
+        err << kToolName << ": " << file << ": warning: " << note.text << "\n";
     }
 }
 
@@ -214,6 +247,62 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kNoReadBack: return "the new value would not read back as written; the file is unchanged";
     }
     return "";
+}
+
+const char* EditRefusalName(EditRefusalKind kind) {
+    switch (kind) {
+        case EditRefusalKind::kValueZeroByte: return "valueZeroByte";
+        case EditRefusalKind::kValueLineBreak: return "valueLineBreak";
+        case EditRefusalKind::kNoRecord: return "noRecord";
+        case EditRefusalKind::kShiftedPairing: return "shiftedPairing";
+        case EditRefusalKind::kNoProgramName: return "noProgramName";
+        case EditRefusalKind::kPairedAcrossLongLine: return "pairedAcrossLongLine";
+        case EditRefusalKind::kEntryLineTooLong: return "entryLineTooLong";
+        case EditRefusalKind::kEntryLineZeroByte: return "entryLineZeroByte";
+        case EditRefusalKind::kNoLineEnd: return "noLineEnd";
+        case EditRefusalKind::kNoValueField: return "noValueField";
+        case EditRefusalKind::kEmptyKeyField: return "emptyKeyField";
+        case EditRefusalKind::kValueTooLong: return "valueTooLong";
+        case EditRefusalKind::kEntryLineNotInBytes: return "entryLineNotInBytes";
+        case EditRefusalKind::kNoReadBack: break;
+    }
+    return "noReadBack";
+}
+
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector) {
+    return {EditRefusalName(refusal.kind), EditRefusalText(refusal, selector)};
+}
+
+const char* EditFailureName(EditFailure failure) {
+    switch (failure) {
+        case EditFailure::kNone: return "none";
+        case EditFailure::kRefused: return "refused";
+        case EditFailure::kUnreadable: return "unreadable";
+        case EditFailure::kNotOpened: return "notOpened";
+        case EditFailure::kReadOnly: return "readOnly";
+        case EditFailure::kNotPermitted: return "notPermitted";
+        case EditFailure::kReadOnlyNotPermitted: return "readOnlyNotPermitted";
+        case EditFailure::kHardLinks: return "hardLinks";
+        case EditFailure::kLockHeld: return "lockHeld";
+        case EditFailure::kValueRangeLocked: return "valueRangeLocked";
+        case EditFailure::kChanged: return "changed";
+        case EditFailure::kFailed: return "failed";
+        case EditFailure::kUnflushed: return "unflushed";
+        case EditFailure::kInUseOtherLength: return "inUseOtherLength";
+        case EditFailure::kInPlaceFailed: return "inPlaceFailed";
+        case EditFailure::kInPlaceNotReadBack: return "inPlaceNotReadBack";
+        case EditFailure::kReplacedRepeatedly: return "replacedRepeatedly";
+        case EditFailure::kLeftBeside: break;
+    }
+    return "leftBeside";
+}
+
+Failure EditResultFailure(const ConfigEditResult& result) {
+    // The kinds whose `reason` is the system's.
+    const bool system = result.failure == EditFailure::kNotOpened || result.failure == EditFailure::kFailed ||
+                        result.failure == EditFailure::kUnflushed || result.failure == EditFailure::kInPlaceFailed ||
+                        result.failure == EditFailure::kLeftBeside;
+    return {EditFailureName(result.failure), EditFailureText(result), system ? result.reason : ""};
 }
 
 std::string EditFailureText(const ConfigEditResult& result) {

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "config_edit.h"
+#include "messages.h"
 #include "value_edit_plan.h"
 
 // The record, the old and the new value, for the launcher's record the
 // program it will start, and how the value reached the file (or would, in a
 // dry run), with the hard links that keep the old value; or the same as one
-// JSON object. A secret's values, and the programs named after them, masked
-// unless `showSecrets`.
+// JSON object, with set's warnings among its notes. A secret's values, and
+// the programs named after them, masked unless `showSecrets`.
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets);
 
@@ -35,3 +36,12 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
 // For every failure but a refusal and a file that cannot be opened for
 // reading (FileProblemText tells that).
 std::string EditFailureText(const ConfigEditResult& result);
+
+// The names of the kinds in JSON: "noRecord", "shiftedPairing", ...;
+// "readOnly", "hardLinks", ...
+const char* EditRefusalName(EditRefusalKind kind);
+const char* EditFailureName(EditFailure failure);
+
+// The same with their kinds, and the system's reason where it gave one.
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector);
+Failure EditResultFailure(const ConfigEditResult& result);

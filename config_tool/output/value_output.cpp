@@ -1,5 +1,7 @@
 #include "value_output.h"
 
+#include <vector>
+
 #include "display_text.h"
 #include "json_writer.h"
 #include "note_output.h"
@@ -14,9 +16,7 @@ void WriteValue(std::ostream& out, const FileRecord& record, const std::string& 
         return;
     }
     std::string text = "{";
-    AppendJsonMember(&text, "record", SelectedRecordJson(record));
-    AppendJsonMember(&text, "valueHex", JsonFileText(record.hexValue));
-    AppendJsonMember(&text, "value", JsonFileText(value));
-    AppendJsonMember(&text, "warning", warning ? JsonString(NoteText(*warning)) : "null");
+    AppendJsonMember(&text, "record", RecordJson(record, value, true));
+    AppendJsonMember(&text, "notes", NotesJson(warning ? std::vector<Note>{*warning} : std::vector<Note>{}));
     out << text << "}\n";
 }

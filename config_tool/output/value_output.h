@@ -10,6 +10,7 @@
 #include "file_record.h"
 
 // The value as it is when it is plain text, else quoted; or {"record":
-// {...}, "valueHex": ..., "value": ..., "warning": "..." or null}.
+// {...}, "notes": [the warning, if any]}. get names its record: a secret
+// is shown.
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value,
                 const std::optional<Note>& warning, bool json);

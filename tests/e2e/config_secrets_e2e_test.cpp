@@ -42,6 +42,11 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         const char* said;
     } refused[] = {
         {{"set", config_.string(), "--key", "DB_NAME", "--stdin"}, "one\ntwo\n", 1, "more than one line"},
+        // With --json the failure is an object on standard output too.
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin", "--json"},
+         "one\ntwo\n",
+         1,
+         R"({"error":{"kind":"inputNotOneLine","file":null,)"},
         {{"set", config_.string(), "--key", "DB_NAME", "--stdin", "VALUE"}, "x\n", 2, "VALUE given twice"},
         // Not a terminal: nobody to ask.
         {{"set", config_.string(), "--key", "DB_NAME"}, "x\n", 2, "standard input is no terminal"},
@@ -51,7 +56,15 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
         const ProcessResult result = RunWithInput(row.arguments, row.input);
         EXPECT_EQ(result.status, row.status) << result.output;
-        EXPECT_NE(result.output.find(row.said), std::string::npos) << result.output;
+        const std::size_t said = result.output.find(row.said);
+        EXPECT_NE(said, std::string::npos) << result.output;
+        // Standard error shares the output: the JSON object is its own line,
+        // before or after the message (the order is the streams' flushing).
+        if (said != std::string::npos && row.said[0] == '{') {
+            const std::size_t end = result.output.find('\n', said);
+            const std::size_t length = end == std::string::npos ? std::string::npos : end + 1 - said;
+            KeepJsonOutput("set", result.output.substr(said, length));
+        }
         EXPECT_EQ(ReadFileBytes(config_), before);
     }
 }

@@ -80,11 +80,14 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAMissingVariantProgram) {
     EXPECT_EQ(json.status, 99);
     for (const std::string& part : std::vector<std::string>{
              R"("kept":false,"replacedFor":"stem")",
-             R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false,"masked":false})",
+             R"("record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM","hexValue":")" +
+                 EncipherHexValue("ORACLE") +
+                 R"(","value":"ORACLE","masked":false,"launchersRecord":true},"matchedBy":["key"],)",
+             R"("databaseSystem":{"value":"ORACLE","name":"ORACLE","mapped":false})",
              R"("variantProgram":{"name":"VESTROPA_ORACLE.EXE","namesFileInCurrentDirectory":true,"path":")",
              R"("exists":false,"startable":false,"problem":{"kind":"missing","file":")",
              // Argument 0 is the launcher's own: unknown here.
-             R"(,"childArguments":[null,"-user",")" + JsonText(kDefaultConfigArgument) + R"(","x"])",
+             R"(,"arguments":[null,"-user",")" + JsonText(kDefaultConfigArgument) + R"(","x"])",
              R"("status":99,"message":"Programm konnte nicht ausgefuehrt werden \n"})",
          }) {
         EXPECT_NE(json.output.find(part), std::string::npos) << part << "\nin:\n" << json.output;
@@ -236,7 +239,8 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAUtf16File) {
     EXPECT_NE(text.output.find(std::string("  it opens") + kLineEnd + note + kLineEnd), std::string::npos)
         << text.output;
     const ProcessResult json = RunTool("explain", {"1", "2", "3"}, {"--json"});
-    EXPECT_NE(json.output.find(R"("notes":[{"line":1,"text":"line 1 starts with a UTF-16 byte-order mark)"),
+    EXPECT_NE(json.output.find(R"("notes":[{"kind":"utf16","line":1,"problem":null,"text":"line 1 starts with a )"
+                               R"(UTF-16 byte-order mark)"),
               std::string::npos)
         << json.output;
     EXPECT_EQ(Launch({"1", "2", "3"}).status, 99);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hex_value.h"
+#include "json_outputs.h"
 #include "run_process.h"
 #include "temp_tree.h"
 #include "variant_report.h"
@@ -67,10 +68,11 @@ protected:
 
     // Runs the launcher in the working directory with `arguments` after its
     // name. "vestropa-config explain" runs first on the same tree and must
-    // predict the launcher's status.
+    // predict the launcher's status; its JSON, kept, shows every situation
+    // of the launcher's tests to the schema's check.
     ProcessResult Launch(const std::vector<std::string>& arguments, std::vector<std::string> environment = {},
                          const std::string& launcher = VESTROPA_LAUNCHER) const {
-        const ProcessResult prediction = RunTool("explain", arguments);
+        const ProcessResult prediction = RunTool("explain", arguments, {"--json"});
         std::vector<std::string> argv = {launcher};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         ++launches_;
@@ -81,14 +83,18 @@ protected:
     }
 
     // Runs vestropa-config in the working directory: `command`, `options`,
-    // and after "--" the `operands`.
+    // and after "--" the `operands`. Its JSON output is kept for the check
+    // against the schema.
     ProcessResult RunTool(const std::string& command, const std::vector<std::string>& operands,
                           const std::vector<std::string>& options = {}) const {
         std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL, command};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back("--");
         argv.insert(argv.end(), operands.begin(), operands.end());
-        return RunProcess(VESTROPA_CONFIG_TOOL, argv, run_.string());
+        ProcessResult result = RunProcess(VESTROPA_CONFIG_TOOL, argv, run_.string());
+        const std::string json = JsonCommandOf({argv.begin() + 1, argv.end()}, result.status);
+        if (!json.empty()) KeepJsonOutput(json, result.output);
+        return result;
     }
 
     // The report of the latest launch. Each launch has a name of its own: on

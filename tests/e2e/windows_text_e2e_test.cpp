@@ -12,11 +12,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "file_identity.h"
+#include "json_outputs.h"
 #include "product_tree.h"
 #include "shell_quoting.h"
 #include "wide_text_win32.h"
@@ -153,11 +155,18 @@ protected:
         tree_.Write("work/run/kalverion.ini", RecordsWith("ABC", ansiValue_));
     }
 
+    // Its JSON output is kept for the check against the schema.
     Captured Tool(const std::string& arguments, bool console = false) const {
         std::string line = "\"";
         line += Utf8OfPath(run_ / "vestropa-config.exe");
         line += "\" ";
-        return RunCaptured(line + arguments, run_, console);
+        Captured result = RunCaptured(line + arguments, run_, console);
+        std::vector<std::string> words;  // the tests' arguments hold no quotes
+        std::istringstream split(arguments);
+        for (std::string word; split >> word;) words.push_back(word);
+        const std::string json = JsonCommandOf(words, result.status);
+        if (!json.empty()) KeepJsonOutput(json, result.out);
+        return result;
     }
 
     // Runs `line` as typed at cmd's prompt (cmd /s /c takes what stands

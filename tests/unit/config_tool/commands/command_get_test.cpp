@@ -66,6 +66,10 @@ TEST(GetCommand, GetsTheRecordTheAdministratorMeans) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err.rfind("vestropa-config: " + file + ": ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(miss.reason), std::string::npos) << result.err;
+        arguments.push_back("--json");
+        const ToolResult json = RunTool(arguments);
+        EXPECT_EQ(json.status, 1);
+        EXPECT_EQ(json.out.rfind(R"({"error":{"kind":"noRecord",)", 0), 0u) << json.out;
     }
 }
 
@@ -94,8 +98,15 @@ TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     const std::string file = tree.Write("kalverion.ini", SampleFile("MSSQL")).string();
     const ToolResult json = RunTool({"get", file, "--key", "INSTALL_DIR", "--json"});
     EXPECT_EQ(json.out, R"({"record":{"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR",)"
-                        R"("launchersRecord":false},"valueHex":")" +
-                            EncipherHexValue("C:\\VESTROPA") + R"(","value":"C:\\VESTROPA","warning":null})" + "\n");
+                        R"("hexValue":")" +
+                            EncipherHexValue("C:\\VESTROPA") +
+                            R"(","value":"C:\\VESTROPA","masked":false,"launchersRecord":false},"notes":[]})" + "\n");
+    // The warning is a note of its kind.
+    const std::string plain = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;MSSQL\n").string();
+    const ToolResult warned = RunTool({"get", plain, "--json"});
+    EXPECT_NE(warned.out.find(R"("notes":[{"kind":"valueField","line":2,"problem":"notHexadecimal",)"),
+              std::string::npos)
+        << warned.out;
 }
 
 // The file's values are bytes of the ANSI code page on Windows and bytes as

@@ -62,10 +62,13 @@ TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
 
     const ToolResult json = RunTool({"set", file.string(), "--json", "--", "MSSQL"});
     EXPECT_EQ(json.out, R"({"record":{"headLine":5,"entryLine":6,"number":3,"section":"DATABASE","key":"DB_SYSTEM",)"
-                        R"("launchersRecord":true},"oldValue":"mssql","newValue":"MSSQL","masked":false,)"
-                        R"("variantProgram":"VESTROPA_SQLSERVER.EXE","previousVariantProgram":"VESTROPA_mssql.EXE",)"
-                        R"("result":"replaced"})"
-                        "\n");
+                        R"("hexValue":")" +
+                            EncipherHexValue("mssql") +
+                            R"(","value":"mssql","masked":false,"launchersRecord":true},"newValue":"MSSQL",)"
+                            R"("variantProgram":{"name":"VESTROPA_SQLSERVER.EXE"},)"
+                            R"("variantProgramBefore":{"name":"VESTROPA_mssql.EXE"},"result":"replaced",)"
+                            R"("dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"
+                            "\n");
 }
 
 // A value would land where the file does not show it: refused, naming the

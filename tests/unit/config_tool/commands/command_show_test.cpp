@@ -31,12 +31,16 @@ TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
     const ToolResult json = RunTool({"show", file, "--json"});
     EXPECT_EQ(json.status, 0);
     EXPECT_NE(
-        json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","valueHex":")" +
+        json.out.find(R"({"headLine":3,"entryLine":4,"number":2,"section":"GENERAL","key":"INSTALL_DIR","hexValue":")" +
                       EncipherHexValue("C:\\VESTROPA") +
-                      R"(","value":"C:\\VESTROPA","masked":false,"takenByLauncher":false})"),
+                      R"(","value":"C:\\VESTROPA","masked":false,"launchersRecord":false})"),
         std::string::npos)
         << json.out;
-    EXPECT_NE(json.out.find(R"("notes":[{"line":9,"text":"line 9 is never examined)"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("launchersRecord":true})"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("notes":[{"kind":"neverExamined","line":9,"problem":null,"text":"line 9 is never )"
+                            R"(examined)"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
@@ -76,39 +80,45 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         std::string file;
         long line;         // of the note that tells
         const char* note;  // part of its text
+        const char* kind;  // in JSON
     } rows[] = {
-        {"UTF-16", "\xFF\xFE;\0D\0;\0\n\0"s, 1, "UTF-16"},
-        {"sections and keys", "[DATABASE]\r\nDB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form"},
-        {"typed as plain text", ";DATABASE;\n3;DB_SYSTEM;MSSQL\n", 2, "not hexadecimal"},
-        {"lower-case hex", ";DATABASE;\n3;DB_SYSTEM;9436e252931294eb\n", 2, "lower-case"},
-        {"cut hex", ";DATABASE;\n3;DB_SYSTEM;" + mssql + "FF\n", 2, "18 characters long"},
-        {"half a block", ";DATABASE;\n3;DB_SYSTEM;" + mssql.substr(0, 8) + "\n", 2, "8 characters long"},
-        {"empty value", ";DATABASE;\n3;DB_SYSTEM;\n", 2, "the value field is empty"},
-        {"no DB_SYSTEM record", ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n", 0, "VESTROPA_.EXE"},
-        {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("..\\X") + "\n", 2, "names no program"},
-        {"blank first line", "\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2"},
+        {"UTF-16", "\xFF\xFE;\0D\0;\0\n\0"s, 1, "UTF-16", "utf16"},
+        {"sections and keys", "[DATABASE]\r\nDB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form", "otherForm"},
+        {"typed as plain text", ";DATABASE;\n3;DB_SYSTEM;MSSQL\n", 2, "not hexadecimal", "valueField"},
+        {"lower-case hex", ";DATABASE;\n3;DB_SYSTEM;9436e252931294eb\n", 2, "lower-case", "valueField"},
+        {"cut hex", ";DATABASE;\n3;DB_SYSTEM;" + mssql + "FF\n", 2, "18 characters long", "valueField"},
+        {"half a block", ";DATABASE;\n3;DB_SYSTEM;" + mssql.substr(0, 8) + "\n", 2, "8 characters long", "valueField"},
+        {"empty value", ";DATABASE;\n3;DB_SYSTEM;\n", 2, "the value field is empty", "valueField"},
+        {"no DB_SYSTEM record", ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n", 0, "VESTROPA_.EXE",
+         "noLaunchersRecord"},
+        {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("..\\X") + "\n", 2, "names no program",
+         "programName"},
+        {"blank first line", "\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2", "shiftedPairing"},
         {"blank line before",
          ";GENERAL;\n1;LANGUAGE;" + EncipherHexValue("DE") + "\n\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 3,
-         "is blank"},
+         "is blank", "blankLine"},
         {"over-long line",
          ";G;" + std::string(250, 'x') + "\n1;L;" + EncipherHexValue("DE") + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", 1,
-         "longer than the 199"},
+         "longer than the 199", "longLine"},
         {"0x1A before the record", ";G;\n1;L;" + EncipherHexValue("DE") + "\n\x1A;D;\n3;DB_SYSTEM;" + mssql + "\n", 3,
-         "0x1A"},
-        {"zero byte", ";D;\n3;DB_SYSTEM;" + mssql + "\0\n"s, 2, "zero byte"},
-        {"no line end", ";D;\n3;DB_SYSTEM;" + mssql, 2, "no line end"},
-        {"CR line ends", ";D;\r3;DB_SYSTEM;" + mssql + "\r", 1, "CR alone read as one"},
+         "0x1A", "endOfFileMark"},
+        {"zero byte", ";D;\n3;DB_SYSTEM;" + mssql + "\0\n"s, 2, "zero byte", "zeroByte"},
+        {"no line end", ";D;\n3;DB_SYSTEM;" + mssql, 2, "no line end", "noLineEnd"},
+        {"CR line ends", ";D;\r3;DB_SYSTEM;" + mssql + "\r", 1, "CR alone read as one", "carriageReturns"},
         {"a blank after a whole value", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("ORACLE12") + " \n", 2,
-         "not hexadecimal"},
-        {"UTF-16 big-endian", "\xFE\xFF\0;\0D\0;\0\n"s, 1, "UTF-16"},
-        {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form"},
-        {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty"},
-        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name"},
-        {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control bytes"},
+         "not hexadecimal", "valueField"},
+        {"UTF-16 big-endian", "\xFE\xFF\0;\0D\0;\0\n"s, 1, "UTF-16", "utf16"},
+        {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form", "otherForm"},
+        {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty",
+         "programName"},
+        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name",
+         "programName"},
+        {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control bytes", "valueField"},
         {"blank line of a space, CR LF",
          ";GENERAL;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n \r\n;DATABASE;\r\n3;DB_SYSTEM;" + mssql + "\r\n",
-         3, "is blank"},
-        {"extra head line first", ";GENERAL;\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2"},
+         3, "is blank", "blankLine"},
+        {"extra head line first", ";GENERAL;\n;DATABASE;\n3;DB_SYSTEM;" + mssql + "\n", 1, "takes, lines 1,2",
+         "shiftedPairing"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -128,6 +138,9 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         const ToolResult json = RunTool({"check", file, "--json"});
         EXPECT_EQ(json.status, 1);
         EXPECT_EQ(json.out.rfind(R"({"usable":false,)", 0), 0u) << json.out;
+        const std::string kind =
+            R"("kind":")" + std::string(row.kind) + R"(","line":)" + (row.line > 0 ? std::to_string(row.line) : "null");
+        EXPECT_NE(json.out.find(kind), std::string::npos) << kind << "\nin:\n" << json.out;
     }
 }
 
@@ -142,13 +155,13 @@ TEST(ShowAndCheckCommands, TellAFileTheyCannotReadFromOneTheLauncherCannotUse) {
     EXPECT_EQ(check.err, "vestropa-config: " + missing + ": cannot be opened: no such file\n");
     const ToolResult json = RunTool({"check", missing, "--json"});
     EXPECT_EQ(json.status, 3);
-    EXPECT_EQ(json.out, "{\"error\":{\"file\":" + JsonString(missing) +
-                            ",\"message\":\"cannot be opened: no such file\"},\"status\":3}\n");
+    const std::string error = R"({"error":{"kind":"missing","file":)" + JsonString(missing) +
+                              R"(,"fileType":null,"systemMessage":null,"text":"cannot be opened: no such file"},)";
+    EXPECT_EQ(json.out, error + R"("status":3})" + "\n");
     EXPECT_EQ(json.err, check.err);
     const ToolResult show = RunTool({"show", missing, "--json"});
     EXPECT_EQ(show.status, 1);
-    EXPECT_EQ(show.out, "{\"error\":{\"file\":" + JsonString(missing) +
-                            ",\"message\":\"cannot be opened: no such file\"},\"status\":1}\n");
+    EXPECT_EQ(show.out, error + R"("status":1})" + "\n");
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ TEST(SecretMasking, ListingsMaskASecretUnlessAsked) {
         const char* masked;  // how the mask shows
     } rows[] = {
         {{"show", file}, "key 'DB_PASSWORD', value ********\n"},
-        {{"show", file, "--json"}, R"("key":"DB_PASSWORD","valueHex":null,"value":null,"masked":true,)"},
+        {{"show", file, "--json"}, R"("key":"DB_PASSWORD","hexValue":null,"value":null,"masked":true,)"},
         {{"set", file, "--key", "DB_PASSWORD", "--dry-run", "--", kSecret},
          "old value: ********\nnew value: ********\n"},
         {{"set", file, "--key", "DB_PASSWORD", "--json", "--dry-run", "--", "other"},
-         R"("oldValue":null,"newValue":null,"masked":true,)"},
+         R"("key":"DB_PASSWORD","hexValue":null,"value":null,"masked":true,"launchersRecord":false},"newValue":null,)"},
     };
     for (const auto& row : rows) {
         const std::string what = testing::PrintToString(row.arguments);
@@ -74,7 +74,7 @@ TEST(SecretMasking, CheckMasksTheLaunchersRecordWhenItIsASecret) {
     EXPECT_NE(text.out.find("database system: ********, variant program ********\n"), std::string::npos) << text.out;
     const ToolResult json = RunTool({"check", file, "--json"});
     ExpectNoSecret(json, "check --json");
-    EXPECT_NE(json.out.find(R"("variantProgram":null)"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("variantProgram":{"name":null})"), std::string::npos) << json.out;
     EXPECT_NE(RunTool({"check", file, "--show-secrets"}).out.find(kSecret), std::string::npos);
 }
 

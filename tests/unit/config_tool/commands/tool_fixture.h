@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hex_value.h"
+#include "json_outputs.h"
 #include "shell_quoting.h"
 #include "temp_tree.h"
 #include "tool.h"
@@ -28,10 +29,13 @@ struct ToolResult {
     std::string err;
 };
 
+// Every JSON output is kept for the check against the schema.
 inline ToolResult RunTool(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunConfigTool(arguments, out, err);
+    if (const std::string command = JsonCommandOf(arguments, status); !command.empty())
+        KeepJsonOutput(command, out.str());
     return {status, out.str(), err.str()};
 }
 

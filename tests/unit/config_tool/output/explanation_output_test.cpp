@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "json_outputs.h"
 #include "launcher.h"
 #include "messages.h"
 #include "program_output.h"
@@ -63,6 +65,50 @@ TEST(FileProblemText, WordsEveryReason) {
         {problem(OpenProblem::kNone), "cannot be read (a read error)"},
     };
     for (const auto& row : rows) EXPECT_EQ(FileProblemText(row.problem), row.text);
+}
+
+// For scripts the same reasons are kinds, with the type of what is no
+// regular file and the system's own reason; each failure, kept, matches
+// the schema.
+TEST(FileProblemText, NamesEveryReasonForScripts) {
+    const struct {
+        FileProblem problem;
+        const char* kind;
+        const char* fileType;  // "" for none
+    } rows[] = {
+        {{OpenProblem::kMissing, SpecialFile::kNone, "", {"KALVERION.INI"}}, "missing", ""},
+        {{OpenProblem::kNoPermission, SpecialFile::kNone, "", {}}, "noPermission", ""},
+        {{OpenProblem::kIsDirectory, SpecialFile::kNone, "", {}}, "directory", ""},
+        {{OpenProblem::kInUse, SpecialFile::kNone, "", {}}, "inUse", ""},
+        {{OpenProblem::kOther, SpecialFile::kNone, "too many levels of symbolic links", {}}, "other", ""},
+        {{OpenProblem::kNone, SpecialFile::kNone, "", {}}, "readError", ""},
+        {{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}}, "notRegularFile", "fifo"},
+        {{OpenProblem::kNotAFile, SpecialFile::kCharacterDevice, "", {}}, "notRegularFile", "characterDevice"},
+        {{OpenProblem::kNotAFile, SpecialFile::kBlockDevice, "", {}}, "notRegularFile", "blockDevice"},
+        {{OpenProblem::kNotAFile, SpecialFile::kSocket, "", {}}, "notRegularFile", "socket"},
+        {{OpenProblem::kNotAFile, SpecialFile::kOtherType, "", {}}, "notRegularFile", "other"},
+        {{OpenProblem::kNotAFile, SpecialFile::kWindowsDevice, "", {}}, "notRegularFile", "device"},
+        {{OpenProblem::kNotAFile, SpecialFile::kWindowsPipe, "", {}}, "notRegularFile", "pipe"},
+        {{OpenProblem::kNotAFile, SpecialFile::kWindowsOther, "", {}}, "notRegularFile", "other"},
+    };
+    for (const auto& row : rows) {
+        const Failure failure = FileProblemFailure(row.problem);
+        std::ostringstream json;
+        WriteJsonFailure(json, "kalverion.ini", failure, 1);
+        EXPECT_NE(json.str().find(R"({"error":{"kind":")" + std::string(row.kind) + R"(","file":"kalverion.ini",)" +
+                                  R"("fileType":)" +
+                                  (*row.fileType == '\0' ? "null" : "\"" + std::string(row.fileType) + "\"")),
+                  std::string::npos)
+            << json.str();
+        EXPECT_EQ(failure.text, FileProblemText(row.problem));
+        KeepJsonOutput("show", json.str());
+    }
+    std::ostringstream json;
+    WriteJsonFailure(json, "kalverion.ini", FileProblemFailure(rows[4].problem), 3);
+    EXPECT_EQ(json.str(), R"({"error":{"kind":"other","file":"kalverion.ini","fileType":null,)"
+                          R"("systemMessage":"too many levels of symbolic links",)"
+                          R"("text":"cannot be opened: too many levels of symbolic links"},"status":3})"
+                          "\n");
 }
 
 ProgramJudgement Judged(ProgramProblem problem) {
@@ -155,7 +201,14 @@ TEST(ProgramProblemText, WordsEveryReason) {
          "does not start as a process"},
         {Judged(ProgramProblem::kPeDamaged), "it is a program image cut short or damaged"},
     };
-    for (const auto& row : rows) EXPECT_EQ(ProgramProblemText(row.judgement), row.text);
+    for (const auto& row : rows) {
+        EXPECT_EQ(ProgramProblemText(row.judgement), row.text);
+        // Kept: the schema lists every kind.
+        KeepJsonOutput("programProblem", ProgramProblemJson(row.judgement));
+    }
+    EXPECT_EQ(ProgramProblemJson(unreadable),
+              R"({"kind":"unreadable","file":"./VESTROPA_X.EXE","systemMessage":"permission denied",)"
+              R"json("text":"it cannot be read here to judge it (permission denied)"})json");
 }
 
 // Each file on the way names the next; the last one is what fails.
@@ -208,7 +261,8 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
     }
     const std::string json = ExplanationJson(explanation, false);
-    EXPECT_NE(json.find(R"("childArguments":[null,"1","kalverion.ini","two words"])"), std::string::npos) << json;
+    KeepJsonOutput("explain", json);
+    EXPECT_NE(json.find(R"("arguments":[null,"1","kalverion.ini","two words"])"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("windowsCommandLineAfterProgram":"1 kalverion.ini \"two words\"")"), std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("subsystem":"gui")"), std::string::npos) << json;
@@ -227,7 +281,10 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
               std::string::npos)
         << text;
     const std::string json = ExplanationJson(explanation, false);
-    EXPECT_NE(json.find(R"("problem":{"kind":"notAFile","fileType":"fifo","launcherReadsIt":true,)"), std::string::npos)
+    KeepJsonOutput("explain", json);
+    EXPECT_NE(json.find(R"("problem":{"kind":"notRegularFile","fileType":"fifo","systemMessage":null,)"
+                        R"("launcherReadsIt":true,)"),
+              std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("status":null,"message":"")"), std::string::npos) << json;
 
@@ -251,7 +308,10 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
                            "kind\n"),
               std::string::npos)
         << unasked;
-    EXPECT_NE(ExplanationJson(explanation, false).find(R"("startable":null)"), std::string::npos);
+    const std::string unaskedJson = ExplanationJson(explanation, false);
+    KeepJsonOutput("explain", unaskedJson);
+    EXPECT_NE(unaskedJson.find(R"("startable":null,"problem":{"kind":"machineUnknown",)"), std::string::npos)
+        << unaskedJson;
 }
 
 // Where the launcher's own record is a secret, the database system and
@@ -262,7 +322,10 @@ TEST(ExplanationText, MasksTheLaunchersRecordWhenItIsASecret) {
     explanation.enoughArguments = true;
     VariantProgramStep program;
     FileRecord record;
+    record.headLine = 1;
+    record.entryLine = 2;
     record.key = "DB_PASSWORD";
+    record.hexValue = "0123456789ABCDEF";
     record.secret = true;
     record.launchersRecord = true;
     program.record = RecordStep{record, false, false, true};
@@ -279,14 +342,19 @@ TEST(ExplanationText, MasksTheLaunchersRecordWhenItIsASecret) {
     for (const std::string& masked : {ExplanationText(explanation, false), ExplanationJson(explanation, false)}) {
         EXPECT_EQ(masked.find("Tr0ub4dor"), std::string::npos) << masked;
         EXPECT_EQ(masked.find("tr0ub4dor"), std::string::npos) << masked;
+        EXPECT_EQ(masked.find(record.hexValue), std::string::npos) << masked;
     }
     EXPECT_NE(ExplanationText(explanation, false)
                   .find("database system: ********, variant program: ******** (a secret: --show-secrets shows them)\n"
                         "  it does not exist in the current directory\n"),
               std::string::npos)
         << ExplanationText(explanation, false);
-    EXPECT_NE(ExplanationJson(explanation, false).find(R"("value":null,"name":null,"mapped":null,"masked":true)"),
-              std::string::npos);
+    const std::string json = ExplanationJson(explanation, false);
+    KeepJsonOutput("explain", json);
+    EXPECT_NE(json.find(R"("hexValue":null,"value":null,"masked":true,"launchersRecord":true},"matchedBy":["number"],)"
+                        R"("databaseSystem":{"value":null,"name":null,"mapped":null})"),
+              std::string::npos)
+        << json;
     EXPECT_NE(ExplanationText(explanation, true).find("Tr0ub4dor"), std::string::npos);
 }
 

@@ -1,4 +1,5 @@
-// The words of every note, as show, check and get print them.
+// The words of every note, as show, check and get print them, and its kind
+// in JSON.
 
 #include "note_output.h"
 
@@ -6,9 +7,31 @@
 
 #include <string>
 
+#include "json_outputs.h"
+#include "json_writer.h"
+
 namespace {
 
 Note Make(NoteKind kind, long line) { return Note{kind, line}; }
+
+// The note as JSON holds its kind, line, problem and text; kept for the
+// check of every kind against the schema.
+void ExpectJson(const Note& note, const std::string& kind, const std::string& problem) {
+    // Appended piece by piece: a chain of + draws a false -Wrestrict from
+    // GCC 12 at -O3.
+    std::string expected = R"({"kind":")";
+    expected += kind;
+    expected += R"(","line":)";
+    expected += note.line > 0 ? std::to_string(note.line) : "null";
+    expected += R"(,"problem":)";
+    expected += problem.empty() ? "null" : JsonString(problem);
+    expected += R"(,"text":)";
+    expected += JsonString(NoteText(note));
+    expected += '}';
+    const std::string json = NoteJson(note);
+    EXPECT_EQ(json, expected);
+    KeepJsonOutput("note", json);
+}
 
 TEST(NoteText, WordsEveryKindOfNote) {
     Note longHead = Make(NoteKind::kLongLine, 4);
@@ -22,83 +45,101 @@ TEST(NoteText, WordsEveryKindOfNote) {
     shifted.entryLine = 2;
     const struct {
         Note note;
+        const char* kind;
         const char* text;
     } rows[] = {
-        {Make(NoteKind::kUtf16, 1),
+        {Make(NoteKind::kUtf16, 1), "utf16",
          "line 1 starts with a UTF-16 byte-order mark: the file is UTF-16, but the launcher reads bytes of the ANSI "
          "code page, one character a byte; save it as ANSI text"},
-        {Make(NoteKind::kOtherForm, 2),
+        {Make(NoteKind::kOtherForm, 2), "otherForm",
          "line 2 is in the [section] or key=value form: the launcher reads records of two lines, \";SECTION;\" and "
          "\"NUMBER;KEY;ENCIPHERED VALUE\""},
-        {Make(NoteKind::kBlankLine, 3),
+        {Make(NoteKind::kCarriageReturns, 2), "carriageReturns",
+         "line 2 holds a carriage return (CR) with more of the line after it: the launcher ends lines at line feeds "
+         "(LF, or CR LF) only, so lines that end in CR alone read as one; save the file with CR LF line ends"},
+        {Make(NoteKind::kBlankLine, 3), "blankLine",
          "line 3 is blank, yet counts as a line of a record: the lines after it pair one line later than they look"},
-        {longHead,
+        {longHead, "longLine",
          "line 4 is longer than the 199 characters read for a head line: the rest is read as the next line, which "
          "shifts the pairing of the lines after it"},
-        {longEntry,
+        {longEntry, "longLine",
          "line 5 is longer than the 399 characters read for an entry line: the rest is read as the next line, which "
          "shifts the pairing of the lines after it"},
-        {Make(NoteKind::kZeroByte, 6), "line 6 holds a zero byte: the launcher's reading of it ends there"},
-        {Make(NoteKind::kNoLineEnd, 7), "line 7 has no line end: the value of its record reads as empty"},
-        {Make(NoteKind::kNeverExamined, 8), "line 8 is never examined: no entry line follows it"},
-        {mark, "line 3 holds a byte 0x1A (at offset 25), which ends the text: the 7 bytes after it are never read"},
-        {Make(NoteKind::kNoLaunchersRecord, 0),
+        {Make(NoteKind::kZeroByte, 6), "zeroByte", "line 6 holds a zero byte: the launcher's reading of it ends there"},
+        {Make(NoteKind::kNoLineEnd, 7), "noLineEnd", "line 7 has no line end: the value of its record reads as empty"},
+        {Make(NoteKind::kNeverExamined, 8), "neverExamined", "line 8 is never examined: no entry line follows it"},
+        {mark, "endOfFileMark",
+         "line 3 holds a byte 0x1A (at offset 25), which ends the text: the 7 bytes after it are never read"},
+        {Make(NoteKind::kNoLaunchersRecord, 0), "noLaunchersRecord",
          "no record is the launcher's (none has section \"\", key DB_SYSTEM or number 0): it would look for "
          "VESTROPA_.EXE"},
-        {shifted,
+        {shifted, "shiftedPairing",
          "line 1 starts the record the launcher takes, lines 1,2, which pairs the lines otherwise than they look: a "
          "blank or extra line before them shifts the pairing"},
     };
-    for (const auto& row : rows) EXPECT_EQ(NoteText(row.note), row.text);
+    for (const auto& row : rows) {
+        EXPECT_EQ(NoteText(row.note), row.text);
+        ExpectJson(row.note, row.kind, "");
+    }
 }
 
 TEST(NoteText, WordsWhatIsWrongWithAValue) {
     const struct {
         ValueProblem problem;
+        const char* name;
         const char* text;
     } values[] = {
-        {ValueProblem::kEmpty, "line 2: the value field is empty"},
-        {ValueProblem::kNotHexadecimal,
+        {ValueProblem::kEmpty, "empty", "line 2: the value field is empty"},
+        {ValueProblem::kNotHexadecimal, "notHexadecimal",
          "line 2: the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
          "meaningless bytes"},
-        {ValueProblem::kLowerCase,
+        {ValueProblem::kLowerCase, "lowerCase",
          "line 2: the value holds lower-case a to f, which are deciphered as other digits than A to F"},
-        {ValueProblem::kPartialBlock,
+        {ValueProblem::kPartialBlock, "partialBlock",
          "line 2: the value is 18 characters long, no whole number of 16-character blocks: the last block is "
          "completed with 0s"},
-        {ValueProblem::kNotEnciphered,
+        {ValueProblem::kNotEnciphered, "notEnciphered",
          "line 2: the value deciphers to control bytes: it was not enciphered with the product's key"},
+        {ValueProblem::kIgnoredTail, "ignoredTail",
+         "line 2: the value field ends in 18 characters after its whole blocks that is no hexadecimal digit; the "
+         "launcher reads the value all the same (set of the value writes the field anew)"},
     };
     for (const auto& row : values) {
         Note note = Make(NoteKind::kValueField, 2);
         note.value = row.problem;
         note.length = 18;
         EXPECT_EQ(NoteText(note), row.text);
+        ExpectJson(note, "valueField", row.name);
     }
     const struct {
         NameProblem problem;
+        const char* name;
         const char* text;
     } names[] = {
-        {NameProblem::kEmpty, "line 2: the database system is empty: the launcher looks for VESTROPA_.EXE"},
-        {NameProblem::kNamesNoFile,
+        {NameProblem::kEmpty, "empty", "line 2: the database system is empty: the launcher looks for VESTROPA_.EXE"},
+        {NameProblem::kNamesNoFile, "namesNoFile",
          "line 2: the database system holds \"\\\", \"/\", \":\" or a control byte, so it names no program in the "
          "current directory: the launcher starts nothing"},
-        {NameProblem::kNoWindowsName,
+        {NameProblem::kNoWindowsName, "noWindowsName",
          "line 2: the database system holds one of < > \" | ? *, which no Windows file name holds"},
     };
     for (const auto& row : names) {
         Note note = Make(NoteKind::kProgramName, 2);
         note.name = row.problem;
         EXPECT_EQ(NoteText(note), row.text);
+        ExpectJson(note, "programName", row.name);
     }
 }
 
 TEST(NoteText, ListsNotesAsTextAndJson) {
     const std::vector<Note> notes = {Make(NoteKind::kNoLaunchersRecord, 0), Make(NoteKind::kZeroByte, 6)};
     EXPECT_EQ(NotesText(notes), "note: " + NoteText(notes[0]) + "\nnote: " + NoteText(notes[1]) + "\n");
-    EXPECT_EQ(NotesJson(notes), R"([{"line":null,"text":"no record is the launcher's (none has section \"\", key )"
-                                R"(DB_SYSTEM or number 0): it would look for VESTROPA_.EXE"},{"line":6,"text":"line )"
-                                R"(6 holds a zero byte: the launcher's reading of it ends there"}])");
+    std::string listed = "[";
+    listed += NoteJson(notes[0]);
+    listed += ',';
+    listed += NoteJson(notes[1]);
+    listed += ']';
+    EXPECT_EQ(NotesJson(notes), listed);
     EXPECT_EQ(NotesJson({}), "[]");
 }
 

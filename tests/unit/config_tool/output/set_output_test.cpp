@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "json_outputs.h"
+#include "json_writer.h"
 #include "messages.h"
 #include "shell_quoting.h"
 
@@ -167,6 +170,8 @@ TEST(SetOutput, WordsAWaitForAnotherLockAndGivingUp) {
 // file, or would in a dry run, and the hard links left with the old value.
 TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
     ValueEdit edit;
+    edit.record.headLine = 5;
+    edit.record.entryLine = 6;
     edit.oldValue = "MSSQL";
     const auto result = [](ConfigEditWay way, ConfigEditWay wouldBe, std::uint64_t otherLinks) {
         ConfigEditResult done;
@@ -182,19 +187,22 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
         const char* json;  // what the JSON object ends with
     } rows[] = {
         {result(Way::kReplaced, Way::kUnchanged, 0), "value set: replaced (a new file took the old one's place)\n",
-         R"("result":"replaced"})"},
+         R"("result":"replaced","dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kReplaced, Way::kUnchanged, 1),
          "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
          "value\n",
-         R"("result":"replaced","hardLinksKeepingOldValue":1})"},
+         R"("result":"replaced","dryRun":false,"hardLinksKeepingOldValue":1,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 0), "dry run: nothing written\n",
-         R"("result":"dryRun","wouldBe":"replaced"})"},
+         R"("result":"replaced","dryRun":true,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 2),
          "dry run: nothing written; the file's 2 other hard links would keep the old value\n",
-         R"("result":"dryRun","wouldBe":"replaced","hardLinksKeepingOldValue":2})"},
+         R"("result":"replaced","dryRun":true,"hardLinksKeepingOldValue":2,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0),
          "dry run: nothing written (it would be written in place: running programs hold the file open)\n",
-         R"("result":"dryRun","wouldBe":"writtenInPlace"})"},
+         R"("result":"writtenInPlace","dryRun":true,"hardLinksKeepingOldValue":0,"notes":[]})"},
+        {result(Way::kUnchanged, Way::kUnchanged, 0),
+         "unchanged: the record holds this value already; the file is untouched\n",
+         R"("result":"unchanged","dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"},
     };
     for (const auto& row : rows) {
         std::ostringstream text;
@@ -204,10 +212,129 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
         EXPECT_EQ(text.str().substr(text.str().size() - line.size()), line) << text.str();
         std::ostringstream json;
         WriteSetReport(json, edit, "ORACLE", row.result, true, false);
+        KeepJsonOutput("set", json.str());
         const std::string end = std::string(row.json) + "\n";
         ASSERT_GE(json.str().size(), end.size());
         EXPECT_EQ(json.str().substr(json.str().size() - end.size()), end) << json.str();
     }
+}
+
+// Scripts tell set's refusals and failures by kinds, one each, never the
+// same for two of them; the system's reason stands apart where it gave
+// one. Each failure, kept, matches the schema.
+TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
+    using Kind = EditRefusalKind;
+    const struct {
+        Kind kind;
+        const char* name;
+    } refusals[] = {
+        {Kind::kValueZeroByte, "valueZeroByte"},
+        {Kind::kValueLineBreak, "valueLineBreak"},
+        {Kind::kNoRecord, "noRecord"},
+        {Kind::kShiftedPairing, "shiftedPairing"},
+        {Kind::kNoProgramName, "noProgramName"},
+        {Kind::kPairedAcrossLongLine, "pairedAcrossLongLine"},
+        {Kind::kEntryLineTooLong, "entryLineTooLong"},
+        {Kind::kEntryLineZeroByte, "entryLineZeroByte"},
+        {Kind::kNoLineEnd, "noLineEnd"},
+        {Kind::kNoValueField, "noValueField"},
+        {Kind::kEmptyKeyField, "emptyKeyField"},
+        {Kind::kValueTooLong, "valueTooLong"},
+        {Kind::kEntryLineNotInBytes, "entryLineNotInBytes"},
+        {Kind::kNoReadBack, "noReadBack"},
+    };
+    std::set<std::string> names;
+    const auto keep = [&](const Failure& failure) {
+        EXPECT_TRUE(names.insert(failure.kind).second) << failure.kind << " names two kinds";
+        std::ostringstream json;
+        WriteJsonFailure(json, "kalverion.ini", failure, 1);
+        KeepJsonOutput("set", json.str());
+        return json.str();
+    };
+    for (const auto& row : refusals) {
+        const EditRefusal refusal = Refusal(row.kind, 2);
+        const Failure failure = EditRefusalFailure(refusal, RecordSelector{});
+        EXPECT_STREQ(failure.kind, row.name);
+        EXPECT_EQ(failure.text, EditRefusalText(refusal, RecordSelector{}));
+        EXPECT_EQ(failure.systemMessage, "");
+        keep(failure);
+    }
+    const struct {
+        EditFailure failure;
+        const char* name;
+        bool systems;  // its reason is the system's
+    } failures[] = {
+        {EditFailure::kNotOpened, "notOpened", true},
+        {EditFailure::kReadOnly, "readOnly", false},
+        {EditFailure::kNotPermitted, "notPermitted", false},
+        {EditFailure::kReadOnlyNotPermitted, "readOnlyNotPermitted", false},
+        {EditFailure::kHardLinks, "hardLinks", false},
+        {EditFailure::kLockHeld, "lockHeld", false},
+        {EditFailure::kValueRangeLocked, "valueRangeLocked", false},
+        {EditFailure::kChanged, "changed", false},
+        {EditFailure::kFailed, "failed", true},
+        {EditFailure::kUnflushed, "unflushed", true},
+        {EditFailure::kInUseOtherLength, "inUseOtherLength", false},
+        {EditFailure::kInPlaceFailed, "inPlaceFailed", true},
+        {EditFailure::kInPlaceNotReadBack, "inPlaceNotReadBack", false},
+        {EditFailure::kReplacedRepeatedly, "replacedRepeatedly", false},
+        {EditFailure::kLeftBeside, "leftBeside", true},
+    };
+    std::string failed;
+    for (const auto& row : failures) {
+        ConfigEditResult result;
+        result.failure = row.failure;
+        result.reason = "disk full";
+        result.otherLinks = 1;
+        const Failure failure = EditResultFailure(result);
+        EXPECT_STREQ(failure.kind, row.name);
+        EXPECT_EQ(failure.text, EditFailureText(result));
+        EXPECT_EQ(failure.systemMessage, row.systems ? "disk full" : "") << row.name;
+        const std::string json = keep(failure);
+        if (row.failure == EditFailure::kFailed) failed = json;
+    }
+    EXPECT_EQ(failed, R"({"error":{"kind":"failed","file":"kalverion.ini","fileType":null,"systemMessage":"disk full",)"
+                      R"("text":"disk full; the file is unchanged"},"status":1})"
+                      "\n");
+}
+
+// set's warnings stand among the notes of its JSON, each with its kind and
+// line, as on standard error.
+TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
+    ValueEdit edit;
+    edit.record.headLine = 5;
+    edit.record.entryLine = 6;
+    edit.record.launchersRecord = true;
+    edit.oldValue = "MSSQL";
+    edit.pairedOtherwise = true;
+    edit.missesMappingByCase = true;
+    edit.nameProblem = NameProblem::kNoWindowsName;
+    FileRecord earlier;
+    earlier.headLine = 1;
+    earlier.entryLine = 2;
+    edit.launcherReads = earlier;
+    std::ostringstream err;
+    WriteSetWarnings(err, "k.ini", edit, "mssql", false);
+    std::ostringstream json;
+    WriteSetReport(json, edit, "mssql", ConfigEditResult{}, true, false);
+    KeepJsonOutput("set", json.str());
+    const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
+    std::size_t at = 0;
+    for (const char* part : {R"({"kind":"shiftedPairing","line":5,"problem":null,)",
+                             R"({"kind":"missesMappingByCase","line":6,"problem":null,)",
+                             R"({"kind":"programName","line":6,"problem":"noWindowsName",)",
+                             R"({"kind":"earlierLaunchersRecord","line":1,"problem":null,)"}) {
+        at = notes.find(part, at);
+        ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
+    }
+    // The same texts as the warnings on standard error, which are three.
+    std::istringstream lines(err.str());
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line); ++warnings) {
+        const std::string text = line.substr(line.find(": warning: ") + 11);
+        EXPECT_NE(notes.find(JsonString(text)), std::string::npos) << text;
+    }
+    EXPECT_EQ(warnings, 3);
 }
 
 }  // namespace
