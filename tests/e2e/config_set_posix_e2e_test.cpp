@@ -379,4 +379,22 @@ TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
     EXPECT_EQ(ReadFileBytes(config_), before);
 }
 
+// While it asks for a value, the tool is not dumpable: a core dump would
+// hold what was typed. The kernel shows a process that is not dumpable
+// with the files of its /proc directory owned by root, whatever user it
+// runs as.
+TEST_F(ConfigSetPosix, KeepsATypedValueOutOfCoreDumps) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "needs root, and user 65534 able to run the tool";
+    std::vector<std::string> command = kAsNobody;
+    command.insert(command.end(), {VESTROPA_CONFIG_TOOL, "set", config_.string(), "--key", "DB_NAME"});
+    std::vector<uid_t> owners;
+    RunProcessOnTerminal("/usr/bin/setpriv", command, run_.string(), {"Value (not shown): ", "The same again: "},
+                         {"s3cr3t", "s3cr3t"}, [&](int process) {
+                             struct stat status;
+                             if (stat(("/proc/" + std::to_string(process) + "/status").c_str(), &status) == 0)
+                                 owners.push_back(status.st_uid);
+                         });
+    EXPECT_EQ(owners, (std::vector<uid_t>{0, 0}));
+}
+
 }  // namespace
