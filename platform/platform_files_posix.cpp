@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel_files_posix.h"
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
 #include "replacement_file.h"
@@ -262,7 +263,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         if (file >= 0) close(file);
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode) || IsKernelFile(file)) {
         close(file);
         *reason = "is not a regular file";
         return false;

@@ -12,8 +12,9 @@ constexpr CommandHelp kCommandHelp[] = {
       record it takes, the database system and its program, whether that
       program exists and the system can start it (or why not), and the
       command line it would get. Ends with the status the launcher would end
-      with (0, 1 or 99), or 3 where that cannot be told (a FIFO or device the
-      launcher would read, a program this user cannot read). Its own options
+      with (0, 1 or 99), or 3 where that cannot be told (a FIFO, a device or
+      a file of /proc or /sys the launcher would read, a program this user
+      cannot read). Its own options
       come first; the first other argument, or "--", ends them.
 )"},
     {"show", "show FILE [--show-secrets] [--json]",
