@@ -17,5 +17,8 @@ std::string NameProblemText(NameProblem problem);
 // "note: ..." a line each.
 std::string NotesText(const std::vector<Note>& notes);
 
+// The line that tells of notes a listing left out (none: nothing).
+std::string NotesLeftOutText(std::uint64_t count);
+
 // [{"line": 9 or null, "text": "..."}, ...]
 std::string NotesJson(const std::vector<Note>& notes);
