@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +16,7 @@
 struct EditTarget {
     std::string path;           // the file itself: absolute, symbolic links followed; on Windows
                                 // its own name as the directory holds it (letter case included)
+    std::string name;           // its name in its directory: the last part of `path`
     std::intptr_t handle = -1;  // the descriptor (POSIX) or HANDLE (Windows); -1 when closed
     bool readOnly = false;      // no one may write it: no write bit in its mode, or the read-only
                                 // attribute
@@ -73,16 +74,26 @@ enum class ReplaceCheck {
 // replaced now.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason);
 
-// Writes `pieces`, one after the other, to a new file in the target's
-// directory, with the target's owner, group, mode and extended attributes
-// (an access control list among them) on POSIX, and has it on the disk
-// before it returns. Until PlatformReplaceEditTarget or
+// Hands out the bytes of a new file piece by piece: up to `size` of them
+// into `buffer`. Their count, 0 at the end, or -1 with the reason.
+using ReplacementSource = std::function<long(char* buffer, std::size_t size, std::string* reason)>;
+
+// A new file beside the target, on the disk but not yet in its place.
+struct Replacement {
+    std::string name;  // its name in the target's directory
+    std::string path;  // its whole path, for messages
+};
+
+// Writes what `source` hands out to a new file in the target's directory,
+// a buffer at a time, with the target's owner, group, mode and extended
+// attributes (an access control list among them) on POSIX, and has it on
+// the disk before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process
 // removes the new file first. False when it cannot, an attribute that the
-// new file cannot take among the reasons: then nothing is left beside the
-// target.
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason);
+// new file cannot take and a failure of `source` among the reasons: then
+// nothing is left beside the target.
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason);
 
 enum class ReplaceResult {
     kReplaced,    // the replacement took the target's place, and that is on the disk
@@ -98,11 +109,10 @@ enum class ReplaceResult {
 // attributes (POSIX), or attributes and security (Windows), stay the
 // target's; a read-only target stays read-only. The replacement is gone
 // unless the result is kReplaced (then it is the file) or kLeftBeside.
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason);
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason);
 
 // Removes a replacement that is not going to be used.
-void PlatformRemoveReplacement(const std::string& replacementPath);
+void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement);
 
 enum class InPlaceResult {
     kWritten,      // written and flushed; with `tryOnly`: it could be

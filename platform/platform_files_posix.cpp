@@ -64,6 +64,9 @@ bool WritePermitted(const std::string& path, const struct stat& status) {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
+// The buffer a replacement is written from.
+constexpr std::size_t kCopyBufferSize = 65536;
+
 bool WriteAll(int file, std::string_view bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();
@@ -206,12 +209,27 @@ std::string WriteFailure(int error) {
     return text;
 }
 
-void Remove(const std::string& replacementPath) {
+void Remove(const Replacement& replacement) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    unlink(replacementPath.c_str());
+    unlink(replacement.path.c_str());
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
+}
+
+// Writes what `source` hands out; false with the reason, which is the
+// source's own where it failed.
+bool WriteFrom(int file, const ReplacementSource& source, std::string* reason) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+        const long count = source(buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            *reason = WriteFailure(errno);
+            return false;
+        }
+    }
 }
 
 // The rename is on the disk once the directory is.
@@ -233,14 +251,14 @@ bool ParseNumber(std::string_view text, int base, Value* number) {
 
 }  // namespace
 
-CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
                                       std::string* reason) {
     // Created and registered for removal as one step for the signals.
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int file = open(replacement.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     const int error = errno;
-    if (file >= 0) RegisterReplacementFile(path.c_str());
+    if (file >= 0) RegisterReplacementFile(replacement.path.c_str());
     RestoreCleanupSignals(&previous);
     *handle = file;
     if (file >= 0) return CreateOutcome::kCreated;
@@ -254,6 +272,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         *reason = "cannot be opened: " + ErrorText(errno);
         return false;
     }
+    target->name = target->path.substr(target->path.rfind('/') + 1);
     // O_NONBLOCK: a FIFO under the name must not keep the open waiting;
     // for a regular file it changes nothing.
     const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -375,14 +394,14 @@ void PlatformCloseEditTarget(EditTarget* target) {
 // A rename replaces a file that others hold open.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget&, std::string*) { return ReplaceCheck::kReplaceable; }
 
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason) {
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason) {
     struct stat model;
     if (fstat(Descriptor(target), &model) != 0) {
         *reason = "cannot be examined: " + ErrorText(errno);
         return false;
     }
-    const auto file = static_cast<int>(CreateReplacement(target, replacementPath, reason));
+    const auto file = static_cast<int>(CreateReplacement(target, replacement, reason));
     if (file < 0) return false;
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
@@ -391,9 +410,7 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous;
     sigaction(SIGXFSZ, &ignore, &previous);
-    bool done = true;
-    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
-    if (!done) *reason = WriteFailure(errno);
+    bool done = WriteFrom(file, source, reason);
     sigaction(SIGXFSZ, &previous, nullptr);
     done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, reason);
     if (done && fsync(file) != 0) {
@@ -404,17 +421,16 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
         *reason = WriteFailure(errno);
         done = false;
     }
-    if (!done) Remove(*replacementPath);
+    if (!done) Remove(*replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    const bool renamed = rename(replacementPath.c_str(), target.path.c_str()) == 0;
+    const bool renamed = rename(replacement->path.c_str(), target.path.c_str()) == 0;
     const int error = errno;
-    if (!renamed) unlink(replacementPath.c_str());
+    if (!renamed) unlink(replacement->path.c_str());
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
     if (!renamed) {
@@ -427,7 +443,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     return ReplaceResult::kReplaced;
 }
 
-void PlatformRemoveReplacement(const std::string& replacementPath) { Remove(replacementPath); }
+void PlatformRemoveReplacement(const EditTarget& /*target*/, Replacement* replacement) { Remove(*replacement); }
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.

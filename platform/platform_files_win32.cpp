@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string_view>
+#include <vector>
 
 #include "platform_files.h"
 #include "replacement_file.h"
@@ -165,6 +167,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         return false;
     }
     target->path = NarrowText(own.data(), own.size());
+    target->name = target->path.substr(target->path.find_last_of("\\/") + 1);
     target->handle = reinterpret_cast<std::intptr_t>(file);
     target->readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     target->permitted = MayWrite(own, target->readOnly);
@@ -202,10 +205,25 @@ void RestoreReadOnly(const std::wstring& path, DWORD attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
 }
 
-void Forget(const std::string& replacementPath) {
+void Forget(const Replacement* replacement) {
     std::wstring wide;
-    if (WidenText(replacementPath.c_str(), &wide)) DeleteFileW(wide.c_str());
+    if (WidenText(replacement->path.c_str(), &wide)) DeleteFileW(wide.c_str());
     SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+}
+
+// Writes what `source` hands out; false with the reason, which is the
+// source's own where it failed.
+bool WriteFrom(HANDLE file, const ReplacementSource& source, std::string* reason) {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const long count = source(buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+            return false;
+        }
+    }
 }
 
 // The replacement stays: after a failure that may have taken the old file
@@ -253,10 +271,10 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->handle = -1;
 }
 
-CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
                                       std::string* reason) {
     std::wstring wide;
-    if (!WidenText(path.c_str(), &wide)) {
+    if (!WidenText(replacement.path.c_str(), &wide)) {
         *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": no file can have this name";
         return CreateOutcome::kFailed;
     }
@@ -299,40 +317,43 @@ ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* rea
     return ReplaceCheck::kReplaceable;
 }
 
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason) {
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason) {
     g_interrupted = false;
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
-    const std::intptr_t created = CreateReplacement(target, replacementPath, reason);
+    const std::intptr_t created = CreateReplacement(target, replacement, reason);
     if (created == -1) {
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return false;
     }
     const auto file = reinterpret_cast<HANDLE>(created);
-    bool done = true;
-    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
-    done = done && FlushFileBuffers(file) != 0;
-    if (!done) *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
-    done = CloseHandle(file) != 0 && done;
+    bool done = WriteFrom(file, source, reason);
+    if (done && FlushFileBuffers(file) == 0) {
+        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        done = false;
+    }
+    if (CloseHandle(file) == 0 && done) {
+        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        done = false;
+    }
     if (done && g_interrupted) {
         *reason = "interrupted";
         done = false;
     }
-    if (!done) Forget(*replacementPath);
+    if (!done) Forget(replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
     std::wstring wideTarget;
     std::wstring wideReplacement;
-    if (!WidenText(target.path.c_str(), &wideTarget) || !WidenText(replacementPath.c_str(), &wideReplacement)) {
-        Forget(replacementPath);
+    if (!WidenText(target.path.c_str(), &wideTarget) || !WidenText(replacement->path.c_str(), &wideReplacement)) {
+        Forget(replacement);
         *reason = "cannot put the new file in its place: no file can have this name";
         return ReplaceResult::kFailed;
     }
     if (g_interrupted) {
-        Forget(replacementPath);
+        Forget(replacement);
         *reason = "interrupted";
         return ReplaceResult::kFailed;
     }
@@ -355,7 +376,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     // of the file's bytes, old ones and new.
     if (NameLeadsTo(wideTarget, Handle(target))) {
         RestoreReadOnly(wideTarget, readOnly);
-        Forget(replacementPath);
+        Forget(replacement);
         if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
         *reason = "cannot put the new file in its place: " + SystemErrorText(error);
         return ReplaceResult::kFailed;
@@ -373,7 +394,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     return ReplaceResult::kLeftBeside;
 }
 
-void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath); }
+void PlatformRemoveReplacement(const EditTarget& /*target*/, Replacement* replacement) { Forget(replacement); }
 
 InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
                                    std::string* reason) {

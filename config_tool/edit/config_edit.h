@@ -2,7 +2,9 @@
 
 // Puts a planned change into a configuration file of a running
 // installation: atomically for readers, durably, keeping what the file was,
-// and without losing another editor's change.
+// and without losing another editor's change. The file is read and written
+// a buffer at a time, never held whole, so memory stays the same whatever
+// its size.
 
 #include <chrono>
 #include <cstdint>
@@ -11,18 +13,25 @@
 #include <string>
 #include <string_view>
 
-// The one range of a file an edit changes: the bytes [offset, offset +
-// length) become `bytes`.
+// The one range of a file an edit changes: the bytes `replaced` at
+// `offset` become `bytes`.
 struct ByteSplice {
     std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+    std::string replaced;  // what the range holds, as the planner read it
     std::string bytes;
+
+    bool operator==(const ByteSplice&) const = default;
 };
 
-// Works out the change from the file's current bytes. False refuses the
-// edit (the planner keeps its reasons); no splice leaves the file untouched.
-// It may be asked more than once: the last answer is the one written.
-using ConfigEditPlanner = std::function<bool(std::string_view bytes, std::optional<ByteSplice>* splice)>;
+// Reads up to `size` bytes of the file from `offset` into `buffer`: their
+// count, 0 at the end, or -1 when the file cannot be read (the edit then
+// fails with the reason, whatever the planner answers).
+using ConfigFileReader = std::function<long(std::uint64_t offset, char* buffer, std::size_t size)>;
+
+// Works out the change from the file's current bytes, read through `file`.
+// False refuses the edit (the planner keeps its reasons); no splice leaves
+// the file untouched.
+using ConfigEditPlanner = std::function<bool(const ConfigFileReader& file, std::optional<ByteSplice>* splice)>;
 
 // A lock another program holds, which the edit waits for.
 enum class EditLock {
@@ -109,10 +118,12 @@ struct ConfigEditResult {
 // one step, with its owner, group, mode and extended attributes (on Windows
 // its attributes and security): a reader sees the old file whole or the new
 // one whole. An editor that does not lock and changes the file meanwhile
-// makes this edit fail. Where running programs keep the file from being
+// makes this edit fail: the file's digest before the planner reads it, of
+// the bytes copied into the new file and just before the replace must be
+// the same. Where running programs keep the file from being
 // replaced (Windows: asked before a new file is written), a change of the
-// same length is written in place. The file is held in memory once. A dry
-// run takes every step but the last: the new file is written and removed,
-// the lock on the bytes a write in place changes is taken and given back.
+// same length is written in place. A dry run takes every step but the
+// last: the new file is written and removed, the lock on the bytes a write
+// in place changes is taken and given back.
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options);

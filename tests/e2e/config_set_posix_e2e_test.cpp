@@ -254,6 +254,45 @@ TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
     }
 }
 
+// AddressSanitizer reserves far more address space than any limit a test
+// sets leaves a program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// set reads and writes a buffer at a time: a file four times the size of
+// the address space it may use (sparse, its record first) is set and
+// checked all the same, every byte after the value kept.
+TEST_F(ConfigSetPosix, SetsAFileLargerThanItsMemoryCanHold) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    constexpr std::uintmax_t kSize = std::uintmax_t{128} << 20;
+    const fs::path large = tree_.Write("Large/kalverion.ini", RecordFile("MSSQL"));
+    fs::resize_file(large, kSize);
+    const std::string limited = "ulimit -v 32768; exec \"$0\" \"$@\" 2>&1";
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {"/bin/sh", "-c", limited, VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProcess("/bin/sh", argv, run_.string());
+    };
+    const ProcessResult set = run({"set", large.string(), "ORACLE"});
+    EXPECT_EQ(set.status, 0) << set.output;
+    EXPECT_NE(set.output.find("value set: replaced"), std::string::npos) << set.output;
+    const ProcessResult get = run({"get", large.string()});
+    EXPECT_EQ(get.output, "ORACLE\n");
+    EXPECT_EQ(run({"check", large.string()}).status, 0);
+    // ORACLE's encipherment is as long as MSSQL's.
+    EXPECT_EQ(fs::file_size(large), kSize);
+    EXPECT_EQ(FileNamesIn(large.parent_path()), std::vector<std::string>{"kalverion.ini"});
+}
+
 // Each editor sets its own record round after round and reads it back
 // right after each success: a set that lands must stay.
 TEST_F(ConfigSetPosix, TwoEditorsAtOnceLoseNoChange) {

@@ -18,8 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ConfigEditPlanner kAppendB = [](std::string_view bytes, std::optional<ByteSplice>* splice) {
-    *splice = ByteSplice{bytes.size(), 0, "b\n"};
+// Appends "b\n" to the file's bytes, "a\n" in these tests.
+const ConfigEditPlanner kAppendB = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+    *splice = ByteSplice{2, "", "b\n"};
     return true;
 };
 
@@ -58,7 +59,7 @@ TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
 TEST(ConfigEditPosix, AFileThatCannotBeReadAgainIsReportedAsUnreadable) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", "a\n");
-    const ConfigEditPlanner plan = [](std::string_view bytes, std::optional<ByteSplice>* splice) {
+    const ConfigEditPlanner plan = [](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
         FailReadsWith(EIO);
         return kAppendB(bytes, splice);
     };
