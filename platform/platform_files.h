@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A file opened for an edit.
 struct EditTarget {
@@ -18,14 +19,23 @@ struct EditTarget {
                                 // its own name as the directory holds it (letter case included)
     std::string name;           // its name in its directory: the last part of `path`
     std::intptr_t handle = -1;  // the descriptor (POSIX) or HANDLE (Windows); -1 when closed
-    bool readOnly = false;      // no one may write it: no write bit in its mode, or the read-only
-                                // attribute
-    bool permitted = true;      // this user may write it, or (read-only) lift the protection for
-                                // a forced write: root or the owner. False: permission denied
-    std::uint64_t links = 1;    // the names the file has (hard links)
+    // The directories held open for the edit, the last the one that holds
+    // the file. POSIX: that one alone, through which every later step goes
+    // (openat, renameat, unlinkat, fsync), never a path again. Windows: every
+    // one from the volume's root down, held without delete sharing, so that
+    // no one can rename or remove one while the edit holds them and the
+    // file's own name leads where it led.
+    std::vector<std::intptr_t> directories;
+    bool readOnly = false;    // no one may write it: no write bit in its mode, or the read-only
+                              // attribute
+    bool permitted = true;    // this user may write it, or (read-only) lift the protection for
+                              // a forced write: root or the owner. False: permission denied
+    std::uint64_t links = 1;  // the names the file has (hard links)
 };
 
-// Opens the file `path` names, following symbolic links, for reading.
+// Opens the file `path` names, following symbolic links, for reading, and
+// the directory that holds it. POSIX: the path is resolved once, a name at
+// a time from the directory before.
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
 
 enum class LockAttempt {
@@ -57,10 +67,9 @@ LockHolder PlatformEditLockHolder(const EditTarget& target);
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               std::string* reason);
 
-// True while the name the target was opened by (links followed again)
-// still leads to the open file: an editor that does not lock may have put
-// a new file in its place.
-bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target);
+// True while the target's name in its directory still leads to the open
+// file: an editor that does not lock may have put a new file in its place.
+bool PlatformEditTargetStillNamed(const EditTarget& target);
 
 void PlatformCloseEditTarget(EditTarget* target);
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -140,6 +141,71 @@ bool OtherCaseBeside(const std::wstring& path, std::wstring* other) {
     return seen;
 }
 
+// The directories that hold `path` (a full name), from the volume's root
+// down: "C:\", "C:\a", "C:\a\b" for "C:\a\b\f"; the share "\\server\share\"
+// first for a network name, "\\?\C:\" for a long one.
+std::vector<std::wstring> DirectoriesAbove(const std::wstring& path) {
+    // Past `separators` more backslashes from `from`.
+    const auto past = [&path](std::size_t from, int separators) {
+        for (; separators > 0 && from != std::wstring::npos; --separators) {
+            from = path.find(L'\\', from);
+            if (from != std::wstring::npos) ++from;
+        }
+        return from == std::wstring::npos ? path.size() : from;
+    };
+    std::size_t root;
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        root = past(8, 2);
+    } else if (path.compare(0, 4, L"\\\\?\\") == 0) {
+        root = past(4, 1);
+    } else if (path.compare(0, 2, L"\\\\") == 0) {
+        root = past(2, 2);
+    } else {
+        root = past(0, 1);
+    }
+    std::vector<std::wstring> directories = {path.substr(0, root)};
+    for (std::size_t at = path.find(L'\\', root); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+        directories.push_back(path.substr(0, at));
+    }
+    return directories;
+}
+
+// Windows has no openat: every step of an edit names the file by its full
+// name again. So the directories on that name are held, from the root down,
+// each opened for listing without delete sharing: while a handle without it
+// is open, the open for deletion that a rename or a removal of the
+// directory makes fails, so no one can move another directory, or a
+// junction, into the way. Opened from the top, each name is looked up
+// through directories held already; a junction found under a name is held
+// itself, not followed. The file's own name, asked again once all are held,
+// tells that they are the ones that hold it. A directory this user may not
+// list is held for passing through it. False with the reason.
+bool HoldDirectories(const std::wstring& own, HANDLE file, EditTarget* target, std::string* reason) {
+    for (const std::wstring& directory : DirectoriesAbove(own)) {
+        HANDLE held = INVALID_HANDLE_VALUE;
+        for (const DWORD access : {DWORD{FILE_LIST_DIRECTORY}, DWORD{FILE_TRAVERSE}}) {
+            held = CreateFileW(directory.c_str(), access | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+        }
+        if (held == INVALID_HANDLE_VALUE) {
+            *reason = "cannot be opened: its directory " + NarrowText(directory.data(), directory.size()) +
+                      " cannot be held while it is edited: " + SystemErrorText(GetLastError());
+            return false;
+        }
+        target->directories.push_back(reinterpret_cast<std::intptr_t>(held));
+    }
+    std::wstring again;
+    if (FinalPath(file, &again) ? again == own : NameLeadsTo(own, file)) return true;
+    *reason = "cannot be opened: it was moved while it was opened";
+    return false;
+}
+
+void ReleaseDirectories(EditTarget* target) {
+    for (const std::intptr_t directory : target->directories) CloseHandle(reinterpret_cast<HANDLE>(directory));
+    target->directories.clear();
+}
+
 }  // namespace
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
@@ -163,6 +229,11 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
     }
     if (!FinalPath(file, &own) && !ListedPath(wide, file, &own)) {
         *reason = "cannot be opened: the system does not tell the file's own name: " + SystemErrorText(GetLastError());
+        CloseHandle(file);
+        return false;
+    }
+    if (!HoldDirectories(own, file, target, reason)) {
+        ReleaseDirectories(target);
         CloseHandle(file);
         return false;
     }
@@ -261,14 +332,15 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
     return -1;
 }
 
-bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target) {
+bool PlatformEditTargetStillNamed(const EditTarget& target) {
     std::wstring wide;
-    return WidenText(path, &wide) && NameLeadsTo(wide, Handle(target));
+    return WidenText(target.path.c_str(), &wide) && NameLeadsTo(wide, Handle(target));
 }
 
 void PlatformCloseEditTarget(EditTarget* target) {
     if (target->handle != -1) CloseHandle(Handle(*target));
     target->handle = -1;
+    ReleaseDirectories(target);
 }
 
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,

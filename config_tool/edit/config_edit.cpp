@@ -202,9 +202,8 @@ private:
 // file, and the file must hold the bytes planned on (`planned`), as it did
 // when they were copied (`copied`). A failure when it does not, or when
 // the file cannot be read again to tell.
-ConfigEditResult StillAsPlanned(const std::string& path, const EditTarget& target, const Sha256::Digest& planned,
-                                const Sha256::Digest& copied) {
-    if (!PlatformEditTargetStillNamed(path.c_str(), target) || copied != planned) {
+ConfigEditResult StillAsPlanned(const EditTarget& target, const Sha256::Digest& planned, const Sha256::Digest& copied) {
+    if (!PlatformEditTargetStillNamed(target) || copied != planned) {
         return Failure(EditFailure::kChanged);
     }
     Sha256::Digest now;
@@ -245,16 +244,15 @@ ConfigEditResult WriteInPlace(const EditTarget& target, const ByteSplice& splice
     return result;
 }
 
-ConfigEditResult WriteInPlaceIfUnchanged(const std::string& path, const EditTarget& target,
-                                         const Sha256::Digest& planned, const ByteSplice& splice,
-                                         const ConfigEditOptions& options) {
-    ConfigEditResult still = StillAsPlanned(path, target, planned, planned);
+ConfigEditResult WriteInPlaceIfUnchanged(const EditTarget& target, const Sha256::Digest& planned,
+                                         const ByteSplice& splice, const ConfigEditOptions& options) {
+    ConfigEditResult still = StillAsPlanned(target, planned, planned);
     if (Failed(still)) return still;
     return WriteInPlace(target, splice, options);
 }
 
-ConfigEditResult Replace(const std::string& path, const EditTarget& target, const Sha256::Digest& planned,
-                         const ByteSplice& splice, const ConfigEditOptions& options) {
+ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
+                         const ConfigEditOptions& options) {
     Replacement replacement;
     std::string reason;
     SplicedCopy copy(target, splice);
@@ -262,7 +260,7 @@ ConfigEditResult Replace(const std::string& path, const EditTarget& target, cons
         return copy.Read(buffer, size, why);
     };
     if (!PlatformWriteReplacement(target, source, &replacement, &reason)) return Failure(EditFailure::kFailed, reason);
-    ConfigEditResult result = StillAsPlanned(path, target, planned, copy.Finish());
+    ConfigEditResult result = StillAsPlanned(target, planned, copy.Finish());
     if (Failed(result) || options.dryRun) {
         PlatformRemoveReplacement(target, &replacement);
         if (Failed(result)) return result;
@@ -277,7 +275,7 @@ ConfigEditResult Replace(const std::string& path, const EditTarget& target, cons
                 result.fileUnchanged = false;
                 result.leftBeside = replacement.path;
                 return result;
-            case ReplaceResult::kInUse: return WriteInPlaceIfUnchanged(path, target, planned, splice, options);
+            case ReplaceResult::kInUse: return WriteInPlaceIfUnchanged(target, planned, splice, options);
         }
     }
     result.otherLinks = target.links > 1 ? target.links - 1 : 0;
@@ -286,8 +284,7 @@ ConfigEditResult Replace(const std::string& path, const EditTarget& target, cons
 
 // The file's digest is taken before the planner reads it: the edit goes on
 // only while the file holds those bytes.
-ConfigEditResult Edit(const std::string& path, const EditTarget& target, const ConfigEditPlanner& plan,
-                      const ConfigEditOptions& options) {
+ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, const ConfigEditOptions& options) {
     std::string reason;
     Sha256::Digest planned;
     if (!DigestOf(target, &planned, &reason)) return Failure(EditFailure::kNotOpened, reason);
@@ -305,14 +302,14 @@ ConfigEditResult Edit(const std::string& path, const EditTarget& target, const C
         case ReplaceCheck::kReplaceable: break;
         case ReplaceCheck::kFailed: return Failure(EditFailure::kFailed, reason);
         // A write in place changes the file under every name it has.
-        case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(path, target, planned, *splice, options);
+        case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(target, planned, *splice, options);
     }
     if (target.links > 1 && !options.breakHardLinks) {
         ConfigEditResult result = Failure(EditFailure::kHardLinks);
         result.otherLinks = target.links - 1;
         return result;
     }
-    return Replace(path, target, planned, *splice, options);
+    return Replace(target, planned, *splice, options);
 }
 
 // Opens the file and takes the editors' lock on it, waiting for another
@@ -332,7 +329,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
         }
         switch (PlatformTryLockEditTarget(*target, &reason)) {
             case LockAttempt::kLocked:
-                if (PlatformEditTargetStillNamed(path.c_str(), *target)) return {};
+                if (PlatformEditTargetStillNamed(*target)) return {};
                 ++replaced;
                 PlatformCloseEditTarget(target);
                 break;
@@ -359,7 +356,7 @@ ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner
     EditTarget target;
     ConfigEditResult opened = OpenForEdit(path, options, &target);
     if (Failed(opened)) return opened;
-    ConfigEditResult result = Edit(path, target, plan, options);
+    ConfigEditResult result = Edit(target, plan, options);
     PlatformCloseEditTarget(&target);
     return result;
 }

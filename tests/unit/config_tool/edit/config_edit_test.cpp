@@ -14,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform_files.h"
 #include "replacement_source.h"
 #include "temp_tree.h"
@@ -250,5 +254,25 @@ TEST(ConfigEdit, GivesUpWhenAnotherEditorKeepsTheLockPastTheWait) {
     }
     PlatformCloseEditTarget(&holder);
 }
+
+#ifdef _WIN32
+// Windows has no openat: each step of an edit names the file by its full
+// name again, so the edit holds the directories on that name, and while it
+// does no one can rename one of them to put another directory (or a
+// junction) in its way.
+TEST(ConfigEdit, HoldsTheDirectoriesOnTheWayWhileTheFileIsOpen) {
+    TempTree tree;
+    const fs::path file = tree.Write("app/X/kalverion.ini", "a\n");
+    EditTarget target;
+    std::string reason;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &reason)) << reason;
+    for (const fs::path& directory : {tree / "app/X", tree / "app"}) {
+        const fs::path moved = directory.wstring() + L"-moved";
+        EXPECT_EQ(MoveFileExW(directory.c_str(), moved.c_str(), 0), 0) << directory;
+    }
+    PlatformCloseEditTarget(&target);
+    EXPECT_NE(MoveFileExW((tree / "app/X").c_str(), (tree / "app/Y").c_str(), 0), 0);
+}
+#endif
 
 }  // namespace
