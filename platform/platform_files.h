@@ -13,6 +13,35 @@
 #include <string_view>
 #include <vector>
 
+// What on the way to a file others control: a directory or a symbolic
+// link through which a user other than root, the file's owner and this
+// user could put another directory or file in the way, and steer an edit
+// to a file of their choosing (POSIX; on Windows always kNone).
+enum class PathHazardKind {
+    kNone,
+    kDirectoryOwner,         // `path`, a directory on the way, belongs to `user`
+    kWritableByAll,          // `path`, a directory on the way, is writable by every user, without the sticky bit
+    kWritableByGroup,        // `path`, a directory on the way, is writable by `group`, whose member `user` is
+                             // (-1: the system does not tell its members), without the sticky bit
+    kLinkOwner,              // `path`, a symbolic link followed, belongs to `user`
+    kLinkInStickyDirectory,  // `path`, a symbolic link followed, belongs to `user`, and lies in a sticky directory
+                             // every user may write, which `directoryOwner` owns: a link there is followed only
+                             // by its owner or the directory's
+};
+
+// The first hazard on the way, with the users and group concerned: their
+// numbers and, where the system has them, their names.
+struct PathHazard {
+    PathHazardKind kind = PathHazardKind::kNone;
+    std::string path;
+    std::int64_t user = -1;
+    std::string userName;
+    std::int64_t group = -1;
+    std::string groupName;
+    std::int64_t directoryOwner = -1;
+    std::string directoryOwnerName;
+};
+
 // A file opened for an edit.
 struct EditTarget {
     std::string path;           // the file itself: absolute, symbolic links followed; on Windows
@@ -31,11 +60,13 @@ struct EditTarget {
     bool permitted = true;    // this user may write it, or (read-only) lift the protection for
                               // a forced write: root or the owner. False: permission denied
     std::uint64_t links = 1;  // the names the file has (hard links)
+    PathHazard hazard;        // the first thing on the way to it that others control (POSIX)
 };
 
 // Opens the file `path` names, following symbolic links, for reading, and
 // the directory that holds it. POSIX: the path is resolved once, a name at
-// a time from the directory before.
+// a time from the directory before, and every directory passed and link
+// followed is judged for `hazard`.
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
 
 enum class LockAttempt {

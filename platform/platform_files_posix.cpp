@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel_files_posix.h"
+#include "path_trust_posix.h"
 #include "path_walk_posix.h"
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
@@ -292,6 +293,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         target->readOnly = IsReadOnly(status);
         target->permitted = WritePermitted(walked.directory, walked.name, status);
         target->links = status.st_nlink;
+        target->hazard = FirstPathHazard(walked.way, status.st_uid);
         return true;
     }
     if (file >= 0) close(file);

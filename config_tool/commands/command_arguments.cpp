@@ -43,6 +43,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, std::initialize
         {"--dry-run", &CommandArguments::dryRun},
         {"--force", &CommandArguments::force},
         {"--break-hard-links", &CommandArguments::breakHardLinks},
+        {"--allow-unsafe-path", &CommandArguments::allowUnsafePath},
         {"--allow-no-program", &CommandArguments::allowNoProgram},
         {"--stdin", &CommandArguments::standardInput},
         {"--show-secrets", &CommandArguments::showSecrets},

@@ -18,6 +18,7 @@ struct CommandArguments {
     bool dryRun = false;
     bool force = false;
     bool breakHardLinks = false;
+    bool allowUnsafePath = false;
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
     bool showSecrets = false;
@@ -29,7 +30,8 @@ struct CommandArguments {
 
 // Takes the options named in `allowed` anywhere among the operands: the
 // flags "--json", "--lookup", "--dry-run", "--force", "--break-hard-links",
-// "--allow-no-program", "--stdin" and "--show-secrets", and "--section",
+// "--allow-unsafe-path", "--allow-no-program", "--stdin" and
+// "--show-secrets", and "--section",
 // "--key", "--number" and "--wait" with a value, as "--key K" or "--key=K";
 // "--" makes everything after it an operand. The flag "--utf8" is taken
 // whatever `allowed` names: every command takes it. False, with the reason

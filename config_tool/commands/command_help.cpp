@@ -39,8 +39,8 @@ constexpr CommandHelp kCommandHelp[] = {
       looks meant to be the launcher's but the launcher reads another.
 )"},
     {"set",
-     "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--break-hard-links] [--wait SECONDS] "
-     "[--show-secrets] [--json] [--] [VALUE | --stdin]",
+     "set FILE [SELECTOR...] [--dry-run] [--force] [--allow-no-program] [--break-hard-links] "
+     "[--allow-unsafe-path] [--wait SECONDS] [--show-secrets] [--json] [--] [VALUE | --stdin]",
      R"(      Writes VALUE, enciphered, into the selected record's value field;
       every other byte stays as it is. Without VALUE it is read from
       standard input with --stdin (one line), or asked for twice at the
@@ -62,6 +62,12 @@ constexpr CommandHelp kCommandHelp[] = {
           --break-hard-links (the other names keep the old value);
         metadata the new file cannot be given (owner, group, mode, ACL,
           extended attributes);
+        a path others control (POSIX): a directory on the way that belongs
+          to, or is writable by, another user than root, the file's owner
+          and you (a sticky one aside), or a link followed that belongs to
+          one, or lies in a sticky directory every user may write and
+          belongs neither to its owner nor to you; such a user could steer
+          the edit elsewhere, unless --allow-unsafe-path;
         another editor holding the lock for longer than --wait.
       A value that is MSSQL but for its letter case gets a warning: only
       MSSQL maps to SQLSERVER.
@@ -71,6 +77,8 @@ constexpr CommandHelp kCommandHelp[] = {
                      write a name no program has into the launcher's record
       --break-hard-links
                      replace a file of several names under this one
+      --allow-unsafe-path
+                     edit through a path others control
       --wait SECONDS how long to wait for another editor (default 10, 0
                      not at all)
       --stdin        read VALUE from standard input

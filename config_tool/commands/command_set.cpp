@@ -30,10 +30,11 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     CommandArguments parsed;
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments,
-                               {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force",
-                                "--allow-no-program", "--stdin", "--show-secrets", "--break-hard-links", "--wait"},
-                               1, 2, UsageOf("set"), &parsed, out, err, &status) ||
+    if (!ParseCommandArguments(
+            arguments,
+            {"--section", "--key", "--number", "--lookup", "--json", "--dry-run", "--force", "--allow-no-program",
+             "--stdin", "--show-secrets", "--break-hard-links", "--allow-unsafe-path", "--wait"},
+            1, 2, UsageOf("set"), &parsed, out, err, &status) ||
         !SelectorOf(parsed, &selector, err, &status)) {
         return status;
     }
@@ -63,6 +64,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     options.dryRun = parsed.dryRun;
     options.force = parsed.force;
     options.breakHardLinks = parsed.breakHardLinks;
+    options.allowUnsafePath = parsed.allowUnsafePath;
     if (parsed.wait) options.wait = *parsed.wait;
     // Said at once: set may wait for seconds.
     options.onWait = [&](const EditWait& wait) {

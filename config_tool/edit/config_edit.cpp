@@ -327,6 +327,12 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
             const bool unreadable = PlatformDiagnoseOpen(path.c_str()).problem != OpenProblem::kNone;
             return Failure(unreadable ? EditFailure::kUnreadable : EditFailure::kNotOpened, reason);
         }
+        if (target->hazard.kind != PathHazardKind::kNone && !options.allowUnsafePath) {
+            ConfigEditResult result = Failure(EditFailure::kUnsafePath);
+            result.hazard = target->hazard;
+            PlatformCloseEditTarget(target);
+            return result;
+        }
         switch (PlatformTryLockEditTarget(*target, &reason)) {
             case LockAttempt::kLocked:
                 if (PlatformEditTargetStillNamed(*target)) return {};

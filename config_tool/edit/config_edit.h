@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform_files.h"
+
 // The one range of a file an edit changes: the bytes `replaced` at
 // `offset` become `bytes`.
 struct ByteSplice {
@@ -55,6 +57,7 @@ struct ConfigEditOptions {
                                             // nothing is changed
     bool force = false;                     // write a file that is read-only, too
     bool breakHardLinks = false;            // a file of more than one name: a new file takes this name alone
+    bool allowUnsafePath = false;           // edit through a path others control, too
     std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
     EditWaitNotice onWait;                  // may be empty
 };
@@ -78,6 +81,7 @@ enum class EditFailure {
     kNotPermitted,          // this user may not write it (forced or not)
     kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
     kHardLinks,             // the file has `otherLinks` names besides this one, and breakHardLinks is off
+    kUnsafePath,            // others control the way to it (`hazard`), and allowUnsafePath is off
     kLockHeld,              // another editor held the editors' lock for all of `wait`
     kValueRangeLocked,      // running programs hold it, and another held a lock on the value's bytes for all
                             // of `wait`
@@ -102,10 +106,17 @@ struct ConfigEditResult {
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
+    PathHazard hazard;             // kUnsafePath: what on the way others control
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
 // `plan` for the change and puts it in place.
+//
+// A path on which others control a directory or a link (POSIX: one through
+// which a user other than root, the file's owner and this user could put
+// another directory or file in the way) is refused unless allowUnsafePath,
+// before anything is read: that user could steer the edit to a file of
+// their choosing.
 //
 // Editors take turns by an advisory lock on the file; one that finds it
 // held tells `onWait` and tries again until `wait` has passed. A file this
