@@ -134,7 +134,7 @@ PathHazard DirectoryHazard(const WayStep& step, const Trust& trust) {
 PathHazard FirstPathHazard(const std::vector<WayStep>& way, uid_t fileOwner) {
     const Trust trust(fileOwner);
     for (const WayStep& step : way) {
-        const PathHazard hazard = step.link ? LinkHazard(step, trust) : DirectoryHazard(step, trust);
+        PathHazard hazard = step.link ? LinkHazard(step, trust) : DirectoryHazard(step, trust);
         if (hazard.kind != PathHazardKind::kNone) return hazard;
     }
     return {};

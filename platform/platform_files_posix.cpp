@@ -277,13 +277,13 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
     // link put there lead elsewhere.
     int file = -1;
     struct stat status;
-    if (!S_ISREG(walked.mode)) {
-        *reason = "is not a regular file";
-    } else if ((file = openat(walked.directory, walked.name.c_str(),
-                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)) < 0 ||
-               fstat(file, &status) != 0) {
+    const bool opened = S_ISREG(walked.mode) &&
+                        (file = openat(walked.directory, walked.name.c_str(),
+                                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)) >= 0 &&
+                        fstat(file, &status) == 0;
+    if (!opened && S_ISREG(walked.mode)) {
         *reason = "cannot be opened: " + ErrorText(errno);
-    } else if (!S_ISREG(status.st_mode) || IsKernelFile(file)) {
+    } else if (!opened || !S_ISREG(status.st_mode) || IsKernelFile(file)) {
         *reason = "is not a regular file";
     } else {
         target->path = walked.path;
