@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "messages.h"
+#include "secret_input.h"
 #include "standard_text_win32.h"
 #include "tool.h"
 #include "wide_text_win32.h"
 
 int wmain(int argc, wchar_t* argv[]) {
+    PlatformKeepSecretsOutOfDumps();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(NarrowText(argv[i], std::wcslen(argv[i])));
     StandardTextOutput outText(stdout);

@@ -49,7 +49,7 @@ _vestropa_config() {
         explain) options="--show-secrets --json --utf8 --help --" ;;
         show | check) options="--json --show-secrets --utf8 --help" ;;
         get) options="--section --key --number --lookup --json --utf8 --help" ;;
-        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --wait --stdin --show-secrets --utf8 --help --" ;;
+        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --help --" ;;
         encipher) options="--stdin --utf8 --help --" ;;
         decipher) options="--utf8 --help" ;;
     esac

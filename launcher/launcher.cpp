@@ -34,6 +34,7 @@ void ChooseConfigPath(char* argv[], LeadBytePredicate isLeadByte) {
 }
 
 void RunLauncher(int argc, char* argv[], LeadBytePredicate isLeadByte) {
+    PlatformOpenClosedStandardStreams();
     CheckArgumentCount(argc);
     ChooseConfigPath(argv, isLeadByte);
     ProveConfigFileOpens(argv[2]);

@@ -26,6 +26,8 @@ enum class SpecialFile {
     kBlockDevice,
     kSocket,  // an open fails (ENXIO)
     kOtherType,
+    kKernelFile,     // a file of /proc, /sys or another of the kernel's own file systems, made as it is
+                     // read: a read may wait for ever (/proc/kmsg) or take away what it reads
     kWindowsDevice,  // CON, NUL, COM1 and the like (FILE_TYPE_CHAR)
     kWindowsPipe,    // FILE_TYPE_PIPE
     kWindowsOther,   // FILE_TYPE_REMOTE or FILE_TYPE_UNKNOWN
@@ -42,9 +44,10 @@ struct OpenDiagnosis {
 OpenDiagnosis PlatformDiagnoseOpen(const char* path);
 
 // Opens `path` for reading as PlatformOpenShared does (for PlatformRead and
-// PlatformClose), but only a file whose bytes end: a regular file (POSIX) or
-// a disk file (Windows). It never waits at the open, as a FIFO would make
-// it, nor opens a device. -1 for anything else, with what it is in
-// `special` where it is no file (a directory aside); kNone there leaves
-// the reason to PlatformDiagnoseOpen.
+// PlatformClose), but only a file whose bytes end: a regular file outside
+// the kernel's own file systems (POSIX), or a disk file (Windows). It never
+// waits at the open, as a FIFO would make it, nor opens a device or a
+// kernel's file. -1 for anything else, with what it is in `special` where
+// it is no file (a directory aside); kNone there leaves the reason to
+// PlatformDiagnoseOpen.
 int PlatformOpenFileToRead(const char* path, SpecialFile* special);

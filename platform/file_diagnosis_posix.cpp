@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "file_diagnosis.h"
+#include "kernel_files_posix.h"
 #include "replacement_file.h"
 
 namespace {
@@ -33,6 +34,7 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     if (stat(path, &status) != 0) return ProblemOf(errno);
     if (S_ISDIR(status.st_mode)) return {OpenProblem::kIsDirectory, SpecialFile::kNone, ""};
     if (!S_ISREG(status.st_mode)) return {OpenProblem::kNotAFile, SpecialOf(status.st_mode), ""};
+    if (IsKernelFilePath(path)) return {OpenProblem::kNotAFile, SpecialFile::kKernelFile, ""};
     // A regular file by its name: O_NONBLOCK only guards against its being
     // replaced by a FIFO meanwhile.
     const int file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -51,6 +53,10 @@ int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
         if (!S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
         return -1;
     }
+    if (IsKernelFilePath(path)) {
+        *special = SpecialFile::kKernelFile;
+        return -1;
+    }
     int file;
     do {
         file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -58,9 +64,10 @@ int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
     if (file < 0) return -1;
     // What opened may have taken the name's place after the stat.
     const int flags = fcntl(file, F_GETFL);
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || IsKernelFile(file) || flags < 0 ||
         fcntl(file, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) *special = SpecialOf(status.st_mode);
+        if (S_ISREG(status.st_mode) && IsKernelFile(file)) *special = SpecialFile::kKernelFile;
         close(file);
         return -1;
     }

@@ -12,6 +12,13 @@
 
 #include <cstddef>
 
+// Gives each standard stream (descriptor 0, 1 or 2) that the caller left
+// closed /dev/null, before any file is opened: the configuration file would
+// otherwise take the lowest free number, and the variant program would get
+// it as its standard input, output or error. Streams that are open stay as
+// they are. Windows: nothing to do (see platform_win32.cpp).
+void PlatformOpenClosedStandardStreams();
+
 // Opens `path` for reading in binary mode, sharing read and write access with
 // every other open of the file. The descriptor is inheritable: a program
 // started later holds the file too. Returns the descriptor, or -1.

@@ -8,23 +8,65 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// What on the way to a file others control: a directory or a symbolic
+// link through which a user other than root, the file's owner and this
+// user could put another directory or file in the way, and steer an edit
+// to a file of their choosing (POSIX; on Windows always kNone).
+enum class PathHazardKind {
+    kNone,
+    kDirectoryOwner,         // `path`, a directory on the way, belongs to `user`
+    kWritableByAll,          // `path`, a directory on the way, is writable by every user, without the sticky bit
+    kWritableByGroup,        // `path`, a directory on the way, is writable by `group`, whose member `user` is
+                             // (-1: the system does not tell its members), without the sticky bit
+    kLinkOwner,              // `path`, a symbolic link followed, belongs to `user`
+    kLinkInStickyDirectory,  // `path`, a symbolic link followed, belongs to `user`, and lies in a sticky directory
+                             // every user may write, which `directoryOwner` owns: a link there is followed only
+                             // by its owner or the directory's
+};
+
+// The first hazard on the way, with the users and group concerned: their
+// numbers and, where the system has them, their names.
+struct PathHazard {
+    PathHazardKind kind = PathHazardKind::kNone;
+    std::string path;
+    std::int64_t user = -1;
+    std::string userName;
+    std::int64_t group = -1;
+    std::string groupName;
+    std::int64_t directoryOwner = -1;
+    std::string directoryOwnerName;
+};
 
 // A file opened for an edit.
 struct EditTarget {
     std::string path;           // the file itself: absolute, symbolic links followed; on Windows
                                 // its own name as the directory holds it (letter case included)
+    std::string name;           // its name in its directory: the last part of `path`
     std::intptr_t handle = -1;  // the descriptor (POSIX) or HANDLE (Windows); -1 when closed
-    bool readOnly = false;      // no one may write it: no write bit in its mode, or the read-only
-                                // attribute
-    bool permitted = true;      // this user may write it, or (read-only) lift the protection for
-                                // a forced write: root or the owner. False: permission denied
-    std::uint64_t links = 1;    // the names the file has (hard links)
+    // The directories held open for the edit, the last the one that holds
+    // the file. POSIX: that one alone, through which every later step goes
+    // (openat, renameat, unlinkat, fsync), never a path again. Windows: every
+    // one from the volume's root down, held without delete sharing, so that
+    // no one can rename or remove one while the edit holds them and the
+    // file's own name leads where it led.
+    std::vector<std::intptr_t> directories;
+    bool readOnly = false;    // no one may write it: no write bit in its mode, or the read-only
+                              // attribute
+    bool permitted = true;    // this user may write it, or (read-only) lift the protection for
+                              // a forced write: root or the owner. False: permission denied
+    std::uint64_t links = 1;  // the names the file has (hard links)
+    PathHazard hazard;        // the first thing on the way to it that others control (POSIX)
 };
 
-// Opens the file `path` names, following symbolic links, for reading.
+// Opens the file `path` names, following symbolic links, for reading, and
+// the directory that holds it. POSIX: the path is resolved once, a name at
+// a time from the directory before, and every directory passed and link
+// followed is judged for `hazard`.
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
 
 enum class LockAttempt {
@@ -56,10 +98,9 @@ LockHolder PlatformEditLockHolder(const EditTarget& target);
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               std::string* reason);
 
-// True while the name the target was opened by (links followed again)
-// still leads to the open file: an editor that does not lock may have put
-// a new file in its place.
-bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target);
+// True while the target's name in its directory still leads to the open
+// file: an editor that does not lock may have put a new file in its place.
+bool PlatformEditTargetStillNamed(const EditTarget& target);
 
 void PlatformCloseEditTarget(EditTarget* target);
 
@@ -73,16 +114,26 @@ enum class ReplaceCheck {
 // replaced now.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason);
 
-// Writes `pieces`, one after the other, to a new file in the target's
-// directory, with the target's owner, group, mode and extended attributes
-// (an access control list among them) on POSIX, and has it on the disk
-// before it returns. Until PlatformReplaceEditTarget or
+// Hands out the bytes of a new file piece by piece: up to `size` of them
+// into `buffer`. Their count, 0 at the end, or -1 with the reason.
+using ReplacementSource = std::function<long(char* buffer, std::size_t size, std::string* reason)>;
+
+// A new file beside the target, on the disk but not yet in its place.
+struct Replacement {
+    std::string name;  // its name in the target's directory
+    std::string path;  // its whole path, for messages
+};
+
+// Writes what `source` hands out to a new file in the target's directory,
+// a buffer at a time, with the target's owner, group, mode and extended
+// attributes (an access control list among them) on POSIX, and has it on
+// the disk before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process
 // removes the new file first. False when it cannot, an attribute that the
-// new file cannot take among the reasons: then nothing is left beside the
-// target.
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason);
+// new file cannot take and a failure of `source` among the reasons: then
+// nothing is left beside the target.
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason);
 
 enum class ReplaceResult {
     kReplaced,    // the replacement took the target's place, and that is on the disk
@@ -98,11 +149,10 @@ enum class ReplaceResult {
 // attributes (POSIX), or attributes and security (Windows), stay the
 // target's; a read-only target stays read-only. The replacement is gone
 // unless the result is kReplaced (then it is the file) or kLeftBeside.
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason);
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason);
 
 // Removes a replacement that is not going to be used.
-void PlatformRemoveReplacement(const std::string& replacementPath);
+void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement);
 
 enum class InPlaceResult {
     kWritten,      // written and flushed; with `tryOnly`: it could be

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel_files_posix.h"
+#include "path_trust_posix.h"
+#include "path_walk_posix.h"
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
 #include "replacement_file.h"
@@ -27,17 +30,11 @@ std::string ErrorText(int error) { return SystemMessageInSentence(std::strerror(
 
 int Descriptor(const EditTarget& target) { return static_cast<int>(target.handle); }
 
-std::string DirectoryOf(const std::string& path) {
+int DirectoryOf(const EditTarget& target) { return static_cast<int>(target.directories.back()); }
+
+std::string TextDirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool ResolvedPath(const char* path, std::string* resolved) {
-    char* real = realpath(path, nullptr);
-    if (real == nullptr) return false;
-    *resolved = real;
-    std::free(real);
-    return true;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -57,11 +54,14 @@ bool IsReadOnly(const struct stat& status) {
 // Root and the owner may change the mode, so a forced write is theirs to
 // make; anyone else needs write permission, which the mode bits and an
 // access control list grant.
-bool WritePermitted(const std::string& path, const struct stat& status) {
+bool WritePermitted(int directory, const std::string& name, const struct stat& status) {
     const uid_t user = geteuid();
     if (user == 0 || user == status.st_uid) return true;
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+    return faccessat(directory, name.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
+
+// The buffer a replacement is written from.
+constexpr std::size_t kCopyBufferSize = 65536;
 
 bool WriteAll(int file, std::string_view bytes) {
     const char* next = bytes.data();
@@ -205,20 +205,35 @@ std::string WriteFailure(int error) {
     return text;
 }
 
-void Remove(const std::string& replacementPath) {
+void Remove(const EditTarget& target, const Replacement& replacement) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    unlink(replacementPath.c_str());
+    unlinkat(DirectoryOf(target), replacement.name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
 }
 
+// Writes what `source` hands out; false with the reason, which is the
+// source's own where it failed.
+bool WriteFrom(int file, const ReplacementSource& source, std::string* reason) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+        const long count = source(buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            *reason = WriteFailure(errno);
+            return false;
+        }
+    }
+}
+
 // The rename is on the disk once the directory is.
-bool FlushDirectory(const std::string& directory, std::string* reason) {
-    const int file = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = file >= 0 && (fsync(file) == 0 || errno == EINVAL);
-    if (!flushed) *reason = "cannot flush the directory " + directory + " to the disk: " + ErrorText(errno);
-    if (file >= 0) close(file);
+bool FlushDirectory(const EditTarget& target, std::string* reason) {
+    const bool flushed = fsync(DirectoryOf(target)) == 0 || errno == EINVAL;
+    if (!flushed) {
+        *reason = "cannot flush the directory " + TextDirectoryOf(target.path) + " to the disk: " + ErrorText(errno);
+    }
     return flushed;
 }
 
@@ -232,46 +247,58 @@ bool ParseNumber(std::string_view text, int base, Value* number) {
 
 }  // namespace
 
-CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
                                       std::string* reason) {
     // Created and registered for removal as one step for the signals.
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // O_NOFOLLOW: no link of the name is followed, wherever it would lead.
+    const int file = openat(DirectoryOf(target), replacement.name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     const int error = errno;
-    if (file >= 0) RegisterReplacementFile(path.c_str());
+    if (file >= 0) RegisterReplacementFile(DirectoryOf(target), replacement.name.c_str());
     RestoreCleanupSignals(&previous);
     *handle = file;
     if (file >= 0) return CreateOutcome::kCreated;
     if (error == EEXIST) return CreateOutcome::kNameTaken;
-    *reason = CreateFailure(error, DirectoryOf(target.path));
+    *reason = CreateFailure(error, TextDirectoryOf(target.path));
     return CreateOutcome::kFailed;
 }
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
-    if (!ResolvedPath(path, &target->path)) {
+    WalkedPath walked;
+    if (!WalkToFile(path, &walked)) {
         *reason = "cannot be opened: " + ErrorText(errno);
         return false;
     }
-    // O_NONBLOCK: a FIFO under the name must not keep the open waiting;
-    // for a regular file it changes nothing.
-    const int file = open(target->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Only a regular file is opened: what the name is was seen without an
+    // open, which on a device may act. O_NONBLOCK: a FIFO put under the
+    // name meanwhile must not keep the open waiting; O_NOFOLLOW: nor may a
+    // link put there lead elsewhere.
+    int file = -1;
     struct stat status;
-    if (file < 0 || fstat(file, &status) != 0) {
+    const bool opened = S_ISREG(walked.mode) &&
+                        (file = openat(walked.directory, walked.name.c_str(),
+                                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)) >= 0 &&
+                        fstat(file, &status) == 0;
+    if (!opened && S_ISREG(walked.mode)) {
         *reason = "cannot be opened: " + ErrorText(errno);
-        if (file >= 0) close(file);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        close(file);
+    } else if (!opened || !S_ISREG(status.st_mode) || IsKernelFile(file)) {
         *reason = "is not a regular file";
-        return false;
+    } else {
+        target->path = walked.path;
+        target->name = walked.name;
+        target->handle = file;
+        target->directories = {walked.directory};
+        target->readOnly = IsReadOnly(status);
+        target->permitted = WritePermitted(walked.directory, walked.name, status);
+        target->links = status.st_nlink;
+        target->hazard = FirstPathHazard(walked.way, status.st_uid);
+        return true;
     }
-    target->handle = file;
-    target->readOnly = IsReadOnly(status);
-    target->permitted = WritePermitted(target->path, status);
-    target->links = status.st_nlink;
-    return true;
+    if (file >= 0) close(file);
+    close(walked.directory);
+    return false;
 }
 
 LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason) {
@@ -358,30 +385,31 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
     }
 }
 
-bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target) {
-    std::string resolved;
+bool PlatformEditTargetStillNamed(const EditTarget& target) {
     struct stat named;
     struct stat open;
-    return ResolvedPath(path, &resolved) && resolved == target.path && stat(resolved.c_str(), &named) == 0 &&
+    return fstatat(DirectoryOf(target), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            fstat(Descriptor(target), &open) == 0 && SameFile(named, open);
 }
 
 void PlatformCloseEditTarget(EditTarget* target) {
     if (target->handle >= 0) close(Descriptor(*target));
+    for (const std::intptr_t directory : target->directories) close(static_cast<int>(directory));
     target->handle = -1;
+    target->directories.clear();
 }
 
 // A rename replaces a file that others hold open.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget&, std::string*) { return ReplaceCheck::kReplaceable; }
 
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason) {
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason) {
     struct stat model;
     if (fstat(Descriptor(target), &model) != 0) {
         *reason = "cannot be examined: " + ErrorText(errno);
         return false;
     }
-    const auto file = static_cast<int>(CreateReplacement(target, replacementPath, reason));
+    const auto file = static_cast<int>(CreateReplacement(target, replacement, reason));
     if (file < 0) return false;
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
@@ -390,9 +418,7 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous;
     sigaction(SIGXFSZ, &ignore, &previous);
-    bool done = true;
-    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
-    if (!done) *reason = WriteFailure(errno);
+    bool done = WriteFrom(file, source, reason);
     sigaction(SIGXFSZ, &previous, nullptr);
     done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, reason);
     if (done && fsync(file) != 0) {
@@ -403,30 +429,30 @@ bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::str
         *reason = WriteFailure(errno);
         done = false;
     }
-    if (!done) Remove(*replacementPath);
+    if (!done) Remove(target, *replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    const bool renamed = rename(replacementPath.c_str(), target.path.c_str()) == 0;
+    const bool renamed =
+        renameat(DirectoryOf(target), replacement->name.c_str(), DirectoryOf(target), target.name.c_str()) == 0;
     const int error = errno;
-    if (!renamed) unlink(replacementPath.c_str());
+    if (!renamed) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
     if (!renamed) {
         *reason = "cannot put the new file in its place: " + ErrorText(error);
         return ReplaceResult::kFailed;
     }
-    if (!FlushDirectory(DirectoryOf(target.path), reason)) {
+    if (!FlushDirectory(target, reason)) {
         return ReplaceResult::kUnflushed;
     }
     return ReplaceResult::kReplaced;
 }
 
-void PlatformRemoveReplacement(const std::string& replacementPath) { Remove(replacementPath); }
+void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, *replacement); }
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.

@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform_files.h"
 #include "replacement_file.h"
@@ -138,6 +141,71 @@ bool OtherCaseBeside(const std::wstring& path, std::wstring* other) {
     return seen;
 }
 
+// The directories that hold `path` (a full name), from the volume's root
+// down: "C:\", "C:\a", "C:\a\b" for "C:\a\b\f"; the share "\\server\share\"
+// first for a network name, "\\?\C:\" for a long one.
+std::vector<std::wstring> DirectoriesAbove(const std::wstring& path) {
+    // Past `separators` more backslashes from `from`.
+    const auto past = [&path](std::size_t from, int separators) {
+        for (; separators > 0 && from != std::wstring::npos; --separators) {
+            from = path.find(L'\\', from);
+            if (from != std::wstring::npos) ++from;
+        }
+        return from == std::wstring::npos ? path.size() : from;
+    };
+    std::size_t root;
+    if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+        root = past(8, 2);
+    } else if (path.compare(0, 4, L"\\\\?\\") == 0) {
+        root = past(4, 1);
+    } else if (path.compare(0, 2, L"\\\\") == 0) {
+        root = past(2, 2);
+    } else {
+        root = past(0, 1);
+    }
+    std::vector<std::wstring> directories = {path.substr(0, root)};
+    for (std::size_t at = path.find(L'\\', root); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+        directories.push_back(path.substr(0, at));
+    }
+    return directories;
+}
+
+// Windows has no openat: every step of an edit names the file by its full
+// name again. So the directories on that name are held, from the root down,
+// each opened for listing without delete sharing: while a handle without it
+// is open, the open for deletion that a rename or a removal of the
+// directory makes fails, so no one can move another directory, or a
+// junction, into the way. Opened from the top, each name is looked up
+// through directories held already; a junction found under a name is held
+// itself, not followed. The file's own name, asked again once all are held,
+// tells that they are the ones that hold it. A directory this user may not
+// list is held for passing through it. False with the reason.
+bool HoldDirectories(const std::wstring& own, HANDLE file, EditTarget* target, std::string* reason) {
+    for (const std::wstring& directory : DirectoriesAbove(own)) {
+        HANDLE held = INVALID_HANDLE_VALUE;
+        for (const DWORD access : {DWORD{FILE_LIST_DIRECTORY}, DWORD{FILE_TRAVERSE}}) {
+            held = CreateFileW(directory.c_str(), access | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+        }
+        if (held == INVALID_HANDLE_VALUE) {
+            *reason = "cannot be opened: its directory " + NarrowText(directory.data(), directory.size()) +
+                      " cannot be held while it is edited: " + SystemErrorText(GetLastError());
+            return false;
+        }
+        target->directories.push_back(reinterpret_cast<std::intptr_t>(held));
+    }
+    std::wstring again;
+    if (FinalPath(file, &again) ? again == own : NameLeadsTo(own, file)) return true;
+    *reason = "cannot be opened: it was moved while it was opened";
+    return false;
+}
+
+void ReleaseDirectories(EditTarget* target) {
+    for (const std::intptr_t directory : target->directories) CloseHandle(reinterpret_cast<HANDLE>(directory));
+    target->directories.clear();
+}
+
 }  // namespace
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
@@ -164,7 +232,13 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
         CloseHandle(file);
         return false;
     }
+    if (!HoldDirectories(own, file, target, reason)) {
+        ReleaseDirectories(target);
+        CloseHandle(file);
+        return false;
+    }
     target->path = NarrowText(own.data(), own.size());
+    target->name = target->path.substr(target->path.find_last_of("\\/") + 1);
     target->handle = reinterpret_cast<std::intptr_t>(file);
     target->readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     target->permitted = MayWrite(own, target->readOnly);
@@ -202,10 +276,25 @@ void RestoreReadOnly(const std::wstring& path, DWORD attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
 }
 
-void Forget(const std::string& replacementPath) {
+void Forget(const Replacement* replacement) {
     std::wstring wide;
-    if (WidenText(replacementPath.c_str(), &wide)) DeleteFileW(wide.c_str());
+    if (WidenText(replacement->path.c_str(), &wide)) DeleteFileW(wide.c_str());
     SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+}
+
+// Writes what `source` hands out; false with the reason, which is the
+// source's own where it failed.
+bool WriteFrom(HANDLE file, const ReplacementSource& source, std::string* reason) {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const long count = source(buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+            return false;
+        }
+    }
 }
 
 // The replacement stays: after a failure that may have taken the old file
@@ -243,20 +332,21 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
     return -1;
 }
 
-bool PlatformEditTargetStillNamed(const char* path, const EditTarget& target) {
+bool PlatformEditTargetStillNamed(const EditTarget& target) {
     std::wstring wide;
-    return WidenText(path, &wide) && NameLeadsTo(wide, Handle(target));
+    return WidenText(target.path.c_str(), &wide) && NameLeadsTo(wide, Handle(target));
 }
 
 void PlatformCloseEditTarget(EditTarget* target) {
     if (target->handle != -1) CloseHandle(Handle(*target));
     target->handle = -1;
+    ReleaseDirectories(target);
 }
 
-CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
                                       std::string* reason) {
     std::wstring wide;
-    if (!WidenText(path.c_str(), &wide)) {
+    if (!WidenText(replacement.path.c_str(), &wide)) {
         *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": no file can have this name";
         return CreateOutcome::kFailed;
     }
@@ -299,40 +389,43 @@ ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* rea
     return ReplaceCheck::kReplaceable;
 }
 
-bool PlatformWriteReplacement(const EditTarget& target, std::span<const std::string_view> pieces,
-                              std::string* replacementPath, std::string* reason) {
+bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
+                              std::string* reason) {
     g_interrupted = false;
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
-    const std::intptr_t created = CreateReplacement(target, replacementPath, reason);
+    const std::intptr_t created = CreateReplacement(target, replacement, reason);
     if (created == -1) {
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return false;
     }
     const auto file = reinterpret_cast<HANDLE>(created);
-    bool done = true;
-    for (const std::string_view piece : pieces) done = done && WriteAll(file, piece);
-    done = done && FlushFileBuffers(file) != 0;
-    if (!done) *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
-    done = CloseHandle(file) != 0 && done;
+    bool done = WriteFrom(file, source, reason);
+    if (done && FlushFileBuffers(file) == 0) {
+        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        done = false;
+    }
+    if (CloseHandle(file) == 0 && done) {
+        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        done = false;
+    }
     if (done && g_interrupted) {
         *reason = "interrupted";
         done = false;
     }
-    if (!done) Forget(*replacementPath);
+    if (!done) Forget(replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::string& replacementPath,
-                                        std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
     std::wstring wideTarget;
     std::wstring wideReplacement;
-    if (!WidenText(target.path.c_str(), &wideTarget) || !WidenText(replacementPath.c_str(), &wideReplacement)) {
-        Forget(replacementPath);
+    if (!WidenText(target.path.c_str(), &wideTarget) || !WidenText(replacement->path.c_str(), &wideReplacement)) {
+        Forget(replacement);
         *reason = "cannot put the new file in its place: no file can have this name";
         return ReplaceResult::kFailed;
     }
     if (g_interrupted) {
-        Forget(replacementPath);
+        Forget(replacement);
         *reason = "interrupted";
         return ReplaceResult::kFailed;
     }
@@ -355,7 +448,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     // of the file's bytes, old ones and new.
     if (NameLeadsTo(wideTarget, Handle(target))) {
         RestoreReadOnly(wideTarget, readOnly);
-        Forget(replacementPath);
+        Forget(replacement);
         if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
         *reason = "cannot put the new file in its place: " + SystemErrorText(error);
         return ReplaceResult::kFailed;
@@ -373,7 +466,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, const std::str
     return ReplaceResult::kLeftBeside;
 }
 
-void PlatformRemoveReplacement(const std::string& replacementPath) { Forget(replacementPath); }
+void PlatformRemoveReplacement(const EditTarget& /*target*/, Replacement* replacement) { Forget(replacement); }
 
 InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
                                    std::string* reason) {

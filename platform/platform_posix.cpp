@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform.h"
 
@@ -15,6 +16,16 @@ extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 const char* const kPlatformDefaultConfigPath = "../../Files/kalverion.ini";
 const char kPlatformCurrentDirectoryPrefix[] = "./";
+
+void PlatformOpenClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: the closed stream's own. Read and write,
+        // as a stream of either direction may be asked of it.
+        const int held = open("/dev/null", O_RDWR | O_NOCTTY);
+        if (held >= 0 && held != stream) close(held);
+    }
+}
 
 int PlatformOpenShared(const char* path) {
     // No O_CLOEXEC: the started program inherits the descriptor. POSIX opens

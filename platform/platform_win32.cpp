@@ -137,6 +137,13 @@ std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, cha
     return written;
 }
 
+// The C runtime takes descriptors 0 to 2 at its start, whether or not the
+// process has standard handles, so _wsopen never hands out one of them; and
+// the variant program gets the launcher's standard handles as they were
+// inherited (no STARTF_USESTDHANDLES), never a descriptor of the
+// configuration file in their place.
+void PlatformOpenClosedStandardStreams() {}
+
 int PlatformOpenShared(const char* path) {
     // The path is UTF-8 (WTF-8): opened through its UTF-16, never through
     // the ANSI code page. _SH_DENYNO shares read and write access with every

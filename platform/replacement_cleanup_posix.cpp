@@ -1,5 +1,6 @@
 #include "replacement_cleanup_posix.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,11 +11,12 @@ namespace {
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // Read by the handler: set and cleared only while the signals are blocked.
+volatile int g_directory = -1;
 const char* volatile g_replacement = nullptr;
 struct sigaction g_previousActions[std::size(kCleanupSignals)];
 
 void RemoveReplacementAndDie(int signal) {
-    if (g_replacement != nullptr) unlink(g_replacement);
+    if (g_replacement != nullptr) unlinkat(g_directory, g_replacement, 0);
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -40,8 +42,9 @@ void BlockCleanupSignals(sigset_t* previous) {
 
 void RestoreCleanupSignals(const sigset_t* previous) { sigprocmask(SIG_SETMASK, previous, nullptr); }
 
-void RegisterReplacementFile(const char* path) {
-    g_replacement = path;
+void RegisterReplacementFile(int directory, const char* name) {
+    g_directory = directory;
+    g_replacement = name;
     struct sigaction action = {};
     action.sa_handler = RemoveReplacementAndDie;
     action.sa_mask = CleanupSignalSet();

@@ -12,7 +12,8 @@
 void BlockCleanupSignals(sigset_t* previous);
 void RestoreCleanupSignals(const sigset_t* previous);
 
-// Call with the signals blocked. `path` must stay valid until
-// ForgetReplacementFile.
-void RegisterReplacementFile(const char* path);
+// Call with the signals blocked. The file is `name` in the open directory
+// `directory`, removed through it (unlinkat): no path is looked up again.
+// Both must stay valid until ForgetReplacementFile.
+void RegisterReplacementFile(int directory, const char* name);
 void ForgetReplacementFile();

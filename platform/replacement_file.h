@@ -17,13 +17,14 @@ enum class CreateOutcome {
     kFailed,
 };
 
-// System part: creates the file `path` for writing, failing when the name
-// is taken, and registers it for removal when the process is interrupted.
-CreateOutcome SystemCreateReplacement(const EditTarget& target, const std::string& path, std::intptr_t* handle,
+// System part: creates the file `replacement` names beside the target for
+// writing, failing when the name is taken, and registers it for removal
+// when the process is interrupted.
+CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
                                       std::string* reason);
 
 // Shared part: creates the replacement under a name of its own beside the
 // target ("kalverion.ini.vestropa-config-NNNNNN.tmp"): it extends the
 // target's name, and a taken name is never opened, so no stranger's file
 // is touched. The handle, or -1 with the reason.
-std::intptr_t CreateReplacement(const EditTarget& target, std::string* replacementPath, std::string* reason);
+std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason);

@@ -24,3 +24,11 @@ enum class HiddenInput {
 // `line`. The terminal echoes again afterwards, also when the process is
 // interrupted meanwhile.
 HiddenInput PlatformReadHiddenLine(const char* prompt, std::string* line);
+
+// Keeps what the process holds out of core dumps: values typed or read,
+// and the values it deciphers (every record's, under the built-in key).
+// On Linux the process is made not dumpable, which also keeps other
+// programs of the same user from reading its memory; elsewhere on POSIX its
+// core file size limit becomes 0. Call first thing in main. Windows:
+// nothing (a crash dump there is the user's own, written on request).
+void PlatformKeepSecretsOutOfDumps();

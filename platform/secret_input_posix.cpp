@@ -1,5 +1,9 @@
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -69,4 +73,15 @@ HiddenInput PlatformReadHiddenLine(const char* prompt, std::string* line) {
     g_echoOff = 0;
     for (int i = 0; i < 3; ++i) std::signal(signals[i], previous[i]);
     return read ? HiddenInput::kRead : HiddenInput::kFailed;
+}
+
+void PlatformKeepSecretsOutOfDumps() {
+#ifdef __linux__
+    // A core limit of 0 does not hold where the kernel hands cores to a
+    // program (core_pattern "|..."); not being dumpable does.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#else
+    const struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+#endif
 }

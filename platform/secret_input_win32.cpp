@@ -86,3 +86,5 @@ HiddenInput PlatformReadHiddenLine(const char* prompt, std::string* line) {
     SetConsoleMode(input, mode);
     return read ? HiddenInput::kRead : HiddenInput::kFailed;
 }
+
+void PlatformKeepSecretsOutOfDumps() {}

@@ -50,6 +50,7 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kForce: return &CommandArguments::force;
         case ToolOption::kAllowNoProgram: return &CommandArguments::allowNoProgram;
         case ToolOption::kBreakHardLinks: return &CommandArguments::breakHardLinks;
+        case ToolOption::kAllowUnsafePath: return &CommandArguments::allowUnsafePath;
         case ToolOption::kStdin: return &CommandArguments::standardInput;
         case ToolOption::kSection:
         case ToolOption::kKey:

@@ -20,6 +20,7 @@ struct CommandArguments {
     bool dryRun = false;
     bool force = false;
     bool breakHardLinks = false;
+    bool allowUnsafePath = false;
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
     bool showSecrets = false;

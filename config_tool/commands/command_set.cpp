@@ -11,6 +11,20 @@
 #include "value_edit_plan.h"
 #include "value_input.h"
 
+namespace {
+
+// The edit's reading of the file, as the model reads bytes.
+long ReadThrough(void* context, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+    const auto& file = *static_cast<const ConfigFileReader*>(context);
+    return file(offset, reinterpret_cast<char*>(buffer), size);
+}
+
+ByteRanges RangesOf(const ConfigFileReader& file) {
+    return ByteRanges{ReadThrough, const_cast<ConfigFileReader*>(&file)};
+}
+
+}  // namespace
+
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
     int status = kToolDone;
@@ -36,15 +50,16 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     ValueEdit edit;
     EditRefusal refusal;
     const ValueEditOptions planning{parsed.allowNoProgram};
-    const ConfigEditPlanner plan = [&](std::string_view bytes, std::optional<ByteSplice>* splice) {
-        if (!PlanValueEdit(bytes, selector, value, planning, &edit, &refusal)) return false;
-        if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.length, edit.hexText};
+    const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
+        if (!PlanValueEdit(RangesOf(bytes), selector, value, planning, &edit, &refusal)) return false;
+        if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.oldField, edit.hexText};
         return true;
     };
     ConfigEditOptions options;
     options.dryRun = parsed.dryRun;
     options.force = parsed.force;
     options.breakHardLinks = parsed.breakHardLinks;
+    options.allowUnsafePath = parsed.allowUnsafePath;
     if (parsed.wait) options.wait = *parsed.wait;
     // Said at once: set may wait for seconds.
     options.onWait = [&](const EditWait& wait) {

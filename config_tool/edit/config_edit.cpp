@@ -1,17 +1,20 @@
 #include "config_edit.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <span>
 #include <thread>
+#include <vector>
 
 #include "file_diagnosis.h"
 #include "platform_files.h"
+#include "sha256.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How much of the file is read at once.
+constexpr std::size_t kReadBufferSize = 65536;
 
 // Waiting for a lock another holds: the system tells nothing when it is
 // given back (a lock is tried, not waited for, so that the wait has a
@@ -69,78 +72,151 @@ ConfigEditResult WouldBe(ConfigEditWay way) {
     return result;
 }
 
-bool ReadWhole(const EditTarget& target, std::string* bytes, std::string* reason) {
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        const long count = PlatformReadEditTargetAt(target, bytes->size(), buffer, sizeof buffer, reason);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        bytes->append(buffer, static_cast<std::size_t>(count));
+bool Failed(const ConfigEditResult& result) { return result.failure != EditFailure::kNone; }
+
+// Up to `size` bytes of the target from `offset`, fewer only at the end:
+// the count read, or -1 with the reason.
+long ReadFully(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) {
+    std::size_t done = 0;
+    while (done < size) {
+        const long count = PlatformReadEditTargetAt(target, offset + done, buffer + done, size - done, reason);
+        if (count < 0) return -1;
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
     }
+    return static_cast<long>(done);
 }
 
-// The file's bytes, compared with `pieces` one after the other, chunk by
-// chunk. False with the reason when it cannot be read; `same` tells.
-bool FileHolds(const EditTarget& target, std::span<const std::string_view> pieces, bool* same, std::string* reason) {
-    char buffer[65536];
-    std::uint64_t offset = 0;
-    std::size_t piece = 0;
-    std::size_t at = 0;
-    *same = true;
-    for (;;) {
-        const long count = PlatformReadEditTargetAt(target, offset, buffer, sizeof buffer, reason);
+// Whether the target holds `bytes` at `offset`. False with the reason when
+// it cannot be read.
+bool Holds(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool* same, std::string* reason) {
+    std::vector<char> buffer(std::min(bytes.size(), kReadBufferSize));
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t want = std::min(buffer.size(), bytes.size() - done);
+        const long count = ReadFully(target, offset + done, buffer.data(), want, reason);
         if (count < 0) return false;
-        if (count == 0) break;
-        offset += static_cast<std::uint64_t>(count);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count) && *same;) {
-            while (piece < pieces.size() && at == pieces[piece].size()) {
-                ++piece;
-                at = 0;
-            }
-            if (piece == pieces.size()) {
-                *same = false;
-                break;
-            }
-            const std::size_t length = std::min(static_cast<std::size_t>(count) - i, pieces[piece].size() - at);
-            *same = std::memcmp(buffer + i, pieces[piece].data() + at, length) == 0;
-            i += length;
-            at += length;
+        if (static_cast<std::size_t>(count) != want || std::memcmp(buffer.data(), bytes.data() + done, want) != 0) {
+            *same = false;
+            return true;
         }
-        if (!*same) return true;
+        done += want;
     }
-    while (piece < pieces.size() && at == pieces[piece].size()) {
-        ++piece;
-        at = 0;
-    }
-    *same = piece == pieces.size();
+    *same = true;
     return true;
 }
 
-std::array<std::string_view, 3> NewPieces(std::string_view bytes, const ByteSplice& splice) {
-    // The bytes are in memory: their offsets fit a size_t.
-    const auto offset = static_cast<std::size_t>(splice.offset);
-    return {bytes.substr(0, offset), splice.bytes, bytes.substr(offset + static_cast<std::size_t>(splice.length))};
+// The digest of the target's bytes as they are now, read a buffer at a
+// time.
+bool DigestOf(const EditTarget& target, Sha256::Digest* digest, std::string* reason) {
+    Sha256 sha;
+    std::vector<char> buffer(kReadBufferSize);
+    for (std::uint64_t offset = 0;;) {
+        const long count = PlatformReadEditTargetAt(target, offset, buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) break;
+        sha.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        offset += static_cast<std::uint64_t>(count);
+    }
+    *digest = sha.Finish();
+    return true;
 }
 
+// The planner's view of the file: its bytes through the open handle, with
+// the first read error kept (the planner only sees the end of the bytes).
+class PlannerView {
+public:
+    explicit PlannerView(const EditTarget& target)
+        : reader_([this, &target](std::uint64_t offset, char* buffer, std::size_t size) {
+              std::string reason;
+              const long count = PlatformReadEditTargetAt(target, offset, buffer, size, &reason);
+              if (count < 0 && !failed_) {
+                  failed_ = true;
+                  reason_ = reason;
+              }
+              return count;
+          }) {}
+    PlannerView(const PlannerView&) = delete;
+    PlannerView& operator=(const PlannerView&) = delete;
+
+    const ConfigFileReader& reader() const { return reader_; }
+    bool failed() const { return failed_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    ConfigFileReader reader_;
+    bool failed_ = false;
+    std::string reason_;
+};
+
+// The new file's bytes, handed out a buffer at a time: the target's before
+// the range, the splice's, and the target's after it. Every byte of the
+// target it reads, those of the range too, goes into a digest, which tells
+// whether the copy was made of the file that was planned on.
+class SplicedCopy {
+public:
+    SplicedCopy(const EditTarget& target, const ByteSplice& splice) : target_(target), splice_(splice) {}
+
+    long Read(char* buffer, std::size_t size, std::string* reason) {
+        if (fileAt_ < splice_.offset) {
+            return ReadTarget(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, splice_.offset - fileAt_)),
+                              reason);
+        }
+        // The range's bytes are only taken into the digest.
+        while (fileAt_ < rangeEnd()) {
+            const long count = ReadTarget(
+                buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, rangeEnd() - fileAt_)), reason);
+            if (count < 0) return -1;
+            if (count == 0) break;
+        }
+        if (newAt_ < splice_.bytes.size()) {
+            const std::size_t count = std::min(size, splice_.bytes.size() - newAt_);
+            std::memcpy(buffer, splice_.bytes.data() + newAt_, count);
+            newAt_ += count;
+            return static_cast<long>(count);
+        }
+        return ReadTarget(buffer, size, reason);
+    }
+
+    Sha256::Digest Finish() { return copied_.Finish(); }
+
+private:
+    std::uint64_t rangeEnd() const { return splice_.offset + splice_.replaced.size(); }
+
+    long ReadTarget(char* buffer, std::size_t size, std::string* reason) {
+        const long count = PlatformReadEditTargetAt(target_, fileAt_, buffer, size, reason);
+        if (count <= 0) return count;
+        copied_.Add(std::string_view(buffer, static_cast<std::size_t>(count)));
+        fileAt_ += static_cast<std::uint64_t>(count);
+        return count;
+    }
+
+    const EditTarget& target_;
+    const ByteSplice& splice_;
+    std::uint64_t fileAt_ = 0;  // the next byte of the target
+    std::size_t newAt_ = 0;     // the next byte of the splice's
+    Sha256 copied_;
+};
+
 // An editor that does not lock may have changed the file, or put another
-// in its place, since it was read. A failure when one did, or when the file
-// cannot be read again to tell.
-ConfigEditResult StillAsRead(const std::string& path, const EditTarget& target, std::string_view bytes) {
-    if (!PlatformEditTargetStillNamed(path.c_str(), target)) return Failure(EditFailure::kChanged);
-    bool same = false;
+// in its place, since it was planned: the name must still lead to the open
+// file, and the file must hold the bytes planned on (`planned`), as it did
+// when they were copied (`copied`). A failure when it does not, or when
+// the file cannot be read again to tell.
+ConfigEditResult StillAsPlanned(const EditTarget& target, const Sha256::Digest& planned, const Sha256::Digest& copied) {
+    if (!PlatformEditTargetStillNamed(target) || copied != planned) {
+        return Failure(EditFailure::kChanged);
+    }
+    Sha256::Digest now;
     std::string reason;
-    const std::string_view whole[] = {bytes};
-    if (!FileHolds(target, whole, &same, &reason)) return Failure(EditFailure::kFailed, reason);
-    return same ? ConfigEditResult{} : Failure(EditFailure::kChanged);
+    if (!DigestOf(target, &now, &reason)) return Failure(EditFailure::kFailed, reason);
+    return now == planned ? ConfigEditResult{} : Failure(EditFailure::kChanged);
 }
 
 // For a file that running programs hold open: the changed range written
-// into the file itself, then the whole file read back. A byte-range lock
-// another holds on it is waited for.
-ConfigEditResult WriteInPlace(const EditTarget& target, std::string_view bytes, const ByteSplice& splice,
-                              const ConfigEditOptions& options) {
-    if (splice.bytes.size() != splice.length) return Failure(EditFailure::kInUseOtherLength);
+// into the file itself, then read back. A byte-range lock another holds on
+// it is waited for.
+ConfigEditResult WriteInPlace(const EditTarget& target, const ByteSplice& splice, const ConfigEditOptions& options) {
+    if (splice.bytes.size() != splice.replaced.size()) return Failure(EditFailure::kInUseOtherLength);
     std::string reason;
     LockWait wait(EditLock::kValueRange, options);
     InPlaceResult written;
@@ -156,13 +232,11 @@ ConfigEditResult WriteInPlace(const EditTarget& target, std::string_view bytes, 
         if (written == InPlaceResult::kWritten) return WouldBe(ConfigEditWay::kWrittenInPlace);
         return Failure(EditFailure::kInPlaceFailed, reason);
     }
-    const auto expected = NewPieces(bytes, splice);
-    const std::string_view before[] = {bytes};
     bool asWritten = false;
     bool asBefore = false;
     std::string readError;
-    const bool read = FileHolds(target, expected, &asWritten, &readError) &&
-                      (asWritten || FileHolds(target, before, &asBefore, &readError));
+    const bool read = Holds(target, splice.offset, splice.bytes, &asWritten, &readError) &&
+                      (asWritten || Holds(target, splice.offset, splice.replaced, &asBefore, &readError));
     const bool done = written == InPlaceResult::kWritten;
     if (done && read && asWritten) return Done(ConfigEditWay::kWrittenInPlace);
     ConfigEditResult result = Failure(done ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, reason);
@@ -170,48 +244,55 @@ ConfigEditResult WriteInPlace(const EditTarget& target, std::string_view bytes, 
     return result;
 }
 
-ConfigEditResult WriteInPlaceIfUnchanged(const std::string& path, const EditTarget& target, std::string_view bytes,
+ConfigEditResult WriteInPlaceIfUnchanged(const EditTarget& target, const Sha256::Digest& planned,
                                          const ByteSplice& splice, const ConfigEditOptions& options) {
-    ConfigEditResult still = StillAsRead(path, target, bytes);
-    if (still.failure != EditFailure::kNone) return still;
-    return WriteInPlace(target, bytes, splice, options);
+    ConfigEditResult still = StillAsPlanned(target, planned, planned);
+    if (Failed(still)) return still;
+    return WriteInPlace(target, splice, options);
 }
 
-ConfigEditResult Replace(const std::string& path, const EditTarget& target, std::string_view bytes,
-                         const ByteSplice& splice, const ConfigEditOptions& options) {
-    std::string replacement;
+ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
+                         const ConfigEditOptions& options) {
+    Replacement replacement;
     std::string reason;
-    const auto pieces = NewPieces(bytes, splice);
-    if (!PlatformWriteReplacement(target, pieces, &replacement, &reason)) return Failure(EditFailure::kFailed, reason);
-    ConfigEditResult result = StillAsRead(path, target, bytes);
-    if (result.failure != EditFailure::kNone || options.dryRun) {
-        PlatformRemoveReplacement(replacement);
-        if (result.failure != EditFailure::kNone) return result;
+    SplicedCopy copy(target, splice);
+    const ReplacementSource source = [&copy](char* buffer, std::size_t size, std::string* why) {
+        return copy.Read(buffer, size, why);
+    };
+    if (!PlatformWriteReplacement(target, source, &replacement, &reason)) return Failure(EditFailure::kFailed, reason);
+    ConfigEditResult result = StillAsPlanned(target, planned, copy.Finish());
+    if (Failed(result) || options.dryRun) {
+        PlatformRemoveReplacement(target, &replacement);
+        if (Failed(result)) return result;
         result = WouldBe(ConfigEditWay::kReplaced);
     } else {
-        switch (PlatformReplaceEditTarget(target, replacement, &reason)) {
+        switch (PlatformReplaceEditTarget(target, &replacement, &reason)) {
             case ReplaceResult::kReplaced: result = Done(ConfigEditWay::kReplaced); break;
             case ReplaceResult::kUnflushed: return Failure(EditFailure::kUnflushed, reason);
             case ReplaceResult::kFailed: return Failure(EditFailure::kFailed, reason);
             case ReplaceResult::kLeftBeside:
                 result = Failure(EditFailure::kLeftBeside, reason);
                 result.fileUnchanged = false;
-                result.leftBeside = replacement;
+                result.leftBeside = replacement.path;
                 return result;
-            case ReplaceResult::kInUse: return WriteInPlaceIfUnchanged(path, target, bytes, splice, options);
+            case ReplaceResult::kInUse: return WriteInPlaceIfUnchanged(target, planned, splice, options);
         }
     }
     result.otherLinks = target.links > 1 ? target.links - 1 : 0;
     return result;
 }
 
-ConfigEditResult Edit(const std::string& path, const EditTarget& target, const ConfigEditPlanner& plan,
-                      const ConfigEditOptions& options) {
-    std::string bytes;
+// The file's digest is taken before the planner reads it: the edit goes on
+// only while the file holds those bytes.
+ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, const ConfigEditOptions& options) {
     std::string reason;
-    if (!ReadWhole(target, &bytes, &reason)) return Failure(EditFailure::kNotOpened, reason);
+    Sha256::Digest planned;
+    if (!DigestOf(target, &planned, &reason)) return Failure(EditFailure::kNotOpened, reason);
     std::optional<ByteSplice> splice;
-    if (!plan(bytes, &splice)) return Failure(EditFailure::kRefused);
+    PlannerView view(target);
+    const bool answered = plan(view.reader(), &splice);
+    if (view.failed()) return Failure(EditFailure::kNotOpened, view.reason());
+    if (!answered) return Failure(EditFailure::kRefused);
     if (!splice) return Done(ConfigEditWay::kUnchanged);
     if (!target.permitted) {
         return Failure(target.readOnly ? EditFailure::kReadOnlyNotPermitted : EditFailure::kNotPermitted);
@@ -221,14 +302,14 @@ ConfigEditResult Edit(const std::string& path, const EditTarget& target, const C
         case ReplaceCheck::kReplaceable: break;
         case ReplaceCheck::kFailed: return Failure(EditFailure::kFailed, reason);
         // A write in place changes the file under every name it has.
-        case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(path, target, bytes, *splice, options);
+        case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(target, planned, *splice, options);
     }
     if (target.links > 1 && !options.breakHardLinks) {
         ConfigEditResult result = Failure(EditFailure::kHardLinks);
         result.otherLinks = target.links - 1;
         return result;
     }
-    return Replace(path, target, bytes, *splice, options);
+    return Replace(target, planned, *splice, options);
 }
 
 // Opens the file and takes the editors' lock on it, waiting for another
@@ -246,9 +327,15 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
             const bool unreadable = PlatformDiagnoseOpen(path.c_str()).problem != OpenProblem::kNone;
             return Failure(unreadable ? EditFailure::kUnreadable : EditFailure::kNotOpened, reason);
         }
+        if (target->hazard.kind != PathHazardKind::kNone && !options.allowUnsafePath) {
+            ConfigEditResult result = Failure(EditFailure::kUnsafePath);
+            result.hazard = target->hazard;
+            PlatformCloseEditTarget(target);
+            return result;
+        }
         switch (PlatformTryLockEditTarget(*target, &reason)) {
             case LockAttempt::kLocked:
-                if (PlatformEditTargetStillNamed(path.c_str(), *target)) return {};
+                if (PlatformEditTargetStillNamed(*target)) return {};
                 ++replaced;
                 PlatformCloseEditTarget(target);
                 break;
@@ -274,8 +361,8 @@ ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner
                                 const ConfigEditOptions& options) {
     EditTarget target;
     ConfigEditResult opened = OpenForEdit(path, options, &target);
-    if (opened.failure != EditFailure::kNone) return opened;
-    ConfigEditResult result = Edit(path, target, plan, options);
+    if (Failed(opened)) return opened;
+    ConfigEditResult result = Edit(target, plan, options);
     PlatformCloseEditTarget(&target);
     return result;
 }

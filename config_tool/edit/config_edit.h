@@ -2,7 +2,9 @@
 
 // Puts a planned change into a configuration file of a running
 // installation: atomically for readers, durably, keeping what the file was,
-// and without losing another editor's change.
+// and without losing another editor's change. The file is read and written
+// a buffer at a time, never held whole, so memory stays the same whatever
+// its size.
 
 #include <chrono>
 #include <cstdint>
@@ -11,18 +13,27 @@
 #include <string>
 #include <string_view>
 
-// The one range of a file an edit changes: the bytes [offset, offset +
-// length) become `bytes`.
+#include "platform_files.h"
+
+// The one range of a file an edit changes: the bytes `replaced` at
+// `offset` become `bytes`.
 struct ByteSplice {
     std::uint64_t offset = 0;
-    std::uint64_t length = 0;
+    std::string replaced;  // what the range holds, as the planner read it
     std::string bytes;
+
+    bool operator==(const ByteSplice&) const = default;
 };
 
-// Works out the change from the file's current bytes. False refuses the
-// edit (the planner keeps its reasons); no splice leaves the file untouched.
-// It may be asked more than once: the last answer is the one written.
-using ConfigEditPlanner = std::function<bool(std::string_view bytes, std::optional<ByteSplice>* splice)>;
+// Reads up to `size` bytes of the file from `offset` into `buffer`: their
+// count, 0 at the end, or -1 when the file cannot be read (the edit then
+// fails with the reason, whatever the planner answers).
+using ConfigFileReader = std::function<long(std::uint64_t offset, char* buffer, std::size_t size)>;
+
+// Works out the change from the file's current bytes, read through `file`.
+// False refuses the edit (the planner keeps its reasons); no splice leaves
+// the file untouched.
+using ConfigEditPlanner = std::function<bool(const ConfigFileReader& file, std::optional<ByteSplice>* splice)>;
 
 // A lock another program holds, which the edit waits for.
 enum class EditLock {
@@ -46,6 +57,7 @@ struct ConfigEditOptions {
                                             // nothing is changed
     bool force = false;                     // write a file that is read-only, too
     bool breakHardLinks = false;            // a file of more than one name: a new file takes this name alone
+    bool allowUnsafePath = false;           // edit through a path others control, too
     std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
     EditWaitNotice onWait;                  // may be empty
 };
@@ -69,6 +81,7 @@ enum class EditFailure {
     kNotPermitted,          // this user may not write it (forced or not)
     kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
     kHardLinks,             // the file has `otherLinks` names besides this one, and breakHardLinks is off
+    kUnsafePath,            // others control the way to it (`hazard`), and allowUnsafePath is off
     kLockHeld,              // another editor held the editors' lock for all of `wait`
     kValueRangeLocked,      // running programs hold it, and another held a lock on the value's bytes for all
                             // of `wait`
@@ -93,10 +106,17 @@ struct ConfigEditResult {
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
+    PathHazard hazard;             // kUnsafePath: what on the way others control
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
 // `plan` for the change and puts it in place.
+//
+// A path on which others control a directory or a link (POSIX: one through
+// which a user other than root, the file's owner and this user could put
+// another directory or file in the way) is refused unless allowUnsafePath,
+// before anything is read: that user could steer the edit to a file of
+// their choosing.
 //
 // Editors take turns by an advisory lock on the file; one that finds it
 // held tells `onWait` and tries again until `wait` has passed. A file this
@@ -109,10 +129,12 @@ struct ConfigEditResult {
 // one step, with its owner, group, mode and extended attributes (on Windows
 // its attributes and security): a reader sees the old file whole or the new
 // one whole. An editor that does not lock and changes the file meanwhile
-// makes this edit fail. Where running programs keep the file from being
+// makes this edit fail: the file's digest before the planner reads it, of
+// the bytes copied into the new file and just before the replace must be
+// the same. Where running programs keep the file from being
 // replaced (Windows: asked before a new file is written), a change of the
-// same length is written in place. The file is held in memory once. A dry
-// run takes every step but the last: the new file is written and removed,
-// the lock on the bytes a write in place changes is taken and given back.
+// same length is written in place. A dry run takes every step but the
+// last: the new file is written and removed, the lock on the bytes a write
+// in place changes is taken and given back.
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options);

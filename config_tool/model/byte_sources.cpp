@@ -7,24 +7,52 @@
 
 namespace {
 
+// A count must fit a long, also where a long has 32 bits.
+constexpr std::size_t kMostAtOnce = 1u << 30;
+
 long ReadFile(void* context, unsigned char* buffer, std::size_t size) {
     return PlatformRead(static_cast<ConfigFile*>(context)->descriptor, buffer, size);
 }
 
-long ReadPieces(void* context, unsigned char* buffer, std::size_t size) {
-    auto* bytes = static_cast<BytePieces*>(context);
-    while (bytes->piece < bytes->count && bytes->at == bytes->pieces[bytes->piece].size()) {
-        ++bytes->piece;
-        bytes->at = 0;
-    }
-    if (bytes->piece == bytes->count) return 0;
-    const std::string_view piece = bytes->pieces[bytes->piece];
-    const std::size_t count = std::min(size, piece.size() - bytes->at);
+long ReadMemoryAt(void* context, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+    const std::string_view bytes = *static_cast<const std::string_view*>(context);
+    if (offset >= bytes.size()) return 0;
+    const auto at = static_cast<std::size_t>(offset);
+    const std::size_t count = std::min({size, bytes.size() - at, kMostAtOnce});
     // Raw bytes for the line reader, not a text: no terminator belongs here.
     // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
-    std::memcpy(buffer, piece.data() + bytes->at, count);
-    bytes->at += count;
+    std::memcpy(buffer, bytes.data() + at, count);
     return static_cast<long>(count);
+}
+
+long ReadStream(void* context, unsigned char* buffer, std::size_t size) {
+    auto* stream = static_cast<RangeStream*>(context);
+    const long count = stream->ranges.read(stream->ranges.context, stream->offset, buffer, size);
+    if (count > 0) stream->offset += static_cast<std::uint64_t>(count);
+    return count;
+}
+
+// Before the range the file's bytes, then the new ones, then the file's
+// after the range.
+long ReadSpliced(void* context, unsigned char* buffer, std::size_t size) {
+    auto* stream = static_cast<SplicedStream*>(context);
+    const std::uint64_t newEnd = stream->offset + stream->bytes.size();
+    long count;
+    if (stream->at < stream->offset) {
+        const std::uint64_t before = stream->offset - stream->at;
+        count = stream->ranges.read(stream->ranges.context, stream->at, buffer,
+                                    static_cast<std::size_t>(std::min<std::uint64_t>(size, before)));
+    } else if (stream->at < newEnd) {
+        const auto from = static_cast<std::size_t>(stream->at - stream->offset);
+        const std::size_t length = std::min(size, stream->bytes.size() - from);
+        std::memcpy(buffer, stream->bytes.data() + from, length);
+        count = static_cast<long>(length);
+    } else {
+        const std::uint64_t fileOffset = stream->at - newEnd + stream->offset + stream->length;
+        count = stream->ranges.read(stream->ranges.context, fileOffset, buffer, size);
+    }
+    if (count > 0) stream->at += static_cast<std::uint64_t>(count);
+    return count;
 }
 
 }  // namespace
@@ -41,4 +69,21 @@ void CloseConfigFile(ConfigFile* file) {
 
 ByteSource ReadFrom(ConfigFile* file) { return ByteSource{ReadFile, file}; }
 
-ByteSource ReadFrom(BytePieces* bytes) { return ByteSource{ReadPieces, bytes}; }
+ByteRanges RangesOf(const std::string_view* bytes) {
+    return ByteRanges{ReadMemoryAt, const_cast<std::string_view*>(bytes)};
+}
+
+long ReadRange(const ByteRanges& ranges, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const long count = ranges.read(ranges.context, offset + done, buffer + done, size - done);
+        if (count < 0) return -1;
+        if (count == 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<long>(done);
+}
+
+ByteSource ReadFrom(RangeStream* stream) { return ByteSource{ReadStream, stream}; }
+
+ByteSource ReadFrom(SplicedStream* stream) { return ByteSource{ReadSpliced, stream}; }

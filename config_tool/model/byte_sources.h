@@ -1,9 +1,11 @@
 #pragma once
 
 // Where the tool's readings of a record file get their bytes: the file
-// itself, opened the way the launcher opens it, or bytes in memory.
+// itself, opened the way the launcher opens it, the file an edit holds
+// open, or bytes in memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,13 +29,39 @@ void CloseConfigFile(ConfigFile* file);
 // Its bytes from where the last read stopped; a read error ends them.
 ByteSource ReadFrom(ConfigFile* file);
 
-// Bytes in memory, as one piece or several one after the other (a file
-// with one range replaced, without copying it whole).
-struct BytePieces {
-    std::string_view pieces[3];
-    std::size_t count = 0;
-    std::size_t piece = 0;  // the next piece to hand out, and where in it
-    std::size_t at = 0;
+// Bytes read at any offset, as often as asked: the file an edit holds
+// open, or bytes in memory. `read` puts up to `size` bytes from `offset`
+// into `buffer` and returns their count, 0 at the end, or -1 on a read
+// error.
+struct ByteRanges {
+    long (*read)(void* context, std::uint64_t offset, unsigned char* buffer, std::size_t size);
+    void* context;
 };
 
-ByteSource ReadFrom(BytePieces* bytes);
+// The bytes `bytes` points at, which must stay.
+ByteRanges RangesOf(const std::string_view* bytes);
+
+// Reads `size` bytes from `offset` into `buffer`: fewer only at the end.
+// The count read, or -1 on a read error.
+long ReadRange(const ByteRanges& ranges, std::uint64_t offset, unsigned char* buffer, std::size_t size);
+
+// The bytes of `ranges` from the start, as a stream.
+struct RangeStream {
+    ByteRanges ranges;
+    std::uint64_t offset = 0;  // of the next byte
+};
+
+ByteSource ReadFrom(RangeStream* stream);
+
+// The bytes of `ranges` with those in [offset, offset + length) replaced
+// by `bytes`, as a stream: a file with one range changed, read from its
+// pieces, never held whole.
+struct SplicedStream {
+    ByteRanges ranges;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::string_view bytes;
+    std::uint64_t at = 0;  // of the next byte, in the changed bytes
+};
+
+ByteSource ReadFrom(SplicedStream* stream);

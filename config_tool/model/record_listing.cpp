@@ -28,9 +28,20 @@ struct Listing {
     bool otherFormNoted = false;
     bool carriageReturnsNoted = false;
     bool launchersRecordShifted = false;
+    bool walked = false;  // the walk has ended: the notes on the whole file come
 };
 
-void Add(Listing* listing, Stage stage, Note note) { listing->notes.push_back({note, stage}); }
+// A note of a kind already given for the same line (a piece of a cut line
+// holds a zero byte, as the pieces before it did) tells nothing new.
+void Add(Listing* listing, Stage stage, Note note) {
+    std::vector<StagedNote>& notes = listing->notes;
+    if (!notes.empty() && notes.back().note.kind == note.kind && notes.back().note.line == note.line) return;
+    if (!listing->walked && notes.size() >= kMostLineNotes) {
+        ++listing->result.notesLeftOut;
+        return;
+    }
+    notes.push_back({note, stage});
+}
 
 // The pieces of one physical line make its shape; once it has ended, it is
 // judged whole.
@@ -167,6 +178,7 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
             return listing.result;
         }
     }
+    listing.walked = true;
     if (StartsWithUtf16Mark(listing.stream)) Add(&listing, Stage::kLine, {NoteKind::kUtf16, 1});
     NoteEndOfFileMark(&listing);
     NoteLaunchersRecord(&listing);

@@ -5,6 +5,7 @@
 // a sink as it is read, so memory does not grow with the file.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,15 @@ struct RecordSink {
     void* context = nullptr;
 };
 
+// The notes on lines kept in a listing, at most: a file of any size may
+// have a problem on every line, and memory must not grow with it. The
+// notes found at the end of the walk (on the whole file, the end-of-file
+// mark, the launcher's record) are kept beside them.
+inline constexpr std::size_t kMostLineNotes = 1000;
+
 struct RecordListing {
     std::vector<Note> notes;                    // in line order, notes on the whole file first
+    std::uint64_t notesLeftOut = 0;             // notes on lines past kMostLineNotes, counted only
     std::optional<ListedRecord> launcherTakes;  // the record the launcher takes
     bool usable = false;  // the launcher reads a database system that names a program it can start
     std::size_t records = 0;

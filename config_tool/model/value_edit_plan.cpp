@@ -30,10 +30,17 @@ bool CheckNewValue(std::string_view value, EditRefusal* refusal) {
     return true;
 }
 
+// Whether the text goes on at `offset`: the file has a byte there, and it
+// is no 0x1A, which ends the text (none comes before `offset`, where the
+// reader read).
+bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
+    unsigned char next = 0;
+    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
+}
+
 // The entry line must hold a value field that can be replaced without
-// changing how the rest of the record reads. `textEnd` is where the text
-// ends: the first 0x1A, or the end of the bytes.
-bool CheckEntryLine(const RecordStream& stream, std::uint64_t textEnd, const EntryFieldPositions& at,
+// changing how the rest of the record reads.
+bool CheckEntryLine(const RecordStream& stream, const ByteRanges& file, const EntryFieldPositions& at,
                     EditRefusal* refusal) {
     // The record's lines: a head line that is the rest of a cut line, or an
     // entry line that is the rest of its head line, are not what they look
@@ -45,7 +52,7 @@ bool CheckEntryLine(const RecordStream& stream, std::uint64_t textEnd, const Ent
         return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
     }
     const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
-    if (!endsWithLineFeed && entry.end < textEnd) {
+    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
     if (entry.text.find('\0') != std::string::npos) {
@@ -75,16 +82,9 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long
 // Finds the record again in the new bytes: the same record must be
 // selected, read the same but for its value, and the value must come back
 // exactly, from the lookup too where the record is the lookup's.
-bool ReadsBack(std::string_view bytes, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
-    const auto newBytes = [&] {
-        BytePieces pieces;
-        pieces.pieces[0] = bytes.substr(0, edit.offset);
-        pieces.pieces[1] = edit.hexText;
-        pieces.pieces[2] = bytes.substr(edit.offset + edit.length);
-        pieces.count = 3;
-        return pieces;
-    };
-    BytePieces again = newBytes();
+bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
+    const auto newBytes = [&] { return SplicedStream{file, edit.offset, edit.length, edit.hexText, 0}; };
+    SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));
     const Selection found = SelectRecord(&stream, selector);
@@ -96,7 +96,7 @@ bool ReadsBack(std::string_view bytes, const RecordSelector& selector, const Val
     }
     if (!UsesLookup(selector)) return true;
     const LookupRequest request = LookupRequestOf(selector);
-    BytePieces lookedUp = newBytes();
+    SplicedStream lookedUp = newBytes();
     ConfigRecordFields record;
     LookupRecordInSource(ReadFrom(&lookedUp), request.section.c_str(), request.key.c_str(), request.number, &record);
     return value == record.value;
@@ -104,14 +104,12 @@ bool ReadsBack(std::string_view bytes, const RecordSelector& selector, const Val
 
 }  // namespace
 
-bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value,
+bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::string_view value,
                    const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal) {
     if (!CheckNewValue(value, refusal)) return false;
-    BytePieces file;
-    file.pieces[0] = bytes;
-    file.count = 1;
+    RangeStream bytes{file, 0};
     RecordStream stream;
-    StartRecordStream(&stream, ReadFrom(&file));
+    StartRecordStream(&stream, ReadFrom(&bytes));
     refusal->selection = SelectRecord(&stream, selector);
     if (!refusal->selection.found) return Refuse(refusal, EditRefusalKind::kNoRecord);
     const Selection& selection = refusal->selection;
@@ -130,6 +128,7 @@ bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::
     edit->unchanged = edit->record.hexValue == edit->hexText;
     edit->offset = 0;
     edit->length = 0;
+    edit->oldField.clear();
     if (edit->unchanged) {
         edit->hexText.clear();
         return true;
@@ -141,21 +140,29 @@ bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::
 
     const TracedLine& entry = RecentLine(stream, 0);
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
-    const std::uint64_t textEnd = std::min(bytes.find('\x1A'), bytes.size());
-    if (!CheckEntryLine(stream, textEnd, at, refusal)) return false;
+    if (!CheckEntryLine(stream, file, at, refusal)) return false;
     if (edit->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
     if (!CheckLength(at, edit->hexText, entry.lineNumber, refusal)) return false;
 
     // Up to its line feed an entry line's text is its bytes one for one: text
     // mode only drops the CR of a final CR LF and stops at 0x1A.
+    // The line is at most kEntryLineSize bytes, its line end included.
     const auto valueBegin = static_cast<std::size_t>(at.secondSemicolon) + 1;
     const auto valueEnd = static_cast<std::size_t>(at.lineFeed);
-    const auto entryBegin = static_cast<std::size_t>(entry.begin);
-    if (bytes.substr(entryBegin, valueEnd) != std::string_view(entry.text).substr(0, valueEnd)) {
+    std::string lineBytes(valueEnd, '\0');
+    if (ReadRange(file, entry.begin, reinterpret_cast<unsigned char*>(lineBytes.data()), valueEnd) !=
+            static_cast<long>(valueEnd) ||
+        lineBytes != std::string_view(entry.text).substr(0, valueEnd)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    edit->offset = entryBegin + valueBegin;
+    edit->offset = entry.begin + valueBegin;
     edit->length = valueEnd - valueBegin;
-    if (!ReadsBack(bytes, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
+    edit->oldField = lineBytes.substr(valueBegin);
+    if (!ReadsBack(file, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
     return true;
+}
+
+bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value,
+                   const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal) {
+    return PlanValueEdit(RangesOf(&bytes), selector, value, options, edit, refusal);
 }

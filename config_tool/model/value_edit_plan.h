@@ -1,14 +1,15 @@
 #pragma once
 
-// A new value for the selected record, worked out on the file's bytes in
-// memory, as the range of bytes that changes. Only the value field of that
-// record's entry line changes; every other byte, line ends included, stays
-// as it was.
+// A new value for the selected record, worked out on the file's bytes as
+// the range of bytes that changes. Only the value field of that record's
+// entry line changes; every other byte, line ends included, stays as it
+// was. The file is read as a stream, and in ranges, never held whole.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "byte_sources.h"
 #include "file_record.h"
 #include "record_selection.h"
 #include "value_problems.h"
@@ -25,10 +26,11 @@ struct ValueEdit {
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;
-    // The bytes [offset, offset + length) of the file (in memory) become
+    // The bytes [offset, offset + length) of the file, `oldField`, become
     // `hexText`.
-    std::size_t offset = 0;
-    std::size_t length = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    std::string oldField;
     std::string hexText;
 };
 
@@ -69,5 +71,9 @@ struct ValueEditOptions {
 // the record is the lookup's. Otherwise false, with `refusal` filled. A
 // record whose lines pair otherwise than they look is refused: the value
 // would land where the file does not show it.
+bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::string_view value,
+                   const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal);
+
+// The same on bytes in memory.
 bool PlanValueEdit(std::string_view bytes, const RecordSelector& selector, std::string_view value,
                    const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal);

@@ -18,9 +18,9 @@ constexpr CommandEntry kCommands[] = {
       record it takes, the database system and its program, whether that
       program exists and the system can start it (or why not), and the
       command line it would get. Ends with the status the launcher would end
-      with (0, 1 or 99), or 3 where that cannot be told (a FIFO or device the
-      launcher would read, a program this user cannot read, a kind of
-      program the system could not be asked about). Its own options come
+      with (0, 1 or 99), or 3 where that cannot be told (a FIFO, a device or
+      a file of /proc or /sys the launcher would read, a program this user
+      cannot read, a kind of program the system could not be asked about). Its own options come
       first; the first other argument, or "--", ends them.
 )"},
     {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
@@ -66,6 +66,12 @@ constexpr CommandEntry kCommands[] = {
           --break-hard-links (the other names keep the old value);
         metadata the new file cannot be given (owner, group, mode, ACL,
           extended attributes);
+        a path others control (POSIX): a directory on the way that belongs
+          to, or is writable by, another user than root, the file's owner
+          and you (a sticky one aside), or a link followed that belongs to
+          one, or lies in a sticky directory every user may write and
+          belongs neither to its owner nor to you; such a user could steer
+          the edit elsewhere, unless --allow-unsafe-path;
         another editor holding the lock for longer than --wait.
       A value that is MSSQL but for its letter case gets a warning: only
       MSSQL maps to SQLSERVER.
@@ -92,6 +98,8 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kAllowNoProgram, "--allow-no-program", "", "write a name no program has into the launcher's record",
      Bit(ToolCommand::kSet)},
     {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one",
+     Bit(ToolCommand::kSet)},
+    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)",
      Bit(ToolCommand::kSet)},
     {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
      Bit(ToolCommand::kSet)},

@@ -24,6 +24,7 @@ enum class ToolOption {
     kForce,
     kAllowNoProgram,
     kBreakHardLinks,
+    kAllowUnsafePath,
     kWait,
     kStdin,
 };

@@ -33,6 +33,9 @@ std::string ReadAnywayText(SpecialFile special) {
             return std::string("is a device (such as CON, NUL or COM1), not a disk file") + device;
         case SpecialFile::kWindowsPipe: return std::string("is a pipe, not a disk file") + wait;
         case SpecialFile::kWindowsOther: return "is not a disk file: the launcher would read it all the same";
+        case SpecialFile::kKernelFile:
+            return "is a file the kernel makes as it is read (/proc, /sys or the like), not a stored file: the "
+                   "launcher would read what the kernel gives, and may wait for it";
         case SpecialFile::kOtherType:
         case SpecialFile::kSocket:
         case SpecialFile::kNone: break;

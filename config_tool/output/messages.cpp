@@ -47,6 +47,9 @@ std::string NotAFileText(SpecialFile special) {
         case SpecialFile::kCharacterDevice: return "is not a regular file: it is a character device";
         case SpecialFile::kBlockDevice: return "is not a regular file: it is a block device";
         case SpecialFile::kSocket: return "is not a regular file: it is a socket";
+        case SpecialFile::kKernelFile:
+            return "is not a stored file: the kernel makes it as it is read (a file of /proc, /sys or the like), and "
+                   "reading it may wait for ever or take away what it reads";
         case SpecialFile::kWindowsDevice: return "is not a disk file: it is a device (such as CON, NUL or COM1)";
         case SpecialFile::kWindowsPipe:
             return "is not a disk file: it is a pipe (reading it would wait for a program to write to it)";
@@ -141,6 +144,7 @@ const char* SpecialFileName(SpecialFile special) {
         case SpecialFile::kCharacterDevice: return "characterDevice";
         case SpecialFile::kBlockDevice: return "blockDevice";
         case SpecialFile::kSocket: return "socket";
+        case SpecialFile::kKernelFile: return "kernelFile";
         case SpecialFile::kWindowsDevice: return "device";
         case SpecialFile::kWindowsPipe: return "pipe";
         case SpecialFile::kWindowsOther:

@@ -2,6 +2,7 @@
 
 #include "json_writer.h"
 #include "record_fields.h"
+#include "record_listing.h"
 
 namespace {
 
@@ -152,6 +153,12 @@ std::string NoteJson(const Note& note) {
                           : note.kind == NoteKind::kProgramName ? NameProblemName(note.name)
                                                                 : nullptr;
     return NoteJson(NoteKindName(note.kind), note.line, problem, NoteText(note));
+}
+
+std::string NotesLeftOutText(std::uint64_t count) {
+    if (count == 0) return "";
+    return "note: " + std::to_string(count) + " more " + (count == 1 ? "note" : "notes") +
+           " on later lines not shown (the first " + std::to_string(kMostLineNotes) + " on lines are)\n";
 }
 
 std::string NotesJson(const std::vector<Note>& notes) {

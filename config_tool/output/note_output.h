@@ -18,6 +18,9 @@ std::string NameProblemText(NameProblem problem);
 // "note: ..." a line each.
 std::string NotesText(const std::vector<Note>& notes);
 
+// The line that tells of notes a listing left out (none: nothing).
+std::string NotesLeftOutText(std::uint64_t count);
+
 // The names of the kinds in JSON: "blankLine", "valueField", ...; the
 // problem of a value field ("lowerCase", ...) and of a database-system name
 // ("namesNoFile", ...).

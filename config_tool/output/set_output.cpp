@@ -89,6 +89,50 @@ std::string GaveUpText(const EditWait& wait) {
            "; set gave up: nothing written (--wait SECONDS sets how long set waits)";
 }
 
+// "user 1001 ('sec1')", "user 4242" where the system has no name for it.
+std::string UserText(std::int64_t user, const std::string& name) {
+    return "user " + std::to_string(user) + (name.empty() ? "" : " (" + QuoteText(name) + ")");
+}
+
+// Which directory or link others control, who, and what they could do.
+std::string UnsafePathText(const PathHazard& hazard) {
+    const std::string user = UserText(hazard.user, hazard.userName);
+    const std::string directory = "the directory " + QuoteText(hazard.path) + " on the way to it ";
+    const std::string link = "the symbolic link " + QuoteText(hazard.path) + " on the way to it ";
+    const char* const notTrusted = ", who is not root, the file's owner or you";
+    const char* const steers =
+        ": they could put another directory in its way and steer the edit to a file of their "
+        "choosing";
+    std::string text;
+    switch (hazard.kind) {
+        case PathHazardKind::kDirectoryOwner: text = directory + "belongs to " + user + notTrusted + steers; break;
+        case PathHazardKind::kWritableByAll:
+            text = directory +
+                   "is writable by every user and not sticky: any of them could put another directory in "
+                   "its way and steer the edit to a file of their choosing";
+            break;
+        case PathHazardKind::kWritableByGroup: {
+            const std::string group = "group " + std::to_string(hazard.group) +
+                                      (hazard.groupName.empty() ? "" : " (" + QuoteText(hazard.groupName) + ")");
+            text = directory + "is writable by " + group + " and not sticky, and " +
+                   (hazard.user < 0 ? "the system does not tell its members" : user + notTrusted + ", is one of them") +
+                   steers;
+            break;
+        }
+        case PathHazardKind::kLinkOwner:
+            text = link + "belongs to " + user + notTrusted +
+                   ": they could point it at a file of their choosing and steer the edit there";
+            break;
+        case PathHazardKind::kLinkInStickyDirectory:
+            text = link + "lies in a sticky directory every user may write and belongs to " + user +
+                   ", not to that directory's owner, " + UserText(hazard.directoryOwner, hazard.directoryOwnerName) +
+                   ", nor to you: such a link is followed only for its owner or the directory's";
+            break;
+        case PathHazardKind::kNone: break;
+    }
+    return text + "; nothing written (--allow-unsafe-path edits through it all the same)";
+}
+
 std::string ShiftedPairingText(const EditRefusal& refusal) {
     const FileRecord& record = refusal.selection.record;
     const PairingShift& shift = refusal.selection.shift;
@@ -292,9 +336,10 @@ const char* EditFailureName(EditFailure failure) {
         case EditFailure::kInPlaceFailed: return "inPlaceFailed";
         case EditFailure::kInPlaceNotReadBack: return "inPlaceNotReadBack";
         case EditFailure::kReplacedRepeatedly: return "replacedRepeatedly";
-        case EditFailure::kLeftBeside: break;
+        case EditFailure::kLeftBeside: return "leftBeside";
+        case EditFailure::kUnsafePath: break;
     }
-    return "leftBeside";
+    return "unsafePath";
 }
 
 Failure EditResultFailure(const ConfigEditResult& result) {
@@ -323,6 +368,7 @@ std::string EditFailureText(const ConfigEditResult& result) {
                    (one ? "name" : std::to_string(result.otherLinks) + " names") +
                    " would keep the old value; nothing written (--break-hard-links sets it so all the same)";
         }
+        case EditFailure::kUnsafePath: return UnsafePathText(result.hazard);
         case EditFailure::kLockHeld: return GaveUpText(result.wait);
         case EditFailure::kValueRangeLocked: return "is in use by running programs, and " + GaveUpText(result.wait);
         case EditFailure::kLeftBeside:

@@ -35,6 +35,8 @@ std::string Report(const std::vector<std::string>& arguments) {
     out << "working directory: " << WorkingDirectory() << '\n';
     out << "argument count: " << arguments.size() << '\n';
     for (std::size_t i = 0; i < arguments.size(); ++i) out << "argument " << i << ": [" << arguments[i] << "]\n";
+    const std::string input = StandardInputName();
+    if (!input.empty()) out << "standard input: " << input << '\n';
     for (const HeldFile& file : HeldFiles()) {
         if (!file.path.empty()) out << "holds open: " << file.path << '\n';
         out << "holds open (device:file): " << file.identity << '\n';

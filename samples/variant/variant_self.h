@@ -23,6 +23,10 @@ bool EnvironmentValue(const char* name, std::string* value);
 // The path a text names, for the standard library's file functions.
 std::filesystem::path PathOfText(const std::string& text);
 
+// What this process got as its standard input: a file's path, "closed",
+// or empty where the system does not tell (Windows).
+std::string StandardInputName();
+
 // A regular file this process holds open beyond its standard streams: its
 // path, or empty where the system cannot name it (Wine, for a path of more
 // than 260 characters), and the identity of the file (device and file

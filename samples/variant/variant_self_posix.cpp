@@ -22,6 +22,12 @@ bool EnvironmentValue(const char* name, std::string* value) {
 
 std::filesystem::path PathOfText(const std::string& text) { return text; }
 
+std::string StandardInputName() {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink("/proc/self/fd/0", error);
+    return error ? "closed" : target.string();
+}
+
 std::vector<HeldFile> HeldFiles() {
     std::vector<HeldFile> files;
     std::error_code error;

@@ -74,6 +74,8 @@ std::filesystem::path PathOfText(const std::string& text) {
     return wide;
 }
 
+std::string StandardInputName() { return ""; }
+
 // The runtime's descriptors beyond the standard three. A file that the
 // launcher left open is one of them only when the launcher's start handed
 // its descriptors over (an inherited handle alone gives no descriptor).

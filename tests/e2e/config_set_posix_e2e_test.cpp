@@ -1,6 +1,7 @@
 // vestropa-config set in a running POSIX installation: owners, limits,
 // two editors, and launchers that start while values are set.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -86,7 +87,8 @@ TEST_F(ConfigSetPosix, KeepsOwnerGroupAndMode) {
 // file its owner or its attributes, or not create one beside it, is refused
 // with the reason, forced or not; a dry run ends the same way. "Read-only"
 // only where no one may write the file, and --force offered only where it
-// can help.
+// can help. The directory every user may write is sticky, as a shared one
+// must be: without that it would be refused as a way others control.
 TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
     if (!MayRunAsNobody()) GTEST_SKIP() << "runs the tool as user 65534, which takes root and a tree it can reach";
     const fs::path files = config_.parent_path();
@@ -99,18 +101,18 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
         mode_t directoryMode;
         std::string reason;
     } rows[] = {
-        {"owner", 0666, 0, nullptr, 0777,
+        {"owner", 0666, 0, nullptr, 01777,
          "the file belongs to user 0 and group 0, which this process cannot give a new file (operation not "
          "permitted); run set as that user or as root; the file is unchanged"},
         {"directory", 0666, 0, nullptr, 0555,
          "the directory " + files.string() +
              " is not writable (permission denied): set writes the new file beside the old one and renames it into "
              "place; the file is unchanged"},
-        {"no write permission", 0644, 0, nullptr, 0777,
+        {"no write permission", 0644, 0, nullptr, 01777,
          "is not writable by this user (permission denied); nothing written"},
-        {"read-only and no permission", 0444, 0, nullptr, 0777,
+        {"read-only and no permission", 0444, 0, nullptr, 01777,
          "is read-only, and this user may not write it (permission denied); nothing written"},
-        {"attribute", 0644, kNobody, "security.vestropa", 0777,
+        {"attribute", 0644, kNobody, "security.vestropa", 01777,
          "cannot give the new file the file's extended attribute security.vestropa: operation not permitted; the file "
          "is unchanged"},
     };
@@ -138,6 +140,112 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
         chmod(files.c_str(), 0755);
         if (row.attribute != nullptr) removexattr(config_.c_str(), row.attribute);
     }
+}
+
+// A test user beside root and user 65534, known to no user database.
+constexpr uid_t kTestUser = 4242;
+constexpr gid_t kTestGroup = 4343;
+
+// Where a user other than root, the file's owner and the user running set
+// controls a directory on the way, or a link followed, that user could put
+// another directory in the way and steer the edit to a file of their
+// choosing: refused, saying which and whose, and nothing written, unless
+// --allow-unsafe-path. For root, and for user 65534 on a path the test
+// user controls.
+TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "gives files to other users and runs the tool as user 65534";
+    const fs::path files = config_.parent_path();
+    const fs::path sticky = tree_ / "sticky";
+    fs::create_directories(sticky);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    const fs::path link = sticky / "kalverion.ini";
+    fs::create_symlink(config_, link);
+    const std::string directory = "the directory '" + files.string() + "' on the way to it ";
+    const std::string linkName = "the symbolic link '" + link.string() + "' on the way to it ";
+    const std::string steer =
+        ": they could put another directory in its way and steer the edit to a file of their "
+        "choosing";
+    const std::string byTestUser = "belongs to user 4242, who is not root, the file's owner or you";
+    constexpr uid_t kRoot = 0;
+    const struct group* noGroup = getgrgid(kNoGroup);
+    const std::string noGroupName = noGroup == nullptr ? "" : " ('" + std::string(noGroup->gr_name) + "')";
+    const struct {
+        const char* name;
+        bool asNobody;
+        uid_t directoryOwner;  // of Files
+        gid_t directoryGroup;
+        mode_t directoryMode;
+        uid_t fileOwner;
+        uid_t linkOwner;  // of sticky/kalverion.ini, which leads to the file
+        bool throughLink;
+        std::string reason;  // empty: not refused; "...": the message starts so
+    } rows[] = {
+        {"a directory of the test user", false, kTestUser, 0, 0755, kRoot, kRoot, false,
+         directory + byTestUser + steer},
+        {"a directory every user may write", false, kRoot, 0, 0777, kRoot, kRoot, false,
+         directory + "is writable by every user and not sticky: any of them could put another directory in its way "
+                     "and steer the edit to a file of their choosing"},
+        {"a directory a group writes whose members are unknown", false, kRoot, kTestGroup, 0775, kRoot, kRoot, false,
+         directory + "is writable by group 4343 and not sticky, and the system does not tell its members" + steer},
+        // User 65534's own group, of which other system users are members
+        // too: the message names the first the user database lists.
+        {"a directory a group of other users writes", false, kRoot, kNoGroup, 0775, kRoot, kRoot, false,
+         directory + "is writable by group 65534" + noGroupName + " and not sticky, and user ..."},
+        {"a directory root's group writes", false, kRoot, 0, 0775, kRoot, kRoot, false, ""},
+        {"a link of the test user", false, kRoot, 0, 0755, kRoot, kTestUser, true,
+         linkName + byTestUser + ": they could point it at a file of their choosing and steer the edit there"},
+        // The file's owner may own the link, but in a sticky directory every
+        // user may write, root follows only its own links and the directory
+        // owner's.
+        {"a link of the file's owner in a sticky directory", false, kRoot, 0, 0755, kTestUser, kTestUser, true,
+         linkName + "lies in a sticky directory every user may write and belongs to user 4242, not to that "
+                    "directory's owner, user 0 ('root'), nor to you: such a link is followed only for its owner or "
+                    "the directory's"},
+        {"root's link in a sticky directory", false, kRoot, 0, 0755, kTestUser, kRoot, true, ""},
+        {"a directory of the file's owner", false, kTestUser, 0, 0755, kTestUser, kRoot, false, ""},
+        {"a sticky directory every user may write", false, kRoot, 0, 01777, kRoot, kRoot, false, ""},
+        // User 65534 edits its own file, which a directory of the test user
+        // holds, or its own.
+        {"user 65534 through the test user's directory", true, kTestUser, 0, 0777, kNobody, kRoot, false,
+         directory + byTestUser + steer},
+        {"user 65534 through its own directory", true, kNobody, 0, 0755, kNobody, kRoot, false, ""},
+    };
+    std::string value = "V";
+    tree_.Write("Files/kalverion.ini", RecordFile(value));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(chown(files.c_str(), row.directoryOwner, row.directoryGroup), 0);
+        ASSERT_EQ(chmod(files.c_str(), row.directoryMode), 0);
+        ASSERT_EQ(chown(config_.c_str(), row.fileOwner, row.fileOwner), 0);
+        ASSERT_EQ(lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        const fs::path path = row.throughLink ? link : config_;
+        for (const bool allowed : {false, true}) {
+            std::vector<std::string> arguments = {"set", path.string(), value + "V"};
+            if (allowed) arguments.push_back("--allow-unsafe-path");
+            std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            const ProcessResult result = row.asNobody ? RunToolAsNobody(arguments)
+                                                      : RunProcessWithErrors(VESTROPA_CONFIG_TOOL, argv, run_.string());
+            const std::string tail = "; nothing written (--allow-unsafe-path edits through it all the same)\n";
+            const std::size_t dots = row.reason.find("...");
+            if (!allowed && dots != std::string::npos) {
+                const std::string start = "vestropa-config: " + path.string() + ": " + row.reason.substr(0, dots);
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.output.substr(0, start.size()), start);
+                EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+            } else if (!allowed && !row.reason.empty()) {
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.output, "vestropa-config: " + path.string() + ": " + row.reason + tail);
+            } else {
+                EXPECT_EQ(result.status, 0) << result.output;
+                value += "V";
+            }
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile(value));
+            EXPECT_EQ(FileNamesIn(files), std::vector<std::string>{"kalverion.ini"});
+        }
+    }
+    ASSERT_EQ(chown(files.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(files.c_str(), 0755), 0);
 }
 
 // An access control list (which makes the group bits its mask) and the
@@ -252,6 +360,45 @@ TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
         EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
         EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
     }
+}
+
+// AddressSanitizer reserves far more address space than any limit a test
+// sets leaves a program.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// set reads and writes a buffer at a time: a file four times the size of
+// the address space it may use (sparse, its record first) is set and
+// checked all the same, every byte after the value kept.
+TEST_F(ConfigSetPosix, SetsAFileLargerThanItsMemoryCanHold) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    constexpr std::uintmax_t kSize = std::uintmax_t{128} << 20;
+    const fs::path large = tree_.Write("Large/kalverion.ini", RecordFile("MSSQL"));
+    fs::resize_file(large, kSize);
+    const std::string limited = "ulimit -v 32768; exec \"$0\" \"$@\" 2>&1";
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv = {"/bin/sh", "-c", limited, VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProcess("/bin/sh", argv, run_.string());
+    };
+    const ProcessResult set = run({"set", large.string(), "ORACLE"});
+    EXPECT_EQ(set.status, 0) << set.output;
+    EXPECT_NE(set.output.find("value set: replaced"), std::string::npos) << set.output;
+    const ProcessResult get = run({"get", large.string()});
+    EXPECT_EQ(get.output, "ORACLE\n");
+    EXPECT_EQ(run({"check", large.string()}).status, 0);
+    // ORACLE's encipherment is as long as MSSQL's.
+    EXPECT_EQ(fs::file_size(large), kSize);
+    EXPECT_EQ(FileNamesIn(large.parent_path()), std::vector<std::string>{"kalverion.ini"});
 }
 
 // Each editor sets its own record round after round and reads it back
@@ -377,6 +524,24 @@ TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
     EXPECT_NE(differ.output.find("the two entries differ; nothing written"), std::string::npos) << differ.output;
     EXPECT_EQ(differ.output.find("first"), std::string::npos) << differ.output;
     EXPECT_EQ(ReadFileBytes(config_), before);
+}
+
+// While it asks for a value, the tool is not dumpable: a core dump would
+// hold what was typed. The kernel shows a process that is not dumpable
+// with the files of its /proc directory owned by root, whatever user it
+// runs as.
+TEST_F(ConfigSetPosix, KeepsATypedValueOutOfCoreDumps) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "needs root, and user 65534 able to run the tool";
+    std::vector<std::string> command = kAsNobody;
+    command.insert(command.end(), {VESTROPA_CONFIG_TOOL, "set", config_.string(), "--key", "DB_NAME"});
+    std::vector<uid_t> owners;
+    RunProcessOnTerminal("/usr/bin/setpriv", command, run_.string(), {"Value (not shown): ", "The same again: "},
+                         {"s3cr3t", "s3cr3t"}, [&](int process) {
+                             struct stat status;
+                             if (stat(("/proc/" + std::to_string(process) + "/status").c_str(), &status) == 0)
+                                 owners.push_back(status.st_uid);
+                         });
+    EXPECT_EQ(owners, (std::vector<uid_t>{0, 0}));
 }
 
 }  // namespace

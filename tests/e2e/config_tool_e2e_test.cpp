@@ -383,6 +383,37 @@ TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
               "would wait for a program to write to it)\n");
 }
 
+// The kernel's own files look like regular files, but a read of one may
+// wait for ever (/proc/kmsg) or take away what it reads: every command
+// refuses them at once, as it does FIFOs, and explain cannot tell what the
+// launcher would read.
+TEST_F(ConfigToolOnProduct, RefusesAtOnceTheKernelsOwnFiles) {
+    const std::string reason =
+        "is not a stored file: the kernel makes it as it is read (a file of /proc, /sys or the like), and reading "
+        "it may wait for ever or take away what it reads\n";
+    for (const fs::path kernelFile : {"/proc/self/status", "/sys/devices/system/cpu/online"}) {
+        if (!fs::exists(kernelFile)) continue;
+        SCOPED_TRACE(kernelFile);
+        const fs::path link = tree_ / "kernel" / kernelFile.relative_path() / "kalverion.ini";
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(kernelFile, link);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"show", link}, {"check", link}, {"get", link}, {"set", link, "ABC"}}) {
+            SCOPED_TRACE(arguments[0]);
+            std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+            argv.insert(argv.end(), arguments.begin(), arguments.end());
+            const ProcessResult result = RunProcessWithin(20, VESTROPA_CONFIG_TOOL, argv, run_.string());
+            EXPECT_EQ(result.status, arguments[0] == "check" ? 3 : 1);
+            EXPECT_EQ(result.output, "vestropa-config: " + link.string() + ": " + reason);
+        }
+        const ProcessResult explained = RunProcessWithin(
+            20, VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "explain", "1", link.string(), "3"}, run_.string());
+        EXPECT_EQ(explained.status, 3);
+        EXPECT_NE(explained.output.find("\n  it is a file the kernel makes as it is read"), std::string::npos)
+            << explained.output;
+    }
+}
+
 TEST_F(ConfigToolOnProduct, FilesThatCannotBeReadEachTellWhy) {
     const fs::path config = WriteDefaultConfig("MSSQL");
     const fs::path files = config.parent_path();

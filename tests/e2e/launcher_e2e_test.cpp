@@ -119,6 +119,26 @@ TEST_F(Launcher, EndsWithItsStatusWhenTheOutputIsAClosedPipe) {
     EXPECT_EQ(RunProcessIntoClosedPipe(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string()).status,
               99);
 }
+
+// A standard stream closed by the caller is /dev/null to the variant
+// program: the configuration file, opened after it, never takes its
+// number, so the program does not read its input from that file.
+TEST_F(Launcher, GivesTheVariantProgramDevNullForAClosedStandardStream) {
+    const fs::path config = WriteDefaultConfig("ABC");
+    InstallVariant("VESTROPA_ABC.EXE");
+    for (const char* closing : {"0<&-", "0<&- 1>&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        ++launches_;
+        const std::string script = std::string("exec \"$0\" \"$@\" ") + closing;
+        const ProcessResult result = RunProcess("/bin/sh", {"sh", "-c", script, VESTROPA_LAUNCHER, "1", "2", "3"},
+                                                run_.string(), {"VESTROPA_VARIANT_REPORT=" + Report().string()});
+        EXPECT_EQ(result.status, 0);
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->standardInput, "/dev/null");
+        EXPECT_TRUE(HoldsOpen(*report, config));
+    }
+}
 #endif
 
 TEST_F(Launcher, ChoosesTheVariantProgramByDatabaseSystem) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,14 @@ ProcessResult RunProcessWithInput(const std::string& program, const std::vector<
 #ifndef _WIN32
 // Runs `program` on a terminal of its own (a pseudo-terminal) as a user at
 // it would: each time what it wrote to the terminal so far ends in the next
-// of `prompts`, types the matching one of `answers` and a line end. The
-// output is everything that appeared on the terminal: what the program
-// wrote and what the terminal echoed.
+// of `prompts`, calls `atPrompt` (when given) with the program's process ID
+// and types the matching one of `answers` and a line end. The output is
+// everything that appeared on the terminal: what the program wrote and
+// what the terminal echoed.
 ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& workingDirectory, const std::vector<std::string>& prompts,
-                                   const std::vector<std::string>& answers);
+                                   const std::vector<std::string>& answers,
+                                   const std::function<void(int process)>& atPrompt = {});
 
 // Runs `program` like RunProcess with standard output a pipe whose reading
 // end is already closed. The status is -1 when it did not exit normally

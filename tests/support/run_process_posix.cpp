@@ -108,7 +108,8 @@ ProcessResult RunProcessWithInput(const std::string& program, const std::vector<
 
 ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& workingDirectory, const std::vector<std::string>& prompts,
-                                   const std::vector<std::string>& answers) {
+                                   const std::vector<std::string>& answers,
+                                   const std::function<void(int process)>& atPrompt) {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return {-1, ""};
     const std::string side = ptsname(terminal);
@@ -139,6 +140,7 @@ ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector
         }
         if (answered < answers.size() && answered < prompts.size() && shown.size() >= prompts[answered].size() &&
             shown.compare(shown.size() - prompts[answered].size(), std::string::npos, prompts[answered]) == 0) {
+            if (atPrompt) atPrompt(child);
             const std::string line = answers[answered++] + "\n";
             if (write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
         }

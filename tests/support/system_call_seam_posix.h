@@ -1,23 +1,32 @@
 #pragma once
 
 // A link seam under the platform code, for tests that must see what it asks
-// of the system, in what order, or make a call fail: this test binary
-// defines fsync, rename and pread itself, so the calls of the code linked
-// into it come here first and then go on to the C library. POSIX builds
-// only.
+// of the system, in what order, step in between, or make a call fail: this
+// test binary defines the calls below itself, so the calls of the code
+// linked into it come here first and then go on to the C library. POSIX
+// builds only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+// One call: fsync, pread, flock; openat, fstatat, faccessat, readlinkat,
+// unlinkat, renameat and rename, whose names relative to a directory
+// descriptor are made whole with the path that descriptor is open on.
 struct SystemCall {
-    std::string name;  // "fsync", "rename"
-    std::string path;  // fsync: the file the descriptor is open on; rename: the old name
-    std::string to;    // rename: the new name
+    std::string name;  // "fsync", "openat", "renameat", ...
+    std::string path;  // the file the call is about; renames: the old name
+    std::string to;    // renames: the new name
+    int flags = 0;     // openat: its flags
 };
 
-// Records every fsync and rename from now on, forgetting earlier ones.
+// Records every call from now on, forgetting earlier ones.
 void StartSystemCallLog();
 std::vector<SystemCall> StopSystemCallLog();
+
+// From now on `hook` is told of each call before it is made (an empty one:
+// none); calls the hook makes itself are not told.
+void SetSystemCallHook(std::function<void(const SystemCall& call)> hook);
 
 // From now on every pread fails with `error` (0: none fails).
 void FailReadsWith(int error);

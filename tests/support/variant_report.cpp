@@ -22,6 +22,8 @@ VariantReport ParseVariantReport(const std::string& text) {
             report.program = rest;
         } else if (TakeAfter(line, "working directory: ", &rest)) {
             report.workingDirectory = rest;
+        } else if (TakeAfter(line, "standard input: ", &rest)) {
+            report.standardInput = rest;
         } else if (TakeAfter(line, "holds open: ", &rest)) {
             report.openFiles.push_back(rest);
         } else if (TakeAfter(line, "holds open (device:file): ", &rest)) {

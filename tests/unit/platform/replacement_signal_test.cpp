@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform_files.h"
+#include "replacement_source.h"
 #include "temp_tree.h"
 
 namespace {
@@ -24,15 +25,17 @@ TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
         const pid_t child = fork();
         if (child == 0) {
             EditTarget target;
-            std::string replacement;
+            Replacement replacement;
             std::string reason;
             // Exit statuses 2 and 3 tell a failed step from the signal.
             if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) ||
                 PlatformTryLockEditTarget(target, &reason) != LockAttempt::kLocked) {
                 _exit(2);
             }
-            const std::string_view pieces[] = {"b\n"};
-            if (!PlatformWriteReplacement(target, pieces, &replacement, &reason) || !fs::exists(replacement)) _exit(3);
+            if (!PlatformWriteReplacement(target, SourceOf("b\n"), &replacement, &reason) ||
+                !fs::exists(replacement.path)) {
+                _exit(3);
+            }
             raise(signal);
             _exit(0);
         }

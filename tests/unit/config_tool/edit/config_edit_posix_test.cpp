@@ -2,9 +2,13 @@
 // system_call_seam_posix.h: what reaches the disk in what order, and a
 // file that fails to read.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ConfigEditPlanner kAppendB = [](std::string_view bytes, std::optional<ByteSplice>* splice) {
-    *splice = ByteSplice{bytes.size(), 0, "b\n"};
+// Appends "b\n" to the file's bytes, "a\n" in these tests.
+const ConfigEditPlanner kAppendB = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+    *splice = ByteSplice{2, "", "b\n"};
     return true;
 };
 
@@ -39,7 +44,7 @@ TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
     for (const SystemCall& call : calls) trace += call.name + " " + call.path + " " + call.to + "\n";
     std::size_t rename = calls.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name == "rename" && calls[i].to == file.string()) rename = i;
+        if (calls[i].name == "renameat" && calls[i].to == file.string()) rename = i;
     }
     ASSERT_LT(rename, calls.size()) << trace;
     const auto flushed = [&](const std::string& path, std::size_t from, std::size_t to) {
@@ -58,7 +63,7 @@ TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
 TEST(ConfigEditPosix, AFileThatCannotBeReadAgainIsReportedAsUnreadable) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", "a\n");
-    const ConfigEditPlanner plan = [](std::string_view bytes, std::optional<ByteSplice>* splice) {
+    const ConfigEditPlanner plan = [](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
         FailReadsWith(EIO);
         return kAppendB(bytes, splice);
     };
@@ -68,6 +73,145 @@ TEST(ConfigEditPosix, AFileThatCannotBeReadAgainIsReportedAsUnreadable) {
     EXPECT_EQ(result.reason, "cannot be read: input/output error");
     EXPECT_EQ(ReadFileBytes(file), "a\n");
     EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+}
+
+// The planner of these races: appends "b\n" to whatever file it reads.
+const ConfigEditPlanner kAppendToFile = [](const ConfigFileReader& file, std::optional<ByteSplice>* splice) {
+    char buffer[256];
+    std::uint64_t size = 0;
+    for (long count; (count = file(size, buffer, sizeof buffer)) > 0;) size += static_cast<std::uint64_t>(count);
+    *splice = ByteSplice{size, "", "b\n"};
+    return true;
+};
+
+// The edit resolves the path itself, a name at a time: it must reach the
+// file the system's own resolution reaches, for every form of path, and
+// fail, writing nothing, where that fails.
+TEST(ConfigEditPosix, ReachesTheFileThePathNamesInEveryForm) {
+    TempTree tree;
+    const fs::path root = fs::canonical(tree.root());
+    tree.Write("a/b/kalverion.ini", "a\n");
+    fs::create_directories(root / "c/d");
+    fs::create_directory_symlink("a/b", root / "relative");
+    fs::create_directory_symlink(root / "a", root / "absolute");
+    fs::create_directory_symlink("../../a/b", root / "c/d/up");
+    fs::create_symlink("a/b/kalverion.ini", root / "file-link.ini");
+    fs::create_symlink("file-link.ini", root / "chain.ini");
+    fs::create_symlink("loop.ini", root / "loop.ini");
+    fs::create_symlink("missing.ini", root / "dangling.ini");
+    const std::string r = root.string();
+    const struct {
+        std::string path;
+        bool reaches;
+    } rows[] = {
+        {r + "/a/b/kalverion.ini", true},
+        {r + "//a/./b/../b/kalverion.ini", true},
+        {fs::relative(root / "a/b/kalverion.ini", fs::current_path()).string(), true},
+        {r + "/relative/kalverion.ini", true},
+        {r + "/absolute/b/kalverion.ini", true},
+        // ".." after a link leaves the directory the link names.
+        {r + "/c/d/up/../b/kalverion.ini", true},
+        {r + "/file-link.ini", true},
+        {r + "/chain.ini", true},
+        {r + "/loop.ini", false},
+        {r + "/dangling.ini", false},
+        {r + "/a/b", false},
+        {r + "/a/b/kalverion.ini/", false},
+        {r + "/a/b/kalverion.ini/x", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::error_code error;
+        EXPECT_EQ(fs::canonical(row.path, error) == root / "a/b/kalverion.ini" && fs::is_regular_file(row.path, error),
+                  row.reaches);
+        const std::string before = ReadFileBytes(root / "a/b/kalverion.ini");
+        const ConfigEditResult result = EditConfigFile(row.path, kAppendToFile, {});
+        EXPECT_EQ(result.failure == EditFailure::kNone, row.reaches) << result.reason;
+        EXPECT_EQ(ReadFileBytes(root / "a/b/kalverion.ini"), row.reaches ? before + "b\n" : before);
+        EXPECT_EQ(FileNamesIn(root / "a/b"), std::vector<std::string>{"kalverion.ini"});
+    }
+    // The links stay links.
+    EXPECT_TRUE(fs::is_symlink(root / "file-link.ini"));
+    EXPECT_TRUE(fs::is_symlink(root / "chain.ini"));
+}
+
+// The tree of the race: the file in app/X, and beside X a link L to
+// another directory, whose file the edit must never reach once it has
+// found its own.
+struct RaceTree {
+    TempTree tree;
+    fs::path directory = tree / "app/X";
+    fs::path link = tree / "app/L";
+    fs::path file = tree.Write("app/X/kalverion.ini", "a\n");
+    fs::path other = tree.Write("other/kalverion.ini", "other\n");
+
+    RaceTree() { fs::create_directory_symlink("../other", link); }
+
+    // X becomes the link and L the directory, in one step.
+    void Exchange() const {
+        ASSERT_EQ(renameat2(AT_FDCWD, directory.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE), 0)
+            << std::strerror(errno);
+    }
+};
+
+// Another user exchanges a directory on the way with a link to a directory
+// of their choosing while set works (the attack times renameat2's
+// RENAME_EXCHANGE by inotify). Here the exchange comes right before each
+// call the edit makes in turn, through the seam. Once the file is open the
+// edit stays in the directory it found, under the name it found, and the
+// other directory and its file stay as they were, in a dry run too.
+// Before that the path itself leads to the other file, which the edit may
+// then change, and nothing else.
+TEST(ConfigEditPosix, AnExchangeOfDirectoriesOnTheWayNeverSteersTheEdit) {
+    std::size_t steps = 0;
+    std::size_t opened = 0;
+    {
+        const RaceTree race;
+        StartSystemCallLog();
+        EXPECT_EQ(EditConfigFile(race.file.string(), kAppendToFile, {}).failure, EditFailure::kNone);
+        const std::vector<SystemCall> calls = StopSystemCallLog();
+        steps = calls.size();
+        while (opened < steps && !(calls[opened].name == "openat" && calls[opened].path == race.file.string() &&
+                                   (calls[opened].flags & O_PATH) == 0)) {
+            ++opened;
+        }
+        ASSERT_LT(opened, steps) << "the edit never opened the file";
+    }
+    for (const bool dryRun : {false, true}) {
+        for (std::size_t step = 0; step <= steps; ++step) {
+            SCOPED_TRACE(testing::Message() << (dryRun ? "dry run, " : "") << "exchanged before call " << step << " of "
+                                            << steps << " (the file is opened by call " << opened << ")");
+            const RaceTree race;
+            struct stat before;
+            ASSERT_EQ(stat(race.other.c_str(), &before), 0);
+            std::size_t seen = 0;
+            SetSystemCallHook([&](const SystemCall&) {
+                if (seen++ == step) race.Exchange();
+            });
+            ConfigEditOptions options;
+            options.dryRun = dryRun;
+            const ConfigEditResult result = EditConfigFile(race.file.string(), kAppendToFile, options);
+            SetSystemCallHook({});
+            if (seen <= step) race.Exchange();
+            // Now app/L is the edit's own directory, app/X the link.
+            const fs::path own = race.link / "kalverion.ini";
+            const std::string expected = dryRun ? "" : "b\n";
+            EXPECT_EQ(result.failure, EditFailure::kNone) << result.reason;
+            EXPECT_EQ(FileNamesIn(race.link), std::vector<std::string>{"kalverion.ini"});
+            EXPECT_EQ(FileNamesIn(race.other.parent_path()), std::vector<std::string>{"kalverion.ini"});
+            struct stat after;
+            ASSERT_EQ(stat(race.other.c_str(), &after), 0);
+            const bool otherEdited = ReadFileBytes(race.other) != "other\n" || after.st_ino != before.st_ino;
+            if (step >= opened) {
+                EXPECT_FALSE(otherEdited) << ReadFileBytes(race.other);
+                EXPECT_EQ(ReadFileBytes(own), "a\n" + expected);
+            } else if (otherEdited) {
+                EXPECT_EQ(ReadFileBytes(race.other), "other\n" + expected);
+                EXPECT_EQ(ReadFileBytes(own), "a\n");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,17 +14,30 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform_files.h"
+#include "replacement_source.h"
 #include "temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The file's size, as the planner reads it.
+std::uint64_t SizeOf(const ConfigFileReader& file) {
+    char buffer[4096];
+    std::uint64_t size = 0;
+    for (long count; (count = file(size, buffer, sizeof buffer)) > 0;) size += static_cast<std::uint64_t>(count);
+    return size;
+}
+
 // A planner that appends `text`.
 ConfigEditPlanner Append(const std::string& text) {
-    return [text](std::string_view bytes, std::optional<ByteSplice>* splice) {
-        *splice = ByteSplice{bytes.size(), 0, text};
+    return [text](const ConfigFileReader& file, std::optional<ByteSplice>* splice) {
+        *splice = ByteSplice{SizeOf(file), "", text};
         return true;
     };
 }
@@ -62,8 +75,8 @@ constexpr Switches kForced{false, true};
 // one would, but writes nothing. "other.ini", where a row has it, is a hard
 // link to the file.
 TEST(ConfigEdit, WritesOnlyWhatItShouldAndKeepsReadOnlyFilesSo) {
-    const ConfigEditPlanner same = [](std::string_view, std::optional<ByteSplice>*) { return true; };
-    const ConfigEditPlanner refuse = [](std::string_view, std::optional<ByteSplice>*) { return false; };
+    const ConfigEditPlanner same = [](const ConfigFileReader&, std::optional<ByteSplice>*) { return true; };
+    const ConfigEditPlanner refuse = [](const ConfigFileReader&, std::optional<ByteSplice>*) { return false; };
     const ConfigEditPlanner change = Append("b\n");
     using Way = ConfigEditWay;
     const struct {
@@ -153,12 +166,11 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
         {"replaced",
          [](const fs::path& file) {
              EditTarget other;
-             std::string replacement;
+             Replacement replacement;
              std::string reason;
              ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &other, &reason)) << reason;
-             const std::string_view pieces[] = {"oth", "er\n"};
-             ASSERT_TRUE(PlatformWriteReplacement(other, pieces, &replacement, &reason)) << reason;
-             EXPECT_EQ(PlatformReplaceEditTarget(other, replacement, &reason), ReplaceResult::kReplaced) << reason;
+             ASSERT_TRUE(PlatformWriteReplacement(other, SourceOf("other\n"), &replacement, &reason)) << reason;
+             EXPECT_EQ(PlatformReplaceEditTarget(other, &replacement, &reason), ReplaceResult::kReplaced) << reason;
              PlatformCloseEditTarget(&other);
          },
          "other\n"},
@@ -166,9 +178,10 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
     for (const auto& row : rows) {
         TempTree tree;
         const fs::path file = tree.Write("kalverion.ini", "a\n");
-        const ConfigEditPlanner plan = [&](std::string_view bytes, std::optional<ByteSplice>* splice) {
+        const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
+            const bool answer = Append("b\n")(bytes, splice);
             row.change(file);
-            return Append("b\n")(bytes, splice);
+            return answer;
         };
         EXPECT_EQ(Edit(file, plan).failure, EditFailure::kChanged) << row.name;
         EXPECT_EQ(ReadFileBytes(file), row.after) << row.name;
@@ -195,10 +208,9 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     // Gives the second editor time to start waiting; it must get the same
     // result when it comes later.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::string replacement;
-    const std::string_view pieces[] = {"start\nfirst\n"};
-    ASSERT_TRUE(PlatformWriteReplacement(first, pieces, &replacement, &reason)) << reason;
-    ASSERT_EQ(PlatformReplaceEditTarget(first, replacement, &reason), ReplaceResult::kReplaced) << reason;
+    Replacement replacement;
+    ASSERT_TRUE(PlatformWriteReplacement(first, SourceOf("start\nfirst\n"), &replacement, &reason)) << reason;
+    ASSERT_EQ(PlatformReplaceEditTarget(first, &replacement, &reason), ReplaceResult::kReplaced) << reason;
     PlatformCloseEditTarget(&first);
     second.join();
 
@@ -242,5 +254,25 @@ TEST(ConfigEdit, GivesUpWhenAnotherEditorKeepsTheLockPastTheWait) {
     }
     PlatformCloseEditTarget(&holder);
 }
+
+#ifdef _WIN32
+// Windows has no openat: each step of an edit names the file by its full
+// name again, so the edit holds the directories on that name, and while it
+// does no one can rename one of them to put another directory (or a
+// junction) in its way.
+TEST(ConfigEdit, HoldsTheDirectoriesOnTheWayWhileTheFileIsOpen) {
+    TempTree tree;
+    const fs::path file = tree.Write("app/X/kalverion.ini", "a\n");
+    EditTarget target;
+    std::string reason;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &reason)) << reason;
+    for (const fs::path& directory : {tree / "app/X", tree / "app"}) {
+        const fs::path moved = directory.wstring() + L"-moved";
+        EXPECT_EQ(MoveFileExW(directory.c_str(), moved.c_str(), 0), 0) << directory;
+    }
+    PlatformCloseEditTarget(&target);
+    EXPECT_NE(MoveFileExW((tree / "app/X").c_str(), (tree / "app/Y").c_str(), 0), 0);
+}
+#endif
 
 }  // namespace

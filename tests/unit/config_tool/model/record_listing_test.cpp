@@ -162,6 +162,34 @@ TEST(ListRecords, NotesEachOddLineOnce) {
     }
 }
 
+// A file may hold an oddity on every line, or one line of any length
+// made of zero bytes: the notes kept stay bounded, those left out are
+// counted, and a cut line's pieces tell of their zero bytes once.
+TEST(ListRecords, KeepsNotesWithinABound) {
+    const std::string record = ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n";
+    // Each record's value field is no encipherment: a note each.
+    std::string oddRecords;
+    for (std::size_t i = 0; i < 2 * kMostLineNotes; ++i) oddRecords += ";S;\n1;K;XYZ\n";
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t kept;
+        std::uint64_t leftOut;
+    } rows[] = {
+        {"an odd value on every other line", record + oddRecords, kMostLineNotes, kMostLineNotes},
+        // Cut into pieces, noted as long, holding zero bytes, and never
+        // examined, as the head line of no record.
+        {"one long line of zero bytes", record + std::string(100000, '\0'), 3, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RecordListing listing = List(row.file).listing;
+        EXPECT_EQ(listing.notes.size(), row.kept) << Describe(listing.notes);
+        EXPECT_EQ(listing.notesLeftOut, row.leftOut);
+        EXPECT_TRUE(listing.usable);
+    }
+}
+
 // Each oddity is told once, on its own line, and the notes come in line
 // order.
 TEST(ListRecords, NotesNothingThatIsNotSo) {

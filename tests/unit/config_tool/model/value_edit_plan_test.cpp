@@ -28,7 +28,8 @@ RecordSelector LookupOf(const LookupRequest& request) {
 
 // The file as the edit leaves it.
 std::string NewBytes(const std::string& bytes, const ValueEdit& edit) {
-    return bytes.substr(0, edit.offset) + edit.hexText + bytes.substr(edit.offset + edit.length);
+    const auto offset = static_cast<std::size_t>(edit.offset);
+    return bytes.substr(0, offset) + edit.hexText + bytes.substr(offset + static_cast<std::size_t>(edit.length));
 }
 
 // The file's lines as its bytes hold them, each with its line feed.
