@@ -115,6 +115,8 @@ FAILING = [
     ("a failure without its kind", "set", changed(FAILURE, lambda d: d["error"].pop("kind"))),
     ("a file that is no regular file without its type", "show",
      changed(FAILURE, lambda d: d["error"].update(fileType=None))),
+    ("set: a failure of standard input that names a file", "set",
+     changed(FAILURE, lambda d: d["error"].update(kind="inputNotOneLine", fileType=None))),
     ("get: a failure only set has", "get",
      changed(FAILURE, lambda d: d["error"].update(kind="readOnly", fileType=None))),
 ]
