@@ -143,7 +143,13 @@ std::string NoteJson(std::string_view kind, long line, const char* problem, cons
     std::string json = "{";
     AppendJsonMember(&json, "kind", JsonString(kind));
     AppendJsonMember(&json, "line", line > 0 ? std::to_string(line) : "null");
-    AppendJsonMember(&json, "problem", problem != nullptr ? JsonString(problem) : "null");
+    std::string what = "null";
+    if (problem != nullptr) {
+        what = "{";
+        AppendJsonMember(&what, "kind", JsonString(problem));
+        what += "}";
+    }
+    AppendJsonMember(&json, "problem", what);
     AppendJsonMember(&json, "text", JsonString(text));
     return json + "}";
 }

@@ -28,9 +28,10 @@ const char* NoteKindName(NoteKind kind);
 const char* ValueProblemName(ValueProblem problem);
 const char* NameProblemName(NameProblem problem);
 
-// A note as JSON: {"kind": ..., "line": 9 or null, "problem": ... or null,
-// "text": ...}. `problem` names what is wrong with a value field or a name
-// (kinds "valueField" and "programName"); `line` 0 is the whole file.
+// A note as JSON: {"kind": ..., "line": 9 or null, "problem": {"kind": ...}
+// or null, "text": ...}. `problem` names what is wrong with a value field or
+// a name (kinds "valueField" and "programName"), an object like every
+// "problem" of the JSON; `line` 0 is the whole file.
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
 std::string NoteJson(const Note& note);
 

@@ -25,7 +25,10 @@ RECORD = {
     "hexValue": "9436E252931294EB", "value": "MSSQL", "masked": False, "launchersRecord": True,
 }
 MASKED = dict(RECORD, key="DB_PASSWORD", hexValue=None, value=None, masked=True, launchersRecord=False)
-NOTE = {"kind": "valueField", "line": 6, "problem": "lowerCase", "text": "line 6: the value holds lower-case a to f"}
+NOTE = {
+    "kind": "valueField", "line": 6, "problem": {"kind": "lowerCase"},
+    "text": "line 6: the value holds lower-case a to f",
+}
 SHOW = {"records": [RECORD, MASKED], "notes": [NOTE]}
 CHECK = {"usable": True, "record": RECORD, "variantProgram": {"name": "VESTROPA_SQLSERVER.EXE"}, "notes": []}
 GET = {"record": RECORD, "notes": []}
@@ -91,6 +94,10 @@ FAILING = [
      changed(SHOW, lambda d: d["notes"][0].update(kind="somethingNew"))),
     ("show: a value-field note without its problem", "show",
      changed(SHOW, lambda d: d["notes"][0].update(problem=None))),
+    ("show: a value-field note with a problem the schema does not list", "show",
+     changed(SHOW, lambda d: d["notes"][0].update(problem={"kind": "gone"}))),
+    ("show: a problem on a note of a kind that has none", "show",
+     changed(SHOW, lambda d: d["notes"][0].update(kind="blankLine"))),
     ("check: the launcher's record under its older name", "check",
      changed(CHECK, lambda d: renamed(d, "record", "launchersRecord"))),
     ("check: the variant program as a bare name", "check",
@@ -108,6 +115,8 @@ FAILING = [
     ("a failure without its kind", "set", changed(FAILURE, lambda d: d["error"].pop("kind"))),
     ("a file that is no regular file without its type", "show",
      changed(FAILURE, lambda d: d["error"].update(fileType=None))),
+    ("set: a failure of standard input that names a file", "set",
+     changed(FAILURE, lambda d: d["error"].update(kind="inputNotOneLine", fileType=None))),
     ("get: a failure only set has", "get",
      changed(FAILURE, lambda d: d["error"].update(kind="readOnly", fileType=None))),
 ]

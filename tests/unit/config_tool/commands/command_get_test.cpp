@@ -104,7 +104,7 @@ TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     // The warning is a note of its kind.
     const std::string plain = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;MSSQL\n").string();
     const ToolResult warned = RunTool({"get", plain, "--json"});
-    EXPECT_NE(warned.out.find(R"("notes":[{"kind":"valueField","line":2,"problem":"notHexadecimal",)"),
+    EXPECT_NE(warned.out.find(R"("notes":[{"kind":"valueField","line":2,"problem":{"kind":"notHexadecimal"},)"),
               std::string::npos)
         << warned.out;
 }

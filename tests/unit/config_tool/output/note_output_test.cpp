@@ -24,7 +24,7 @@ void ExpectJson(const Note& note, const std::string& kind, const std::string& pr
     expected += R"(","line":)";
     expected += note.line > 0 ? std::to_string(note.line) : "null";
     expected += R"(,"problem":)";
-    expected += problem.empty() ? "null" : JsonString(problem);
+    expected += problem.empty() ? "null" : R"({"kind":)" + JsonString(problem) + "}";
     expected += R"(,"text":)";
     expected += JsonString(NoteText(note));
     expected += '}';

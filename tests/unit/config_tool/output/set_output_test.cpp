@@ -322,7 +322,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     std::size_t at = 0;
     for (const char* part : {R"({"kind":"shiftedPairing","line":5,"problem":null,)",
                              R"({"kind":"missesMappingByCase","line":6,"problem":null,)",
-                             R"({"kind":"programName","line":6,"problem":"noWindowsName",)",
+                             R"({"kind":"programName","line":6,"problem":{"kind":"noWindowsName"},)",
                              R"({"kind":"earlierLaunchersRecord","line":1,"problem":null,)"}) {
         at = notes.find(part, at);
         ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
