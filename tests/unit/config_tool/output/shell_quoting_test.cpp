@@ -157,8 +157,7 @@ TEST(ShellQuoting, ABatchFileReadsItsFormBack) {
         const WindowsArguments expected = {"x", text, "y"};
         EXPECT_EQ(SplitWindowsCommandLine(CmdHandsOver(line, false)), expected);
     }
-    EXPECT_EQ(QuoteValueFor("50%off", CommandLineConventions::kWindows),
-              R"("50"^%"off" (in a batch file: "50%%off"))");
+    EXPECT_EQ(QuoteValueFor("50%off", CommandLineConventions::kWindows), R"("50"^%"off" (in a batch file: "50%%off"))");
     EXPECT_EQ(QuoteValueFor("50%off", CommandLineConventions::kPosix), "'50%off'");
     EXPECT_EQ(QuoteValueFor("MSSQL", CommandLineConventions::kWindows), R"("MSSQL")");
 }
