@@ -27,10 +27,15 @@ std::string NotesLeftOutText(std::uint64_t count);
 const char* NoteKindName(NoteKind kind);
 const char* ValueProblemName(ValueProblem problem);
 const char* NameProblemName(NameProblem problem);
+// Who beyond its owner and group may read a file that holds a secret
+// ("others", "namedUser", "everyone", ...): the problem of kind
+// "secretReadable".
+const char* ReadExposureName(ReadExposure kind);
 
 // A note as JSON: {"kind": ..., "line": 9 or null, "problem": ... or null,
 // "text": ...}. `problem` names what is wrong with a value field or a name
-// (kinds "valueField" and "programName"); `line` 0 is the whole file.
+// (kinds "valueField" and "programName") or who may read a file that holds
+// a secret (kind "secretReadable"); `line` 0 is the whole file.
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
 std::string NoteJson(const Note& note);
 
