@@ -2,6 +2,7 @@
 
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -10,6 +11,44 @@ std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t s
     std::uint32_t value = 0;
     for (std::size_t i = size; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
+}
+
+bool InGroup(const FileCredentials& who, gid_t group) {
+    return who.group == group || std::find(who.groups.begin(), who.groups.end(), group) != who.groups.end();
+}
+
+// The mode's bits as the list's permissions: owner, group, others.
+std::uint16_t ModeBits(const struct stat& status, int shift) {
+    return static_cast<std::uint16_t>((status.st_mode >> shift) & 07);
+}
+
+// The permissions `who`, not the file's owner, has by the access check of
+// POSIX.1e: a named user's entry, else every group entry that matches
+// (named ones and the file's group's, each limited by the mask; any one
+// that grants suffices), else the entry for others.
+std::uint16_t PermissionsOf(const FileCredentials& who, const struct stat& status,
+                            const std::vector<AclEntry>& entries) {
+    std::uint16_t mask = 07;
+    for (const AclEntry& entry : entries) {
+        if (entry.tag == kAclMask) mask = entry.permissions;
+    }
+    for (const AclEntry& entry : entries) {
+        if (entry.tag == kAclNamedUser && entry.id == who.user) return entry.permissions & mask;
+    }
+    bool groupMatched = false;
+    std::uint16_t granted = 0;
+    for (const AclEntry& entry : entries) {
+        const bool matches = (entry.tag == kAclOwningGroup && InGroup(who, status.st_gid)) ||
+                             (entry.tag == kAclNamedGroup && InGroup(who, entry.id));
+        if (!matches) continue;
+        groupMatched = true;
+        granted |= entry.permissions & mask;
+    }
+    if (groupMatched) return granted;
+    for (const AclEntry& entry : entries) {
+        if (entry.tag == kAclOthers) return entry.permissions;
+    }
+    return ModeBits(status, 0);
 }
 
 }  // namespace
@@ -39,6 +78,19 @@ bool ParseAccessAcl(std::string_view bytes, std::vector<AclEntry>* entries) {
         entries->push_back(entry);
     }
     return true;
+}
+
+WriteVerdict JudgeWrite(const FileCredentials& who, const struct stat& status, std::string_view acl) {
+    if (who.overridesPermissions || who.user == status.st_uid) return WriteVerdict::kMayWrite;
+    std::vector<AclEntry> entries;
+    if (!acl.empty() && !ParseAccessAcl(acl, &entries)) return WriteVerdict::kUnknown;
+    std::uint16_t permissions;
+    if (!entries.empty()) {
+        permissions = PermissionsOf(who, status, entries);
+    } else {
+        permissions = InGroup(who, status.st_gid) ? ModeBits(status, 3) : ModeBits(status, 0);
+    }
+    return (permissions & kAclWrite) != 0 ? WriteVerdict::kMayWrite : WriteVerdict::kMayNotWrite;
 }
 
 FileExposure JudgeReadBeyondOwnerAndGroup(const struct stat& status, std::string_view acl) {

@@ -83,14 +83,26 @@ enum class LockAttempt {
 // in its place.
 LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason);
 
+// Whether a process may write a file, or (its owner) make it writable.
+enum class WriteVerdict { kUnknown, kMayWrite, kMayNotWrite };
+
 // A process that holds a lock, as far as the system tells.
 struct LockHolder {
-    long process = 0;     // its process ID; 0: the system does not tell
-    std::string program;  // its program's name; empty where unknown
+    long process = 0;        // its process ID; 0: the system does not tell
+    std::string program;     // its program's name; empty where unknown
+    std::int64_t user = -1;  // its user (the one its file access is checked as); -1 where unknown
+    std::string userName;    // that user's name, where the system has one
+    // Whether it may write the file: only a writer's lock holds an edit up.
+    WriteVerdict mayWrite = WriteVerdict::kUnknown;
 };
 
-// Who holds the editors' lock on the target: on Linux /proc/locks tells;
-// elsewhere, or when the lock is gone meanwhile, the holder stays unknown.
+// Who holds the editors' lock on the target. On Linux /proc/locks names
+// the process that took it; that process, where this user may look, must
+// still hold it, and its user, groups and capabilities (/proc/PID/status)
+// are judged against the file's mode and access control list: kMayNotWrite
+// only when every holder listed may not write the file. Elsewhere, or when
+// the lock or its holder is gone meanwhile, the holder and the verdict stay
+// unknown.
 LockHolder PlatformEditLockHolder(const EditTarget& target);
 
 // Reads up to `size` bytes of the file at `offset` through the open handle.

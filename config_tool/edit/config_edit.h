@@ -107,6 +107,9 @@ struct ConfigEditResult {
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
     PathHazard hazard;             // kUnsafePath: what on the way others control
+    // The editors' lock was held by a process that may not write the file,
+    // and so held nothing up: the edit went on without it.
+    std::optional<LockHolder> lockPassedOver;
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
@@ -119,10 +122,12 @@ struct ConfigEditResult {
 // their choosing.
 //
 // Editors take turns by an advisory lock on the file; one that finds it
-// held tells `onWait` and tries again until `wait` has passed. A file this
-// user may not write is refused, a read-only one unless forced, and one of
-// several names (hard links), which a new file would part, unless
-// breakHardLinks.
+// held tells `onWait` and tries again until `wait` has passed. Only a
+// process that may write the file holds an edit up: a lock whose holder
+// may not (as far as the system tells) is passed over, and the result says
+// whose it was. A file this user may not write is refused, a read-only one
+// unless forced, and one of several names (hard links), which a new file
+// would part, unless breakHardLinks.
 //
 // The new bytes go to a new file beside the file (the same directory, so
 // the same file system), reach the disk, and take the old file's place in

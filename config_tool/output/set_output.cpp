@@ -156,6 +156,14 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
     return text + " so that the lines pair as they look, then set the value; the file is unchanged";
 }
 
+// "process 4242 ('flock') of user 65534 ('nobody')"
+std::string LockHolderText(const LockHolder& holder) {
+    std::string text = "process " + std::to_string(holder.process);
+    if (!holder.program.empty()) text += " (" + QuoteText(holder.program) + ")";
+    if (holder.user >= 0) text += " of " + UserText(holder.user, holder.userName);
+    return text;
+}
+
 constexpr char kPairedOtherwiseText[] =
     "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
     "launcher reads it too";
@@ -210,6 +218,10 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
             AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
         }
+        if (result.lockPassedOver) {
+            AppendJsonElement(&notes,
+                              NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
+        }
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
         AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
@@ -236,10 +248,20 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     out << ResultText(result) << "\n";
 }
 
+std::string LockPassedOverText(const LockHolder& holder) {
+    return LockHolderText(holder) +
+           " holds the editors' lock on the file but may not write the file, so its lock holds no edit up: set "
+           "passed it over";
+}
+
 std::string EditWaitText(const EditWait& wait) {
     std::string text = HolderText(wait) + " holds " + LockText(wait);
     if (wait.lock == EditLock::kValueRange) text += ", which a write in place changes";
     return text + ": set waits for it, at most " + SecondsText(wait.limit);
+}
+
+void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder) {
+    err << kToolName << ": " << file << ": warning: " << LockPassedOverText(holder) << "\n";
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,

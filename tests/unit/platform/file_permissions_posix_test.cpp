@@ -1,5 +1,6 @@
-// What a file's mode and access control list grant: who beyond the owner
-// and the group may read a file of secrets. POSIX builds only.
+// What a file's mode and access control list grant: who may hold up an
+// edit with the editors' lock (a writer), and who beyond the owner and the
+// group may read a file of secrets. POSIX builds only.
 
 #include "file_permissions_posix.h"
 
@@ -39,6 +40,48 @@ std::string Acl(const std::vector<AclEntry>& entries) {
 // owner rw, group r, others none, a named entry, and the mask.
 std::string AclWith(AclEntry named, std::uint16_t mask) {
     return Acl({{kAclOwner, 6, 0}, named, {kAclOwningGroup, 4, 0}, {kAclMask, mask, 0}, {kAclOthers, 0, 0}});
+}
+
+FileCredentials Stranger(std::vector<gid_t> groups = {}) {
+    FileCredentials who;
+    who.user = kStranger;
+    who.group = kStrangersGroup;
+    who.groups = std::move(groups);
+    return who;
+}
+
+TEST(JudgeWrite, TellsWhoMayWriteByModeAndAccessControlList) {
+    FileCredentials owner = Stranger();
+    owner.user = kOwner;
+    FileCredentials root = Stranger();
+    root.overridesPermissions = true;
+    const struct {
+        const char* what;
+        FileCredentials who;
+        mode_t mode;
+        std::string acl;
+        WriteVerdict verdict;
+    } rows[] = {
+        {"the owner of a read-only file may make it writable", owner, 0444, "", WriteVerdict::kMayWrite},
+        {"CAP_DAC_OVERRIDE or CAP_FOWNER", root, 0400, "", WriteVerdict::kMayWrite},
+        {"another user, by the bits for others", Stranger(), 0644, "", WriteVerdict::kMayNotWrite},
+        {"every user", Stranger(), 0666, "", WriteVerdict::kMayWrite},
+        {"a member of the group, as a supplementary group", Stranger({7, kGroup}), 0664, "", WriteVerdict::kMayWrite},
+        {"the group's bits, not the others'", Stranger({kGroup}), 0646, "", WriteVerdict::kMayNotWrite},
+        {"a named user", Stranger(), 0640, AclWith({kAclNamedUser, 6, kStranger}, 6), WriteVerdict::kMayWrite},
+        {"a named user, the mask without write", Stranger(), 0640, AclWith({kAclNamedUser, 6, kStranger}, 4),
+         WriteVerdict::kMayNotWrite},
+        {"a named group", Stranger({kStrangersGroup}), 0640, AclWith({kAclNamedGroup, 6, kStrangersGroup}, 6),
+         WriteVerdict::kMayWrite},
+        {"a named group of the primary group", Stranger(), 0640, AclWith({kAclNamedGroup, 2, kStrangersGroup}, 6),
+         WriteVerdict::kMayWrite},
+        {"a named entry for someone else", Stranger(), 0640, AclWith({kAclNamedUser, 6, 3000}, 6),
+         WriteVerdict::kMayNotWrite},
+        {"a list in another form", Stranger(), 0666, std::string("\x01\x00\x00\x00", 4), WriteVerdict::kUnknown},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(JudgeWrite(row.who, Status(row.mode), row.acl), row.verdict) << row.what;
+    }
 }
 
 TEST(JudgeReadBeyondOwnerAndGroup, FindsOthersAndNamedEntriesThatRead) {
