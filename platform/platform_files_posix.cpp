@@ -202,12 +202,19 @@ std::string WriteFailure(int error) {
     return text;
 }
 
-void Remove(const EditTarget& target, const Replacement& replacement) {
+// Its lock ends once it is gone, or is the target.
+void ReleaseLock(Replacement* replacement) {
+    if (replacement->lock >= 0) close(static_cast<int>(replacement->lock));
+    replacement->lock = -1;
+}
+
+void Remove(const EditTarget& target, Replacement* replacement) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    unlinkat(DirectoryOf(target), replacement.name.c_str(), 0);
+    unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
+    ReleaseLock(replacement);
 }
 
 // Writes what `source` hands out; false with the reason, which is the
@@ -248,10 +255,31 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     if (file >= 0) RegisterReplacementFile(DirectoryOf(target), replacement.name.c_str());
     RestoreCleanupSignals(&previous);
     *handle = file;
-    if (file >= 0) return CreateOutcome::kCreated;
-    if (error == EEXIST) return CreateOutcome::kNameTaken;
-    *reason = CreateFailure(error, TextDirectoryOf(target.path));
-    return CreateOutcome::kFailed;
+    if (file < 0 && error == EEXIST) return CreateOutcome::kNameTaken;
+    if (file < 0) {
+        *reason = CreateFailure(error, TextDirectoryOf(target.path));
+        return CreateOutcome::kFailed;
+    }
+    // The writer's lock on its new file, held while it lives: a set that
+    // finds the file unlocked takes it for one a killed set left. Such a
+    // set, or check, may have locked it in the moment since the create: the
+    // lock is waited for (they hold it for an instant), and a set that
+    // removed the file meanwhile has taken the name, so another is tried.
+    // A file system without such locks leaves the file unlocked, and no set
+    // can then lock it either.
+    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {}
+    struct stat named;
+    struct stat created;
+    if (fstatat(DirectoryOf(target), replacement.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstat(file, &created) == 0 && SameFile(named, created)) {
+        return CreateOutcome::kCreated;
+    }
+    BlockCleanupSignals(&previous);
+    ForgetReplacementFile();
+    RestoreCleanupSignals(&previous);
+    close(file);
+    *handle = -1;
+    return CreateOutcome::kNameTaken;
 }
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
@@ -337,6 +365,15 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     }
     const auto file = static_cast<int>(CreateReplacement(target, replacement, reason));
     if (file < 0) return false;
+    // The lock goes on through this descriptor once `file` is closed, which
+    // tells of a failed write.
+    replacement->lock = fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (replacement->lock < 0) {
+        *reason = WriteFailure(errno);
+        close(file);
+        Remove(target, replacement);
+        return false;
+    }
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
     struct sigaction ignore = {};
@@ -355,7 +392,7 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
         *reason = WriteFailure(errno);
         done = false;
     }
-    if (!done) Remove(target, *replacement);
+    if (!done) Remove(target, replacement);
     return done;
 }
 
@@ -368,6 +405,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     if (!renamed) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
+    ReleaseLock(replacement);
     if (!renamed) {
         *reason = "cannot put the new file in its place: " + ErrorText(error);
         return ReplaceResult::kFailed;
@@ -378,7 +416,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     return ReplaceResult::kReplaced;
 }
 
-void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, *replacement); }
+void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, replacement); }
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.

@@ -21,7 +21,7 @@ bool ListFile(const CommandArguments& parsed, RecordSink sink, bool check, Recor
     if (read) {
         *listing = ListRecords(ReadFrom(&config), sink);
         read = !listing->readFailed;
-        if (read && check) AddFileSafetyNotes(config.descriptor, listing);
+        if (read && check) AddFileSafetyNotes(file, config.descriptor, listing);
         CloseConfigFile(&config);
     }
     if (!read)

@@ -371,6 +371,9 @@ ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner
     ConfigEditResult opened = OpenForEdit(path, options, &target, &passedOver);
     if (Failed(opened)) return opened;
     ConfigEditResult result = Edit(target, plan, options);
+    // A live writer holds a lock on its new file, so another set's is never
+    // taken for a leftover, lock passed over or not.
+    if (!Failed(result) && target.permitted) result.leftovers = PlatformLeftoverReplacements(target, !options.dryRun);
     PlatformCloseEditTarget(&target);
     result.lockPassedOver = passedOver;
     return result;

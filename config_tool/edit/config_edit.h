@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform_files.h"
 
@@ -110,6 +111,9 @@ struct ConfigEditResult {
     // The editors' lock was held by a process that may not write the file,
     // and so held nothing up: the edit went on without it.
     std::optional<LockHolder> lockPassedOver;
+    // New files that sets killed before they ended left beside the file:
+    // removed once the edit succeeded; in a dry run those it would remove.
+    std::vector<std::string> leftovers;
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
@@ -141,5 +145,9 @@ struct ConfigEditResult {
 // same length is written in place. A dry run takes every step but the
 // last: the new file is written and removed, the lock on the bytes a write
 // in place changes is taken and given back.
+//
+// An edit that succeeded, by a user who may write the file, removes the new
+// files that killed sets left beside it (PlatformLeftoverReplacements); a
+// dry run tells of them.
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options);

@@ -138,6 +138,10 @@ std::string NoteText(const Note& note) {
                    "pairing";
         case NoteKind::kProgramName: return line + ": " + NameProblemText(note.name);
         case NoteKind::kSecretReadable: return SecretReadableText(note);
+        case NoteKind::kLeftoverTemporary:
+            return QuoteText(note.path) +
+                   " is a new file that a set killed before it ended left beside the file, with the file's values "
+                   "in it (secrets too): the next set on the file removes it";
     }
     return LineName(note.line);
 }
@@ -165,6 +169,7 @@ const char* NoteKindName(NoteKind kind) {
         // look, in notes and in set's refusal alike.
         case NoteKind::kShiftedRecord: return "shiftedPairing";
         case NoteKind::kSecretReadable: return "secretReadable";
+        case NoteKind::kLeftoverTemporary: return "leftoverTemporary";
         case NoteKind::kProgramName: break;
     }
     return "programName";

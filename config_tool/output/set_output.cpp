@@ -164,6 +164,12 @@ std::string LockHolderText(const LockHolder& holder) {
     return text;
 }
 
+std::string LeftoverText(const std::string& path, bool dryRun) {
+    const std::string what = "a new file that a set killed before it ended left beside the file";
+    return dryRun ? QuoteText(path) + " is " + what + ": set removes it (a dry run does not)"
+                  : "removed " + QuoteText(path) + ", " + what;
+}
+
 constexpr char kPairedOtherwiseText[] =
     "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
     "launcher reads it too";
@@ -222,6 +228,11 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             AppendJsonElement(&notes,
                               NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
         }
+        const bool planned = way == ConfigEditWay::kPlannedOnly;
+        for (const std::string& path : result.leftovers) {
+            AppendJsonElement(&notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
+                                               LeftoverText(path, planned)));
+        }
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
         AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
@@ -246,6 +257,9 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
     }
     out << ResultText(result) << "\n";
+    for (const std::string& path : result.leftovers) {
+        out << "note: " << LeftoverText(path, way == ConfigEditWay::kPlannedOnly) << "\n";
+    }
 }
 
 std::string LockPassedOverText(const LockHolder& holder) {

@@ -132,9 +132,10 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
     }
 }
 
-// Who beyond its owner and group may read a file that holds a secret, and
-// what stops it.
-TEST(NoteText, WordsWhoMayReadAFileOfSecrets) {
+// What keeps a file's secrets: who beyond its owner and group may read a
+// file that holds one, with what stops it, and a new file a killed set
+// left beside it.
+TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
     const auto exposed = [](ReadExposure kind, std::int64_t id, const std::string& name) {
         Note note = Make(NoteKind::kSecretReadable, 9);
         note.key = "DB_PASSWORD";
@@ -174,6 +175,12 @@ TEST(NoteText, WordsWhoMayReadAFileOfSecrets) {
         EXPECT_EQ(NoteText(row.note), start + row.who + middle + row.remedy);
         ExpectJson(row.note, "secretReadable", row.problem);
     }
+    Note left = Make(NoteKind::kLeftoverTemporary, 0);
+    left.path = "/etc/vestropa/kalverion.ini.vestropa-config-4711.tmp";
+    EXPECT_EQ(NoteText(left), QuoteText(left.path) +
+                                  " is a new file that a set killed before it ended left beside the file, with the "
+                                  "file's values in it (secrets too): the next set on the file removes it");
+    ExpectJson(left, "leftoverTemporary", "");
 }
 
 TEST(NoteText, ListsNotesAsTextAndJson) {
