@@ -126,11 +126,36 @@ Holding HoldsLock(long process, const struct stat& status) {
     return holding;
 }
 
+// Whether the user namespace of `process` holds `id` in its map (`map`:
+// "uid_map" or "gid_map"), a line "FIRST-INSIDE FIRST-OUTSIDE COUNT" for
+// each range, the outside IDs as this process sees them. The first
+// namespace maps every ID: "0 0 4294967295". False with `read` false where
+// the map cannot be read.
+bool MapsId(long process, const char* map, std::uint64_t id, bool* read) {
+    std::string text;
+    *read = ReadProcFile("/proc/" + std::to_string(process) + "/" + map, &text);
+    bool mapped = false;
+    ForEachLine(text, [&](std::string_view line) {
+        const std::vector<std::string_view> fields = Fields(line);
+        std::uint64_t outside = 0;
+        std::uint64_t count = 0;
+        if (fields.size() == 3 && ParseNumber(fields[1], 10, &outside) && ParseNumber(fields[2], 10, &count) &&
+            id >= outside && id - outside < count) {
+            mapped = true;
+        }
+    });
+    return mapped;
+}
+
 // The credentials of `process` from its status: "Uid:" and "Gid:" give
 // the real, effective, saved and file-system IDs, "Groups:" the
 // supplementary groups, "CapEff:" the effective capabilities in
-// hexadecimal.
-bool CredentialsOf(long process, FileCredentials* who) {
+// hexadecimal. The capabilities are its user namespace's: they override
+// the permissions of the file of `status` only where its owner and group
+// are mapped there (the kernel's rule). Any user may make a namespace of
+// its own, with every capability in it, and so a reader's lock must not
+// pass for a writer's.
+bool CredentialsOf(long process, const struct stat& status, FileCredentials* who) {
     std::string text;
     if (!ReadProcFile("/proc/" + std::to_string(process) + "/status", &text)) return false;
     constexpr unsigned kDacOverride = 1;
@@ -158,13 +183,20 @@ bool CredentialsOf(long process, FileCredentials* who) {
             ++found;
         }
     });
-    return found == 4;
+    if (found != 4) return false;
+    if (!who->overridesPermissions) return true;
+    bool userMapRead = false;
+    bool groupMapRead = false;
+    const bool userMapped = MapsId(process, "uid_map", status.st_uid, &userMapRead);
+    const bool groupMapped = MapsId(process, "gid_map", status.st_gid, &groupMapRead);
+    who->overridesPermissions = userMapped && groupMapped;
+    return userMapRead && groupMapRead;
 }
 
 // What one holder may do with the file; its user where told.
 WriteVerdict JudgeHolder(long process, const struct stat& status, std::string_view acl, std::int64_t* user) {
     FileCredentials who;
-    if (!CredentialsOf(process, &who)) return WriteVerdict::kUnknown;
+    if (!CredentialsOf(process, status, &who)) return WriteVerdict::kUnknown;
     *user = who.user;
     if (HoldsLock(process, status) == Holding::kDoesNotHold) return WriteVerdict::kUnknown;
     return JudgeWrite(who, status, acl);

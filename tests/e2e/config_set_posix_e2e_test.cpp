@@ -342,6 +342,7 @@ TEST_F(ConfigSetPosix, PassesOverTheLockOfAReaderAndWaitsForAWriters) {
         std::string setUp;
         bool passedOver;
         bool needsList;
+        bool inNamespace = false;
     } rows[] = {
         {"a reader of the file others may read", "chmod 0644 \"$1\"", true, false},
         {"the owner of the read-only file", "chown 65534 \"$1\" && chmod 0444 \"$1\"", false, false},
@@ -349,19 +350,25 @@ TEST_F(ConfigSetPosix, PassesOverTheLockOfAReaderAndWaitsForAWriters) {
         {"a member of a group that may only read it", "chgrp 65534 \"$1\" && chmod 0644 \"$1\"", true, false},
         {"a user its list lets write", "chmod 0640 \"$1\" && setfacl -m u:nobody:rw \"$1\"", false, true},
         {"a user its list lets read", "chmod 0640 \"$1\" && setfacl -m u:nobody:r \"$1\"", true, true},
+        // Every capability in a user namespace of its own, where the file's
+        // owner is not mapped: they override nothing on this file.
+        {"a reader in a user namespace of its own", "chmod 0644 \"$1\"", true, false, true},
     };
-    const std::string hold =
-        "setpriv --reuid=65534 --regid=65534 --clear-groups flock -o \"$1\" sh -c 'i=0; until [ -e go ] || [ $i -gt "
-        "600 ]; do sleep 0.05; i=$((i+1)); done' &\n"
-        "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
-        "\"$0\" set --wait 0 --json \"$1\" ABC 2>err; echo \"status $?\"; touch go; wait; cat err\n";
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const bool namespaces = RunShell(asNobody + "unshare -r true").status == 0;
+    const auto hold = [](const std::string& holder) {
+        return holder +
+               "flock -o \"$1\" sh -c 'i=0; until [ -e go ] || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done' &\n"
+               "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+               "\"$0\" set --wait 0 --json \"$1\" ABC 2>err; echo \"status $?\"; touch go; wait; cat err\n";
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.holder);
-        if (row.needsList && !lists) continue;
+        if ((row.needsList && !lists) || (row.inNamespace && !namespaces)) continue;
         fs::remove(run_ / "go");
         tree_.Write("Files/kalverion.ini", RecordFile("MSSQL"));
         ASSERT_EQ(RunShell("chown 0:0 \"$1\"; setfacl -b \"$1\" 2>/dev/null; " + row.setUp).status, 0);
-        const ProcessResult result = RunShell(hold);
+        const ProcessResult result = RunShell(hold(asNobody + (row.inNamespace ? "unshare -r " : "")));
         const std::string json = result.output.substr(0, result.output.find('\n') + 1);
         KeepJsonOutput("set", json);
         if (row.passedOver) {
