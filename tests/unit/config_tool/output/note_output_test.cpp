@@ -172,7 +172,9 @@ TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
          "Authenticated Users may read the file by an access entry of its security settings", windows},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(NoteText(row.note), start + row.who + middle + row.remedy);
+        std::string expected = start;
+        expected.append(row.who).append(middle).append(row.remedy);
+        EXPECT_EQ(NoteText(row.note), expected);
         ExpectJson(row.note, "secretReadable", row.problem);
     }
     Note left = Make(NoteKind::kLeftoverTemporary, 0);
