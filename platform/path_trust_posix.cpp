@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "account_names_posix.h"
+
 namespace {
 
 class Trust {
@@ -23,51 +25,12 @@ private:
     uid_t self_;
 };
 
-// Calls `lookup(buffer, size, &found)` with a buffer that grows while the
-// answer does not fit.
-template <typename Lookup>
-bool WithBuffer(Lookup lookup) {
-    std::string buffer(1024, '\0');
-    for (;;) {
-        bool found = false;
-        const int error = lookup(buffer.data(), buffer.size(), &found);
-        if (error != ERANGE) return error == 0 && found;
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::string UserName(uid_t user) {
-    std::string name;
-    WithBuffer([&](char* buffer, std::size_t size, bool* found) {
-        struct passwd entry;
-        struct passwd* result = nullptr;
-        const int error = getpwuid_r(user, &entry, buffer, size, &result);
-        if (error == 0 && result != nullptr) name = entry.pw_name;
-        *found = result != nullptr;
-        return error;
-    });
-    return name;
-}
-
-std::string GroupName(gid_t group) {
-    std::string name;
-    WithBuffer([&](char* buffer, std::size_t size, bool* found) {
-        struct group entry;
-        struct group* result = nullptr;
-        const int error = getgrgid_r(group, &entry, buffer, size, &result);
-        if (error == 0 && result != nullptr) name = entry.gr_name;
-        *found = result != nullptr;
-        return error;
-    });
-    return name;
-}
-
 // A member of `group` whom `trust` does not cover: one the group database
 // lists, or one whose own group it is. -1 when the system does not know the
 // group, whose members then cannot be told; none when all are trusted.
 std::optional<std::int64_t> Outsider(gid_t group, const Trust& trust) {
     std::optional<std::int64_t> outsider;
-    const bool known = WithBuffer([&](char* buffer, std::size_t size, bool* found) {
+    const bool known = WithLookupBuffer([&](char* buffer, std::size_t size, bool* found) {
         struct group entry;
         struct group* result = nullptr;
         const int error = getgrgid_r(group, &entry, buffer, size, &result);

@@ -83,14 +83,26 @@ enum class LockAttempt {
 // in its place.
 LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason);
 
+// Whether a process may write a file, or (its owner) make it writable.
+enum class WriteVerdict { kUnknown, kMayWrite, kMayNotWrite };
+
 // A process that holds a lock, as far as the system tells.
 struct LockHolder {
-    long process = 0;     // its process ID; 0: the system does not tell
-    std::string program;  // its program's name; empty where unknown
+    long process = 0;        // its process ID; 0: the system does not tell
+    std::string program;     // its program's name; empty where unknown
+    std::int64_t user = -1;  // its user (the one its file access is checked as); -1 where unknown
+    std::string userName;    // that user's name, where the system has one
+    // Whether it may write the file: only a writer's lock holds an edit up.
+    WriteVerdict mayWrite = WriteVerdict::kUnknown;
 };
 
-// Who holds the editors' lock on the target: on Linux /proc/locks tells;
-// elsewhere, or when the lock is gone meanwhile, the holder stays unknown.
+// Who holds the editors' lock on the target. On Linux /proc/locks names
+// the process that took it; that process, where this user may look, must
+// still hold it, and its user, groups and capabilities (/proc/PID/status)
+// are judged against the file's mode and access control list: kMayNotWrite
+// only when every holder listed may not write the file. Elsewhere, or when
+// the lock or its holder is gone meanwhile, the holder and the verdict stay
+// unknown.
 LockHolder PlatformEditLockHolder(const EditTarget& target);
 
 // Reads up to `size` bytes of the file at `offset` through the open handle.
@@ -122,6 +134,10 @@ using ReplacementSource = std::function<long(char* buffer, std::size_t size, std
 struct Replacement {
     std::string name;  // its name in the target's directory
     std::string path;  // its whole path, for messages
+    // POSIX: a descriptor of it that holds a lock on it until it takes the
+    // target's place or is removed, so that no set takes it for a leftover
+    // (PlatformLeftoverReplacements); -1 when none.
+    std::intptr_t lock = -1;
 };
 
 // Writes what `source` hands out to a new file in the target's directory,
@@ -153,6 +169,21 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
 
 // Removes a replacement that is not going to be used.
 void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement);
+
+// The new files that sets killed before they ended left beside the
+// target: files under the names CreateReplacement gives, regular and of
+// one name (on POSIX belonging to the target's owner or this user), that no
+// writer holds. A live writer holds a lock on its own new file (POSIX;
+// on Windows it holds it open without sharing), so one this process can
+// lock has none; the name alone never decides. With `remove` they are
+// removed (POSIX: found, examined and removed through the directory the
+// target holds, no link followed), and those removed are given; without,
+// those found. Their whole paths.
+std::vector<std::string> PlatformLeftoverReplacements(const EditTarget& target, bool remove);
+
+// The same beside the file `path` leads to (a symbolic link followed), for
+// a reader: nothing is removed.
+std::vector<std::string> PlatformFindLeftoverReplacements(const char* path);
 
 enum class InPlaceResult {
     kWritten,      // written and flushed; with `tryOnly`: it could be

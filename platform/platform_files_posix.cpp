@@ -1,16 +1,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -205,12 +202,19 @@ std::string WriteFailure(int error) {
     return text;
 }
 
-void Remove(const EditTarget& target, const Replacement& replacement) {
+// Its lock ends once it is gone, or is the target.
+void ReleaseLock(Replacement* replacement) {
+    if (replacement->lock >= 0) close(static_cast<int>(replacement->lock));
+    replacement->lock = -1;
+}
+
+void Remove(const EditTarget& target, Replacement* replacement) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    unlinkat(DirectoryOf(target), replacement.name.c_str(), 0);
+    unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
+    ReleaseLock(replacement);
 }
 
 // Writes what `source` hands out; false with the reason, which is the
@@ -237,14 +241,6 @@ bool FlushDirectory(const EditTarget& target, std::string* reason) {
     return flushed;
 }
 
-// The whole of `text` as a number in `base`.
-template <typename Value>
-bool ParseNumber(std::string_view text, int base, Value* number) {
-    const char* end = text.data() + text.size();
-    const auto [stop, problem] = std::from_chars(text.data(), end, *number, base);
-    return !text.empty() && problem == std::errc() && stop == end;
-}
-
 }  // namespace
 
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
@@ -259,10 +255,31 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     if (file >= 0) RegisterReplacementFile(DirectoryOf(target), replacement.name.c_str());
     RestoreCleanupSignals(&previous);
     *handle = file;
-    if (file >= 0) return CreateOutcome::kCreated;
-    if (error == EEXIST) return CreateOutcome::kNameTaken;
-    *reason = CreateFailure(error, TextDirectoryOf(target.path));
-    return CreateOutcome::kFailed;
+    if (file < 0 && error == EEXIST) return CreateOutcome::kNameTaken;
+    if (file < 0) {
+        *reason = CreateFailure(error, TextDirectoryOf(target.path));
+        return CreateOutcome::kFailed;
+    }
+    // The writer's lock on its new file, held while it lives: a set that
+    // finds the file unlocked takes it for one a killed set left. Such a
+    // set, or check, may have locked it in the moment since the create: the
+    // lock is waited for (they hold it for an instant), and a set that
+    // removed the file meanwhile has taken the name, so another is tried.
+    // A file system without such locks leaves the file unlocked, and no set
+    // can then lock it either.
+    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {}
+    struct stat named;
+    struct stat created;
+    if (fstatat(DirectoryOf(target), replacement.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        fstat(file, &created) == 0 && SameFile(named, created)) {
+        return CreateOutcome::kCreated;
+    }
+    BlockCleanupSignals(&previous);
+    ForgetReplacementFile();
+    RestoreCleanupSignals(&previous);
+    close(file);
+    *handle = -1;
+    return CreateOutcome::kNameTaken;
 }
 
 bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
@@ -310,69 +327,6 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* rea
     return LockAttempt::kFailed;
 }
 
-// /proc/locks has a line for each lock held, and one with "->" for each
-// lock waited for:
-//   1: FLOCK  ADVISORY  WRITE 4242 fe:01:1234567 0 EOF
-// with the holder's process ID in this process's PID namespace (0 or -1
-// when it is in none of them), the device's major and minor number in
-// hexadecimal and the inode number. A file system whose files report a
-// device of their own (a Btrfs subvolume) matches no line: the holder then
-// stays unknown, never a wrong one.
-LockHolder PlatformEditLockHolder(const EditTarget& target) {
-    LockHolder holder;
-    struct stat status;
-    std::FILE* locks = std::fopen("/proc/locks", "re");
-    if (locks == nullptr) return holder;
-    if (fstat(Descriptor(target), &status) != 0) {
-        std::fclose(locks);
-        return holder;
-    }
-    char line[256];
-    while (holder.process == 0 && std::fgets(line, sizeof line, locks) != nullptr) {
-        std::vector<std::string_view> fields;
-        std::string_view rest = line;
-        while (!rest.empty()) {
-            const std::size_t start = rest.find_first_not_of(" \t\n");
-            if (start == std::string_view::npos) break;
-            rest.remove_prefix(start);
-            const std::size_t end = std::min(rest.find_first_of(" \t\n"), rest.size());
-            fields.push_back(rest.substr(0, end));
-            rest.remove_prefix(end);
-        }
-        // ID: FLOCK ADVISORY WRITE PROCESS MAJOR:MINOR:INODE START END
-        if (fields.size() < 6 || fields[1] != "FLOCK") continue;
-        long process = 0;
-        unsigned deviceMajor = 0;
-        unsigned deviceMinor = 0;
-        unsigned long long inode = 0;
-        const std::string_view file = fields[5];
-        const std::size_t first = file.find(':');
-        const std::size_t second = file.find(':', first == std::string_view::npos ? file.size() : first + 1);
-        if (second == std::string_view::npos || !ParseNumber(fields[4], 10, &process) ||
-            !ParseNumber(file.substr(0, first), 16, &deviceMajor) ||
-            !ParseNumber(file.substr(first + 1, second - first - 1), 16, &deviceMinor) ||
-            !ParseNumber(file.substr(second + 1), 10, &inode)) {
-            continue;
-        }
-        if (process > 0 && deviceMajor == major(status.st_dev) && deviceMinor == minor(status.st_dev) &&
-            inode == status.st_ino) {
-            holder.process = process;
-        }
-    }
-    std::fclose(locks);
-    if (holder.process == 0) return holder;
-    const std::string commPath = "/proc/" + std::to_string(holder.process) + "/comm";
-    if (std::FILE* comm = std::fopen(commPath.c_str(), "re")) {
-        char name[64];
-        if (std::fgets(name, sizeof name, comm) != nullptr) {
-            holder.program = name;
-            if (!holder.program.empty() && holder.program.back() == '\n') holder.program.pop_back();
-        }
-        std::fclose(comm);
-    }
-    return holder;
-}
-
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               std::string* reason) {
     for (;;) {
@@ -411,6 +365,15 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     }
     const auto file = static_cast<int>(CreateReplacement(target, replacement, reason));
     if (file < 0) return false;
+    // The lock goes on through this descriptor once `file` is closed, which
+    // tells of a failed write.
+    replacement->lock = fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (replacement->lock < 0) {
+        *reason = WriteFailure(errno);
+        close(file);
+        Remove(target, replacement);
+        return false;
+    }
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
     struct sigaction ignore = {};
@@ -429,7 +392,7 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
         *reason = WriteFailure(errno);
         done = false;
     }
-    if (!done) Remove(target, *replacement);
+    if (!done) Remove(target, replacement);
     return done;
 }
 
@@ -442,6 +405,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     if (!renamed) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
+    ReleaseLock(replacement);
     if (!renamed) {
         *reason = "cannot put the new file in its place: " + ErrorText(error);
         return ReplaceResult::kFailed;
@@ -452,7 +416,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     return ReplaceResult::kReplaced;
 }
 
-void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, *replacement); }
+void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, replacement); }
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.

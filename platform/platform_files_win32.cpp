@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -516,4 +517,67 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
         *reason = replaced ? "another program put a new file in its place" : SystemErrorText(error);
     }
     return result;
+}
+
+namespace {
+
+// The new files beside `own` (the file's own full name) that no writer
+// holds: a writer creates its new file without sharing and holds it open
+// while it writes, so an open without sharing fails with a sharing
+// violation then. An open for deletion (`remove`) is the test and the
+// removal at once; a look opens for reading. Only a file of one name and
+// no reparse point (no link) counts.
+std::vector<std::string> Leftovers(const std::wstring& own, bool remove) {
+    std::vector<std::string> found;
+    const std::size_t slash = own.find_last_of(L"\\/");
+    const std::wstring folder = own.substr(0, slash + 1);
+    const std::wstring pattern = own + L".vestropa-config-*.tmp";
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    const std::string fileName = NarrowText(own.data() + slash + 1, own.size() - slash - 1);
+    std::vector<std::wstring> names;
+    do {
+        const std::string name = NarrowText(entry.cFileName, std::wcslen(entry.cFileName));
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            IsReplacementName(fileName, name)) {
+            names.push_back(folder + entry.cFileName);
+        }
+    } while (FindNextFileW(search, &entry) != 0);
+    FindClose(search);
+    for (const std::wstring& path : names) {
+        const HANDLE file = CreateFileW(path.c_str(), remove ? DELETE | FILE_READ_ATTRIBUTES : GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        BY_HANDLE_FILE_INFORMATION information;
+        bool leftover = GetFileInformationByHandle(file, &information) != 0 && information.nNumberOfLinks == 1 &&
+                        (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        if (leftover && remove) {
+            FILE_DISPOSITION_INFO disposition = {};
+            disposition.DeleteFile = TRUE;
+            leftover = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+        }
+        CloseHandle(file);
+        if (leftover) found.push_back(NarrowText(path.data(), path.size()));
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> PlatformLeftoverReplacements(const EditTarget& target, bool remove) {
+    std::wstring own;
+    if (!WidenText(target.path.c_str(), &own)) return {};
+    return Leftovers(own, remove);
+}
+
+std::vector<std::string> PlatformFindLeftoverReplacements(const char* path) {
+    std::wstring wide;
+    std::wstring own;
+    if (!WidenText(path, &wide)) return {};
+    const HANDLE file = OpenShared(wide, FILE_READ_ATTRIBUTES);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    const bool named = FinalPath(file, &own) || ListedPath(wide, file, &own);
+    CloseHandle(file);
+    return named ? Leftovers(own, false) : std::vector<std::string>{};
 }

@@ -2,10 +2,29 @@
 
 #include <random>
 
+namespace {
+
+constexpr std::string_view kInfix = ".vestropa-config-";
+constexpr std::string_view kExtension = ".tmp";
+constexpr std::size_t kMostDigits = 6;  // the random number below 1000000
+
+}  // namespace
+
+bool IsReplacementName(std::string_view fileName, std::string_view name) {
+    const std::size_t fixed = fileName.size() + kInfix.size() + kExtension.size();
+    if (name.size() <= fixed || name.size() > fixed + kMostDigits || name.substr(0, fileName.size()) != fileName ||
+        name.substr(fileName.size(), kInfix.size()) != kInfix ||
+        name.substr(name.size() - kExtension.size()) != kExtension) {
+        return false;
+    }
+    const std::string_view digits = name.substr(fileName.size() + kInfix.size(), name.size() - fixed);
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason) {
     std::random_device random;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string suffix = ".vestropa-config-" + std::to_string(random() % 1000000u) + ".tmp";
+        const std::string suffix = std::string(kInfix) + std::to_string(random() % 1000000u) + std::string(kExtension);
         replacement->name = target.name + suffix;
         replacement->path = target.path + suffix;
         std::intptr_t handle = -1;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform_files.h"
 #include "system_message.h"
@@ -28,3 +29,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // target's name, and a taken name is never opened, so no stranger's file
 // is touched. The handle, or -1 with the reason.
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason);
+
+// Whether `name` is one CreateReplacement gives a new file beside the file
+// `fileName`: fileName, ".vestropa-config-", one to six digits, ".tmp".
+bool IsReplacementName(std::string_view fileName, std::string_view name);

@@ -67,6 +67,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         err.flush();
     };
     const ConfigEditResult result = EditConfigFile(file, plan, options);
+    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector));

@@ -2,23 +2,27 @@
 #include "command_arguments.h"
 #include "commands.h"
 #include "file_problem.h"
+#include "file_safety.h"
 #include "listing_output.h"
 #include "tool_status.h"
 
 namespace {
 
 // Reads FILE, the one operand of show and check, as a stream: each record
-// goes to `sink` as it is read. A file that cannot be read ends the command
-// with `unreadable`.
-bool ListFile(const CommandArguments& parsed, RecordSink sink, int unreadable, RecordListing* listing,
-              std::ostream& out, std::ostream& err, int* status) {
+// goes to `sink` as it is read; check's notes on what keeps the file's
+// secrets come after them. A file that cannot be read ends the command
+// with status 1, check with 3.
+bool ListFile(const CommandArguments& parsed, RecordSink sink, bool check, RecordListing* listing, std::ostream& out,
+              std::ostream& err, int* status) {
     const std::string& file = parsed.operands[0];
+    const int unreadable = check ? kCheckUnreadable : kToolFailed;
     ConfigFile config;
     bool read = OpenConfigFile(file, &config);
     if (read) {
         *listing = ListRecords(ReadFrom(&config), sink);
-        CloseConfigFile(&config);
         read = !listing->readFailed;
+        if (read && check) AddFileSafetyNotes(file, config.descriptor, listing);
+        CloseConfigFile(&config);
     }
     if (!read)
         *status = FailWithFile(parsed, out, err, file, FileProblemFailure(WhyNotOpened(file, config)), unreadable);
@@ -33,7 +37,7 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
     if (!ParseCommandArguments(arguments, ToolCommand::kShow, &parsed, out, err, &status)) return status;
     ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
-    if (!ListFile(parsed, ShowSink(&printer), kToolFailed, &listing, out, err, &status)) return status;
+    if (!ListFile(parsed, ShowSink(&printer), false, &listing, out, err, &status)) return status;
     if (!listing.stopped) FinishShow(&printer, listing);
     return kToolDone;
 }
@@ -43,7 +47,7 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, ToolCommand::kCheck, &parsed, out, err, &status)) return status;
     RecordListing listing;
-    if (!ListFile(parsed, {}, kCheckUnreadable, &listing, out, err, &status)) return status;
+    if (!ListFile(parsed, {}, true, &listing, out, err, &status)) return status;
     WriteCheck(out, listing, parsed.json, parsed.showSecrets);
     return listing.usable ? kToolDone : kCheckUnusable;
 }

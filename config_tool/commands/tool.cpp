@@ -1,11 +1,14 @@
 #include "tool.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "command_arguments.h"
 #include "commands.h"
+#include "environment.h"
 #include "help_output.h"
 #include "output_text.h"
+#include "secret_keys.h"
 #include "tool_status.h"
 #include "tool_version.h"
 #include "value_cipher.h"
@@ -51,6 +54,21 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kToolDone;
 }
 
+// Administrators name their own secrets in VESTROPA_SECRET_KEYS, which
+// joins the built-in rule; the patterns become the file's bytes, as keys
+// are. One that the file's code page cannot hold matches no key.
+void TakeSecretKeyPatterns() {
+    std::string list;
+    std::vector<std::string> patterns;
+    if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
+        for (const std::string& pattern : SecretKeyPatternsOf(list)) {
+            std::string bytes;
+            if (TextToFileBytes(pattern, &bytes)) patterns.push_back(bytes);
+        }
+    }
+    SetSecretKeyPatterns(std::move(patterns));
+}
+
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return FailWithUsage(err, "no command given");
     const std::string& name = arguments[0];
@@ -75,6 +93,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
 }  // namespace
 
 int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    TakeSecretKeyPatterns();
     int status = RunCommand(arguments, out, err);
     ForgetValueKey();
     // The error number of the write that failed: the flush's own, or the

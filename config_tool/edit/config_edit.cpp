@@ -313,11 +313,13 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
 }
 
 // Opens the file and takes the editors' lock on it, waiting for another
-// editor within the options' bound. An editor before may have put a new
-// file in the place of the one locked: then the new one is opened and
-// locked in turn. Between tries the file is closed, so that each try opens
-// what the name leads to then.
-ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& options, EditTarget* target) {
+// editor within the options' bound; a lock whose holder may not write the
+// file is passed over (`passedOver`), as it is no editor's. An editor
+// before may have put a new file in the place of the one locked: then the
+// new one is opened and locked in turn. Between tries the file is closed,
+// so that each try opens what the name leads to then.
+ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& options, EditTarget* target,
+                             std::optional<LockHolder>* passedOver) {
     std::string reason;
     LockWait wait(EditLock::kEditors, options);
     for (int replaced = 0; replaced < 1000;) {
@@ -342,6 +344,11 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
             case LockAttempt::kFailed: PlatformCloseEditTarget(target); return Failure(EditFailure::kNotOpened, reason);
             case LockAttempt::kHeld: {
                 const LockHolder holder = PlatformEditLockHolder(*target);
+                // A reader's lock is no editor's: it holds nothing up.
+                if (holder.mayWrite == WriteVerdict::kMayNotWrite && PlatformEditTargetStillNamed(*target)) {
+                    *passedOver = holder;
+                    return {};
+                }
                 PlatformCloseEditTarget(target);
                 if (!wait.Pause(holder)) {
                     ConfigEditResult result = Failure(EditFailure::kLockHeld);
@@ -360,9 +367,14 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options) {
     EditTarget target;
-    ConfigEditResult opened = OpenForEdit(path, options, &target);
+    std::optional<LockHolder> passedOver;
+    ConfigEditResult opened = OpenForEdit(path, options, &target, &passedOver);
     if (Failed(opened)) return opened;
     ConfigEditResult result = Edit(target, plan, options);
+    // A live writer holds a lock on its new file, so another set's is never
+    // taken for a leftover, lock passed over or not.
+    if (!Failed(result) && target.permitted) result.leftovers = PlatformLeftoverReplacements(target, !options.dryRun);
     PlatformCloseEditTarget(&target);
+    result.lockPassedOver = passedOver;
     return result;
 }

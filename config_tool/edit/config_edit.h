@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform_files.h"
 
@@ -107,6 +108,12 @@ struct ConfigEditResult {
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
     PathHazard hazard;             // kUnsafePath: what on the way others control
+    // The editors' lock was held by a process that may not write the file,
+    // and so held nothing up: the edit went on without it.
+    std::optional<LockHolder> lockPassedOver;
+    // New files that sets killed before they ended left beside the file:
+    // removed once the edit succeeded; in a dry run those it would remove.
+    std::vector<std::string> leftovers;
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
@@ -119,10 +126,12 @@ struct ConfigEditResult {
 // their choosing.
 //
 // Editors take turns by an advisory lock on the file; one that finds it
-// held tells `onWait` and tries again until `wait` has passed. A file this
-// user may not write is refused, a read-only one unless forced, and one of
-// several names (hard links), which a new file would part, unless
-// breakHardLinks.
+// held tells `onWait` and tries again until `wait` has passed. Only a
+// process that may write the file holds an edit up: a lock whose holder
+// may not (as far as the system tells) is passed over, and the result says
+// whose it was. A file this user may not write is refused, a read-only one
+// unless forced, and one of several names (hard links), which a new file
+// would part, unless breakHardLinks.
 //
 // The new bytes go to a new file beside the file (the same directory, so
 // the same file system), reach the disk, and take the old file's place in
@@ -136,5 +145,9 @@ struct ConfigEditResult {
 // same length is written in place. A dry run takes every step but the
 // last: the new file is written and removed, the lock on the bytes a write
 // in place changes is taken and given back.
+//
+// An edit that succeeded, by a user who may write the file, removes the new
+// files that killed sets left beside it (PlatformLeftoverReplacements); a
+// dry run tells of them.
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options);

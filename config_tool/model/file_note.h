@@ -5,7 +5,9 @@
 // The output words it; here it is a kind, its line and its values.
 
 #include <cstdint>
+#include <string>
 
+#include "file_exposure.h"
 #include "value_problems.h"
 
 enum class NoteKind {
@@ -23,6 +25,8 @@ enum class NoteKind {
     kNoLaunchersRecord,  // no record has section "", key DB_SYSTEM or number 0 (line 0)
     kShiftedRecord,      // the launcher's record, lines `line`,`entryLine`, pairs otherwise than it looks
     kProgramName,        // `name` keeps the launcher's database system from naming a program it can start
+    kSecretReadable,     // the record at `line`, key `key`, holds a secret, and `exposure` may read the file
+    kLeftoverTemporary,  // `path`, a new file a set killed before it ended left beside the file (line 0)
 };
 
 struct Note {
@@ -35,4 +39,7 @@ struct Note {
     ValueProblem value = ValueProblem::kNone;  // kValueField
     std::uint64_t length = 0;                  // kValueField: the value field's characters
     NameProblem name = NameProblem::kNone;     // kProgramName
+    std::string key = {};                      // kSecretReadable
+    FileExposure exposure = {};                // kSecretReadable
+    std::string path = {};                     // kLeftoverTemporary
 };

@@ -4,6 +4,7 @@
 
 #include "line_form.h"
 #include "record_stream.h"
+#include "secret_keys.h"
 #include "value_cipher.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct Listing {
 
 // A note of a kind already given for the same line (a piece of a cut line
 // holds a zero byte, as the pieces before it did) tells nothing new.
-void Add(Listing* listing, Stage stage, Note note) {
+void Add(Listing* listing, Stage stage, const Note& note) {
     std::vector<StagedNote>& notes = listing->notes;
     if (!notes.empty() && notes.back().note.kind == note.kind && notes.back().note.line == note.line) return;
     if (!listing->walked && notes.size() >= kMostLineNotes) {
@@ -107,6 +108,10 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     const TracedLine& entry = RecentLine(listing->stream, 0);
     const bool launchers = !result.launcherTakes && MatchesRequest(raw, listing->launcher);
     ++result.records;
+    if (result.firstSecretLine == 0 && IsSecretKey(raw.key)) {
+        result.firstSecretLine = raw.headLineNumber;
+        result.firstSecretKey = raw.key;
+    }
     std::string value;
     const bool deciphered = listing->sink.take != nullptr || launchers;
     if (deciphered) value = DecipherRecordValue(raw.value);

@@ -39,6 +39,10 @@ struct RecordListing {
     std::optional<ListedRecord> launcherTakes;  // the record the launcher takes
     bool usable = false;  // the launcher reads a database system that names a program it can start
     std::size_t records = 0;
+    // The first record whose key names a secret (IsSecretKey): its head
+    // line (0: none) and key.
+    long firstSecretLine = 0;
+    std::string firstSecretKey;
     bool readFailed = false;  // a read error ended the text early
     bool stopped = false;     // the sink stopped it
 };

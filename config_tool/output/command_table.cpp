@@ -35,7 +35,9 @@ constexpr CommandEntry kCommands[] = {
       a name no program has, UTF-16 or [section]/key=value files, lines
       that shift the pairing, CR-only line ends, text after 0x1A, zero
       bytes, a last line without line end). Oddities the launcher reads past
-      (characters after a value's blocks) are notes that leave it usable.
+      (characters after a value's blocks) are notes that leave it usable;
+      so are a file of secrets that someone beyond its owner and group may
+      read, and new files killed sets left beside it (with its values).
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )"},
     {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
@@ -72,9 +74,14 @@ constexpr CommandEntry kCommands[] = {
           one, or lies in a sticky directory every user may write and
           belongs neither to its owner nor to you; such a user could steer
           the edit elsewhere, unless --allow-unsafe-path;
-        another editor holding the lock for longer than --wait.
+        another editor holding the lock for longer than --wait: a process
+          that may write the file (a lock whose holder may not is passed
+          over, with a warning naming it; on Windows, which names no
+          holder, every lock is waited for).
       A value that is MSSQL but for its letter case gets a warning: only
-      MSSQL maps to SQLSERVER.
+      MSSQL maps to SQLSERVER. Once the value is set, the new files that
+      killed sets left beside the file (NAME.vestropa-config-NNN.tmp, which
+      no live set holds locked) are removed, and the report says so.
 )"},
     {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of

@@ -94,13 +94,24 @@ Selecting a record (get, set):
                           taken as "", DB_SYSTEM and 0
 Options take their value as --key K or --key=K, each once.
 
-Secrets: a record whose key contains PASSWORD, PASSWD, PWD, SECRET, TOKEN or
-CREDENTIAL (any letter case), or has PASS as a part between "_", "-" or "."
-(DB_PASS), holds a secret. show, check and set print its value, and what
-tells it (its encipherment, the program named after it), as ******** (JSON:
-null, with "masked": true) unless --show-secrets; get prints it. Give set a
-secret with --stdin or at its prompt: on the command line it stays in the
-shell's history and shows in the process list.
+Secrets: a record holds a secret when its key (any letter case) contains
+PASSWORD, PASSWD, PASSWORT, PASSPHRASE, PASSCODE, PWD, SECRET, TOKEN,
+CREDENTIAL, KENNWORT, GEHEIM, SCHLUESSEL, ZUGANGSDATEN, ZUGANGSCODE, APIKEY,
+PRIVATEKEY or ACCESSKEY; names a connection string (CONNSTR,
+CONNECTIONSTRING, CONNECTSTRING, VERBINDUNGSZEICHENFOLGE, separators left
+out); or has a part between "_", "-", "." or blanks that, digits at its end
+aside, is KEY, KEYS or PIN, or ends in PW or in PASS (not BYPASS, COMPASS):
+DB_PASS2, DBPASS, SQL_PW, API_KEY. VESTROPA_SECRET_KEYS adds names of your
+own: comma-separated glob patterns (* ? [...], any letter case) matched
+against the whole key. show, check and set print its value, and what tells
+it (its encipherment, the program named after it), as ******** (JSON: null,
+with "masked": true) unless --show-secrets; get prints it. Masking keeps
+secrets off screens and out of logs, nothing more: the key that deciphers
+them is in every copy of the program, so only the file's permissions
+protect them (chmod 0640 or 0600, no ACL entry for others); check notes a
+file of secrets that others may read. Give set a secret with --stdin or at
+its prompt: on the command line it stays in the shell's history and shows
+in the process list.
 
 Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text

@@ -3,10 +3,62 @@
 #include "json_writer.h"
 #include "record_fields.h"
 #include "record_listing.h"
+#include "shell_quoting.h"
 
 namespace {
 
 std::string LineName(long line) { return "line " + std::to_string(line); }
+
+// "0644"
+std::string ModeText(std::uint32_t mode) {
+    std::string text;
+    for (int shift = 9; shift >= 0; shift -= 3) text += static_cast<char>('0' + ((mode >> shift) & 07));
+    return text;
+}
+
+// "user 1001 ('admin2')", "group 1002"
+std::string AccountText(const char* what, std::int64_t id, const std::string& name) {
+    return std::string(what) + " " + std::to_string(id) + (name.empty() ? "" : " (" + QuoteText(name) + ")");
+}
+
+// Who beyond the owner and the group may read the file, and how to stop it.
+std::string ReaderText(const FileExposure& exposure, std::string* remedy) {
+    constexpr char kOwnerAndGroup[] = "let no one but its owner and group read it";
+    switch (exposure.kind) {
+        case ReadExposure::kNone: break;
+        case ReadExposure::kOthers:
+            *remedy = std::string(kOwnerAndGroup) + " (chmod o-r)";
+            return "every user may read the file (mode " + ModeText(exposure.mode) + ")";
+        case ReadExposure::kNamedUser:
+            *remedy = std::string(kOwnerAndGroup) + " (setfacl -x u:" + std::to_string(exposure.id) + ")";
+            return AccountText("user", exposure.id, exposure.name) +
+                   " may read the file by an entry of its access control list";
+        case ReadExposure::kNamedGroup:
+            *remedy = std::string(kOwnerAndGroup) + " (setfacl -x g:" + std::to_string(exposure.id) + ")";
+            return AccountText("group", exposure.id, exposure.name) +
+                   " may read the file by an entry of its access control list";
+        case ReadExposure::kEveryone:
+        case ReadExposure::kUsers:
+        case ReadExposure::kAuthenticatedUsers: {
+            const char* group = exposure.kind == ReadExposure::kEveryone ? "Everyone"
+                                : exposure.kind == ReadExposure::kUsers  ? "Users"
+                                                                         : "Authenticated Users";
+            *remedy = std::string("take that entry away (icacls, or the Security tab of the file's properties)");
+            return std::string(group) + " may read the file by an access entry of its security settings";
+        }
+    }
+    return "";
+}
+
+std::string SecretReadableText(const Note& note) {
+    std::string remedy;
+    const std::string reader = ReaderText(note.exposure, &remedy);
+    return LineName(note.line) + " starts a record that holds a secret (key " + QuoteText(note.key) + "), and " +
+           reader +
+           ": masking keeps values off screens and out of logs, nothing more; whoever may read the file can "
+           "decipher them (the key is in every copy of the program), so only its permissions protect them: " +
+           remedy;
+}
 
 }  // namespace
 
@@ -85,6 +137,11 @@ std::string NoteText(const Note& note) {
                    ", which pairs the lines otherwise than they look: a blank or extra line before them shifts the "
                    "pairing";
         case NoteKind::kProgramName: return line + ": " + NameProblemText(note.name);
+        case NoteKind::kSecretReadable: return SecretReadableText(note);
+        case NoteKind::kLeftoverTemporary:
+            return QuoteText(note.path) +
+                   " is a new file that a set killed before it ended left beside the file, with the file's values "
+                   "in it (secrets too): the next set on the file removes it";
     }
     return LineName(note.line);
 }
@@ -111,6 +168,8 @@ const char* NoteKindName(NoteKind kind) {
         // The one name of a record whose lines pair otherwise than they
         // look, in notes and in set's refusal alike.
         case NoteKind::kShiftedRecord: return "shiftedPairing";
+        case NoteKind::kSecretReadable: return "secretReadable";
+        case NoteKind::kLeftoverTemporary: return "leftoverTemporary";
         case NoteKind::kProgramName: break;
     }
     return "programName";
@@ -154,10 +213,24 @@ std::string NoteJson(std::string_view kind, long line, const char* problem, cons
     return json + "}";
 }
 
+const char* ReadExposureName(ReadExposure kind) {
+    switch (kind) {
+        case ReadExposure::kNone: return "none";
+        case ReadExposure::kOthers: return "others";
+        case ReadExposure::kNamedUser: return "namedUser";
+        case ReadExposure::kNamedGroup: return "namedGroup";
+        case ReadExposure::kEveryone: return "everyone";
+        case ReadExposure::kUsers: return "users";
+        case ReadExposure::kAuthenticatedUsers: break;
+    }
+    return "authenticatedUsers";
+}
+
 std::string NoteJson(const Note& note) {
-    const char* problem = note.kind == NoteKind::kValueField    ? ValueProblemName(note.value)
-                          : note.kind == NoteKind::kProgramName ? NameProblemName(note.name)
-                                                                : nullptr;
+    const char* problem = note.kind == NoteKind::kValueField       ? ValueProblemName(note.value)
+                          : note.kind == NoteKind::kProgramName    ? NameProblemName(note.name)
+                          : note.kind == NoteKind::kSecretReadable ? ReadExposureName(note.exposure.kind)
+                                                                   : nullptr;
     return NoteJson(NoteKindName(note.kind), note.line, problem, NoteText(note));
 }
 

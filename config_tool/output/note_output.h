@@ -27,11 +27,16 @@ std::string NotesLeftOutText(std::uint64_t count);
 const char* NoteKindName(NoteKind kind);
 const char* ValueProblemName(ValueProblem problem);
 const char* NameProblemName(NameProblem problem);
+// Who beyond its owner and group may read a file that holds a secret
+// ("others", "namedUser", "everyone", ...): the problem of kind
+// "secretReadable".
+const char* ReadExposureName(ReadExposure kind);
 
 // A note as JSON: {"kind": ..., "line": 9 or null, "problem": {"kind": ...}
 // or null, "text": ...}. `problem` names what is wrong with a value field or
-// a name (kinds "valueField" and "programName"), an object like every
-// "problem" of the JSON; `line` 0 is the whole file.
+// a name (kinds "valueField" and "programName") or who may read a file that
+// holds a secret (kind "secretReadable"), an object like every "problem" of
+// the JSON; `line` 0 is the whole file.
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
 std::string NoteJson(const Note& note);
 

@@ -156,6 +156,20 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
     return text + " so that the lines pair as they look, then set the value; the file is unchanged";
 }
 
+// "process 4242 ('flock') of user 65534 ('nobody')"
+std::string LockHolderText(const LockHolder& holder) {
+    std::string text = "process " + std::to_string(holder.process);
+    if (!holder.program.empty()) text += " (" + QuoteText(holder.program) + ")";
+    if (holder.user >= 0) text += " of " + UserText(holder.user, holder.userName);
+    return text;
+}
+
+std::string LeftoverText(const std::string& path, bool dryRun) {
+    const std::string what = "a new file that a set killed before it ended left beside the file";
+    return dryRun ? QuoteText(path) + " is " + what + ": set removes it (a dry run does not)"
+                  : "removed " + QuoteText(path) + ", " + what;
+}
+
 constexpr char kPairedOtherwiseText[] =
     "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
     "launcher reads it too";
@@ -210,6 +224,15 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
             AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
         }
+        if (result.lockPassedOver) {
+            AppendJsonElement(&notes,
+                              NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
+        }
+        const bool planned = way == ConfigEditWay::kPlannedOnly;
+        for (const std::string& path : result.leftovers) {
+            AppendJsonElement(&notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
+                                               LeftoverText(path, planned)));
+        }
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
         AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
@@ -234,12 +257,25 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
     }
     out << ResultText(result) << "\n";
+    for (const std::string& path : result.leftovers) {
+        out << "note: " << LeftoverText(path, way == ConfigEditWay::kPlannedOnly) << "\n";
+    }
+}
+
+std::string LockPassedOverText(const LockHolder& holder) {
+    return LockHolderText(holder) +
+           " holds the editors' lock on the file but may not write the file, so its lock holds no edit up: set "
+           "passed it over";
 }
 
 std::string EditWaitText(const EditWait& wait) {
     std::string text = HolderText(wait) + " holds " + LockText(wait);
     if (wait.lock == EditLock::kValueRange) text += ", which a write in place changes";
     return text + ": set waits for it, at most " + SecondsText(wait.limit);
+}
+
+void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder) {
+    err << kToolName << ": " << file << ": warning: " << LockPassedOverText(holder) << "\n";
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,

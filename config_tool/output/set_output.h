@@ -11,9 +11,11 @@
 
 // The record, the old and the new value, for the launcher's record the
 // program it will start, and how the value reached the file (or would, in a
-// dry run), with the hard links that keep the old value; or the same as one
-// JSON object, with set's warnings among its notes. A secret's values, and
-// the programs named after them, masked unless `showSecrets`.
+// dry run), with the hard links that keep the old value and the new files
+// of killed sets it removed; or the same as one JSON object, with set's
+// warnings, a lock it passed over and those new files among its notes. A
+// secret's values, and the programs named after them, masked unless
+// `showSecrets`.
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets);
 
@@ -21,6 +23,14 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
 // 'flock') holds the editors' lock on the file: set waits for it, at most 10
 // seconds".
 std::string EditWaitText(const EditWait& wait);
+
+// That set went on although a process that may not write the file held
+// the editors' lock: "process 4242 ('flock') of user 65534 ('nobody') holds
+// the editors' lock on the file but may not write the file, ...".
+std::string LockPassedOverText(const LockHolder& holder);
+// The same as a warning on standard error, said whether set then failed or
+// not.
+void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder);
 
 // On standard error, before the report: a name that misses the launcher's
 // mapping by its letter case, a record the launcher does not read though it

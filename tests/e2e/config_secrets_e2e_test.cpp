@@ -19,7 +19,46 @@ protected:
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return RunProcessWithInput(VESTROPA_CONFIG_TOOL, argv, run_.string(), input);
     }
+
+    ProcessResult RunWithEnvironment(const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& environment) const {
+        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        ProcessResult result = RunProcess(VESTROPA_CONFIG_TOOL, argv, run_.string(), environment);
+        const std::string json = JsonCommandOf(arguments, result.status);
+        if (!json.empty()) KeepJsonOutput(json, result.output);
+        return result;
+    }
 };
+
+// The built-in rule in the real program, and an administrator's own
+// patterns from the environment joining it.
+TEST_F(ConfigSecrets, ShowMasksTheKeysOfTheRuleAndOfVestropaSecretKeys) {
+    const std::string secret = "s3cr3t";
+    std::string file = RecordFile("MSSQL");
+    for (const char* key : {"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING", "LDAP_BIND_DN"}) {
+        file += std::string(";DATABASE;\n9;") + key + ";" + EncipherHexValue(secret) + "\n";
+    }
+    tree_.Write("Files/kalverion.ini", file);
+    const auto masked = [&](const ProcessResult& result) {
+        std::vector<std::string> keys;
+        for (std::size_t at = result.output.find("\"key\":\""); at != std::string::npos;
+             at = result.output.find("\"key\":\"", at + 1)) {
+            const std::size_t begin = at + 7;
+            const std::string key = result.output.substr(begin, result.output.find('"', begin) - begin);
+            if (result.output.compare(result.output.find("\"masked\":", begin) + 9, 4, "true") == 0) {
+                keys.push_back(key);
+            }
+        }
+        return keys;
+    };
+    const std::vector<std::string> show = {"show", config_.string(), "--json"};
+    const ProcessResult plain = RunWithEnvironment(show, {});
+    EXPECT_EQ(masked(plain), (std::vector<std::string>{"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING"}));
+    const ProcessResult own = RunWithEnvironment(show, {"VESTROPA_SECRET_KEYS=ldap_bind*, *_NOTHING"});
+    EXPECT_EQ(masked(own), (std::vector<std::string>{"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING", "LDAP_BIND_DN"}));
+    EXPECT_EQ(own.output.find(secret), std::string::npos) << own.output;
+}
 
 TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
     // One line, its line end dropped, whichever it is.

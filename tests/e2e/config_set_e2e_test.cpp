@@ -39,4 +39,31 @@ TEST_F(ConfigSet, ChangesTheFileALinkNamesAndKeepsTheLink) {
     EXPECT_TRUE(SameFile(report->program, program)) << report->program;
 }
 
+// A new file a killed set left beside the file, as it wrote it (the
+// file's bytes under a name of its own), holds no writer: check tells of
+// it, show lists records only, a dry run tells of it and keeps it, and the
+// next set removes it and says so.
+TEST_F(ConfigSet, RemovesTheNewFileAKilledSetLeftBeside) {
+    const fs::path config = WriteDefaultConfig("MSSQL");
+    const std::string name = "kalverion.ini.vestropa-config-4711.tmp";
+    tree_.Write("Files/" + name, RecordFile("MSSQL"));
+    const std::string left = " is a new file that a set killed before it ended left beside the file";
+    const ProcessResult check = RunTool("check", {config.string()});
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find(name), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find(left), std::string::npos) << check.output;
+    EXPECT_NE(RunTool("check", {config.string()}, {"--json"}).output.find(R"("kind":"leftoverTemporary")"),
+              std::string::npos);
+    EXPECT_EQ(RunTool("show", {config.string()}).output.find(name), std::string::npos);
+    const ProcessResult dryRun = RunTool("set", {config.string(), "ABC"}, {"--dry-run", "--json"});
+    EXPECT_NE(dryRun.output.find(R"("kind":"leftoverTemporary")"), std::string::npos) << dryRun.output;
+    EXPECT_EQ(FileNamesIn(config.parent_path()), (std::vector<std::string>{"kalverion.ini", name}));
+    const ProcessResult set = RunTool("set", {config.string(), "ABC"});
+    EXPECT_EQ(set.status, 0) << set.output;
+    EXPECT_NE(set.output.find("note: removed "), std::string::npos) << set.output;
+    EXPECT_NE(set.output.find(name), std::string::npos) << set.output;
+    EXPECT_EQ(FileNamesIn(config.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    EXPECT_EQ(ReadFileBytes(config), RecordFile("ABC"));
+}
+
 }  // namespace

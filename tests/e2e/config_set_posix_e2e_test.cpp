@@ -328,6 +328,69 @@ TEST_F(ConfigSetPosix, WaitsForAnotherEditorThenGivesUp) {
     }
 }
 
+// Only a user who may write the file can hold an edit up. flock(1) as user
+// 65534 holds the editors' lock (it ends once the file "go" exists): where
+// that user may only read the file, set passes the lock over, says whose it
+// was and sets the value; where the user may write it (as its owner, by its
+// group, by an entry of its access control list), set waits as for any
+// editor, here not at all.
+TEST_F(ConfigSetPosix, PassesOverTheLockOfAReaderAndWaitsForAWriters) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "runs flock(1) as user 65534, which takes root and a tree it can reach";
+    const bool lists = RunShell("setfacl -m u:nobody:r \"$1\" && setfacl -b \"$1\"").status == 0;
+    const struct {
+        const char* holder;
+        std::string setUp;
+        bool passedOver;
+        bool needsList;
+        bool inNamespace = false;
+    } rows[] = {
+        {"a reader of the file others may read", "chmod 0644 \"$1\"", true, false},
+        {"the owner of the read-only file", "chown 65534 \"$1\" && chmod 0444 \"$1\"", false, false},
+        {"a member of the group that may write it", "chgrp 65534 \"$1\" && chmod 0664 \"$1\"", false, false},
+        {"a member of a group that may only read it", "chgrp 65534 \"$1\" && chmod 0644 \"$1\"", true, false},
+        {"a user its list lets write", "chmod 0640 \"$1\" && setfacl -m u:nobody:rw \"$1\"", false, true},
+        {"a user its list lets read", "chmod 0640 \"$1\" && setfacl -m u:nobody:r \"$1\"", true, true},
+        // Every capability in a user namespace of its own, where the file's
+        // owner is not mapped: they override nothing on this file.
+        {"a reader in a user namespace of its own", "chmod 0644 \"$1\"", true, false, true},
+    };
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const bool namespaces = RunShell(asNobody + "unshare -r true").status == 0;
+    const auto hold = [](const std::string& holder) {
+        return holder +
+               "flock -o \"$1\" sh -c 'i=0; until [ -e go ] || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done' &\n"
+               "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+               "\"$0\" set --wait 0 --json \"$1\" ABC 2>err; echo \"status $?\"; touch go; wait; cat err\n";
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.holder);
+        if ((row.needsList && !lists) || (row.inNamespace && !namespaces)) continue;
+        fs::remove(run_ / "go");
+        tree_.Write("Files/kalverion.ini", RecordFile("MSSQL"));
+        ASSERT_EQ(RunShell("chown 0:0 \"$1\"; setfacl -b \"$1\" 2>/dev/null; " + row.setUp).status, 0);
+        const ProcessResult result = RunShell(hold(asNobody + (row.inNamespace ? "unshare -r " : "")));
+        const std::string json = result.output.substr(0, result.output.find('\n') + 1);
+        KeepJsonOutput("set", json);
+        if (row.passedOver) {
+            EXPECT_NE(result.output.find("status 0\n"), std::string::npos) << result.output;
+            EXPECT_NE(json.find(R"("kind":"lockPassedOver")"), std::string::npos) << json;
+            EXPECT_NE(result.output.find("vestropa-config: " + config_.string() + ": warning: process "),
+                      std::string::npos)
+                << result.output;
+            EXPECT_NE(result.output.find("('flock') of user 65534"), std::string::npos) << result.output;
+            EXPECT_NE(result.output.find("may not write the file, so its lock holds no edit up: set passed it over"),
+                      std::string::npos)
+                << result.output;
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
+        } else {
+            EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+            EXPECT_NE(json.find(R"("kind":"lockHeld")"), std::string::npos) << json;
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+        }
+        EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    }
+}
+
 // The holder ends once set has said that it waits: set then takes the lock
 // and sets the value.
 TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {

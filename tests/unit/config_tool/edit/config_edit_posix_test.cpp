@@ -1,12 +1,15 @@
 // EditConfigFile as the POSIX system sees it, through the link seam of
 // system_call_seam_posix.h: what reaches the disk in what order, and a
-// file that fails to read.
+// file that fails to read, a set killed on the way.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -211,6 +214,42 @@ TEST(ConfigEditPosix, AnExchangeOfDirectoriesOnTheWayNeverSteersTheEdit) {
                 EXPECT_EQ(ReadFileBytes(own), "a\n");
             }
         }
+    }
+}
+
+// A set killed (SIGKILL: no handler runs) at a point of its own, once its
+// new file exists, leaves that file beside the file and the file as it
+// was. No writer holds the new file any longer: a look finds it, a dry run
+// tells of it, and the next set removes it.
+TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
+    for (const std::string point : {"flock", "fsync", "renameat"}) {
+        SCOPED_TRACE("killed at its new file's " + point);
+        TempTree tree;
+        const fs::path file = fs::canonical(tree.Write("kalverion.ini", "a\n"));
+        const pid_t child = fork();
+        if (child == 0) {
+            SetSystemCallHook([&](const SystemCall& call) {
+                if (call.name == point && call.path.find(".vestropa-config-") != std::string::npos) raise(SIGKILL);
+            });
+            EditConfigFile(file.string(), kAppendB, {});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        EXPECT_EQ(ReadFileBytes(file), "a\n");
+        ASSERT_EQ(FileNamesIn(tree.root()).size(), 2u);
+        const fs::path left = file.parent_path() / FileNamesIn(tree.root())[1];
+        EXPECT_EQ(PlatformFindLeftoverReplacements(file.c_str()), std::vector<std::string>{left.string()});
+        ConfigEditOptions dryRun;
+        dryRun.dryRun = true;
+        EXPECT_EQ(EditConfigFile(file.string(), kAppendB, dryRun).leftovers, std::vector<std::string>{left.string()});
+        EXPECT_TRUE(fs::exists(left));
+        const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
+        EXPECT_EQ(result.failure, EditFailure::kNone) << result.reason;
+        EXPECT_EQ(result.leftovers, std::vector<std::string>{left.string()});
+        EXPECT_EQ(ReadFileBytes(file), "a\nb\n");
+        EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "json_outputs.h"
 #include "json_writer.h"
+#include "shell_quoting.h"
 
 namespace {
 
@@ -129,6 +130,59 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         EXPECT_EQ(NoteText(note), row.text);
         ExpectJson(note, "programName", row.name);
     }
+}
+
+// What keeps a file's secrets: who beyond its owner and group may read a
+// file that holds one, with what stops it, and a new file a killed set
+// left beside it.
+TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
+    const auto exposed = [](ReadExposure kind, std::int64_t id, const std::string& name) {
+        Note note = Make(NoteKind::kSecretReadable, 9);
+        note.key = "DB_PASSWORD";
+        note.exposure.kind = kind;
+        note.exposure.id = id;
+        note.exposure.name = name;
+        note.exposure.mode = 0644;
+        return note;
+    };
+    const std::string start = "line 9 starts a record that holds a secret (key " + QuoteText("DB_PASSWORD") + "), and ";
+    const std::string middle =
+        ": masking keeps values off screens and out of logs, nothing more; whoever may read the file can decipher "
+        "them (the key is in every copy of the program), so only its permissions protect them: ";
+    const std::string windows = "take that entry away (icacls, or the Security tab of the file's properties)";
+    const struct {
+        Note note;
+        const char* problem;
+        std::string who;
+        std::string remedy;
+    } rows[] = {
+        {exposed(ReadExposure::kOthers, -1, ""), "others", "every user may read the file (mode 0644)",
+         "let no one but its owner and group read it (chmod o-r)"},
+        {exposed(ReadExposure::kNamedUser, 1002, "admin2"), "namedUser",
+         "user 1002 (" + QuoteText("admin2") + ") may read the file by an entry of its access control list",
+         "let no one but its owner and group read it (setfacl -x u:1002)"},
+        {exposed(ReadExposure::kNamedGroup, 1003, ""), "namedGroup",
+         "group 1003 may read the file by an entry of its access control list",
+         "let no one but its owner and group read it (setfacl -x g:1003)"},
+        {exposed(ReadExposure::kEveryone, -1, ""), "everyone",
+         "Everyone may read the file by an access entry of its security settings", windows},
+        {exposed(ReadExposure::kUsers, -1, ""), "users",
+         "Users may read the file by an access entry of its security settings", windows},
+        {exposed(ReadExposure::kAuthenticatedUsers, -1, ""), "authenticatedUsers",
+         "Authenticated Users may read the file by an access entry of its security settings", windows},
+    };
+    for (const auto& row : rows) {
+        std::string expected = start;
+        expected.append(row.who).append(middle).append(row.remedy);
+        EXPECT_EQ(NoteText(row.note), expected);
+        ExpectJson(row.note, "secretReadable", row.problem);
+    }
+    Note left = Make(NoteKind::kLeftoverTemporary, 0);
+    left.path = "/etc/vestropa/kalverion.ini.vestropa-config-4711.tmp";
+    EXPECT_EQ(NoteText(left), QuoteText(left.path) +
+                                  " is a new file that a set killed before it ended left beside the file, with the "
+                                  "file's values in it (secrets too): the next set on the file removes it");
+    ExpectJson(left, "leftoverTemporary", "");
 }
 
 TEST(NoteText, ListsNotesAsTextAndJson) {

@@ -337,4 +337,59 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     EXPECT_EQ(warnings, 3);
 }
 
+// A lock set passed over, said with whose it was, and the new files of
+// killed sets it removed (or, in a dry run, would), in words and among the
+// notes of its JSON.
+TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
+    LockHolder holder;
+    holder.process = 4242;
+    holder.program = "flock";
+    holder.user = 1002;
+    holder.userName = "admin2";
+    EXPECT_EQ(LockPassedOverText(holder),
+              "process 4242 (" + QuoteText("flock") + ") of user 1002 (" + QuoteText("admin2") +
+                  ") holds the editors' lock on the file but may not write the file, so its lock holds no edit up: "
+                  "set passed it over");
+    holder.program.clear();
+    holder.user = -1;
+    EXPECT_EQ(LockPassedOverText(holder).substr(0, 43), "process 4242 holds the editors' lock on the");
+
+    ValueEdit edit;
+    edit.record.headLine = 5;
+    edit.record.entryLine = 6;
+    edit.oldValue = "MSSQL";
+    const std::string path = "/srv/kalverion.ini.vestropa-config-17.tmp";
+    for (const bool dryRun : {false, true}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "set");
+        ConfigEditResult result;
+        result.way = dryRun ? ConfigEditWay::kPlannedOnly : ConfigEditWay::kReplaced;
+        result.wouldBe = ConfigEditWay::kReplaced;
+        result.leftovers = {path};
+        result.lockPassedOver = holder;
+        const std::string left =
+            dryRun
+                ? QuoteText(path) +
+                      " is a new file that a set killed before it ended left beside the file: set removes it (a "
+                      "dry run does not)"
+                : "removed " + QuoteText(path) + ", a new file that a set killed before it ended left beside the file";
+        std::ostringstream text;
+        WriteSetReport(text, edit, "ORACLE", result, false, false);
+        const std::string end = "note: " + left + "\n";
+        ASSERT_GE(text.str().size(), end.size());
+        EXPECT_EQ(text.str().substr(text.str().size() - end.size()), end) << text.str();
+        std::ostringstream json;
+        WriteSetReport(json, edit, "ORACLE", result, true, false);
+        KeepJsonOutput("set", json.str());
+        const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
+        EXPECT_NE(notes.find(R"({"kind":"lockPassedOver","line":null,"problem":null,"text":)" +
+                             JsonString(LockPassedOverText(holder))),
+                  std::string::npos)
+            << notes;
+        EXPECT_NE(notes.find(std::string(R"({"kind":")") + (dryRun ? "leftoverTemporary" : "leftoverTemporaryRemoved") +
+                             R"(","line":null,"problem":null,"text":)" + JsonString(left)),
+                  std::string::npos)
+            << notes;
+    }
+}
+
 }  // namespace

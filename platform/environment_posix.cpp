@@ -1,0 +1,10 @@
+#include <cstdlib>
+
+#include "environment.h"
+
+bool PlatformEnvironmentText(const char* name, std::string* value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) return false;
+    *value = text;
+    return true;
+}
