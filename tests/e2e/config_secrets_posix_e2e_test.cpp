@@ -58,7 +58,8 @@ TEST_F(ConfigSecretsPosix, CheckNotesAFileOfSecretsOthersMayRead) {
             EXPECT_EQ(text.output.find("holds a secret"), std::string::npos) << text.output;
             continue;
         }
-        EXPECT_NE(json.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" + std::string(row.problem) + "\"}"),
+        EXPECT_NE(json.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" +
+                                   std::string(row.problem) + "\"}"),
                   std::string::npos)
             << json.output;
         EXPECT_NE(text.output.find("note: line 9 starts a record that holds a secret (key 'DB_PASSWORD'), and "),

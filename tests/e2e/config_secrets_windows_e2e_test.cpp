@@ -75,8 +75,9 @@ TEST_F(ConfigSecretsWindows, CheckNotesAFileOfSecretsEveryUserMayRead) {
         if (row.problem == nullptr) {
             EXPECT_EQ(note, std::string::npos) << check.output;
         } else {
-            EXPECT_NE(check.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" + std::string(row.problem)),
-                      std::string::npos)
+            EXPECT_NE(
+                check.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" + std::string(row.problem)),
+                std::string::npos)
                 << check.output;
         }
     }
