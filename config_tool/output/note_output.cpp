@@ -45,7 +45,43 @@ std::string NameProblemText(NameProblem problem) {
     return "";
 }
 
+namespace {
+
+// "lines 4 to 9 (6 lines)": a run's lines, and how many of them it is on
+// (fewer than the range holds where it is on every other line).
+std::string RunName(const Note& note, const char* lines) {
+    return "lines " + std::to_string(note.line) + " to " + std::to_string(note.lastLine) + " (" +
+           std::to_string(note.count) + " " + lines + ")";
+}
+
+// The same note on many lines, said once.
+std::string RunText(const Note& note) {
+    switch (note.kind) {
+        case NoteKind::kBlankLine:
+            return RunName(note, "lines") +
+                   " are blank, yet each counts as a line of a record: each shifts the pairing of the lines after it "
+                   "by one line";
+        case NoteKind::kLongLine: {
+            const std::string read = note.limit == 0
+                                         ? "199 characters read for a head line or the 399 for an entry line"
+                                     : note.limit == kHeadLineSize - 1 ? "199 characters read for a head line"
+                                                                       : "399 characters read for an entry line";
+            return RunName(note, "lines") + " are longer than the " + read +
+                   ": the rest of each is read as the next line, which shifts the pairing of the lines after it";
+        }
+        case NoteKind::kZeroByte:
+            return RunName(note, "lines") + " each hold a zero byte: the launcher's reading of each ends there";
+        case NoteKind::kValueField:
+            return RunName(note, "entry lines") + ", each: " + ValueProblemText(note.value, note.length);
+        default: break;
+    }
+    return RunName(note, "lines");
+}
+
+}  // namespace
+
 std::string NoteText(const Note& note) {
+    if (note.count > 1) return RunText(note);
     const std::string line = LineName(note.line);
     switch (note.kind) {
         case NoteKind::kUtf16:
@@ -74,7 +110,7 @@ std::string NoteText(const Note& note) {
         case NoteKind::kNeverExamined: return line + " is never examined: no entry line follows it";
         case NoteKind::kEndOfFileMark:
             return line + " holds a byte 0x1A (at offset " + std::to_string(note.offset) +
-                   "), which ends the text: the " + std::to_string(note.count) + " bytes after it are never read";
+                   "), which ends the text: the " + std::to_string(note.bytesAfter) + " bytes after it are never read";
         case NoteKind::kValueField: return line + ": " + ValueProblemText(note.value, note.length);
         case NoteKind::kNoLaunchersRecord:
             return "no record is the launcher's (none has section \"\", key DB_SYSTEM or number 0): it would look "
@@ -140,9 +176,16 @@ const char* NameProblemName(NameProblem problem) {
 }
 
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text) {
+    return NoteJson(kind, line, line, 1, problem, text);
+}
+
+std::string NoteJson(std::string_view kind, long line, long lastLine, std::uint64_t count, const char* problem,
+                     const std::string& text) {
     std::string json = "{";
     AppendJsonMember(&json, "kind", JsonString(kind));
     AppendJsonMember(&json, "line", line > 0 ? std::to_string(line) : "null");
+    AppendJsonMember(&json, "lastLine", lastLine > 0 ? std::to_string(lastLine) : "null");
+    AppendJsonMember(&json, "count", std::to_string(count));
     AppendJsonMember(&json, "problem", problem != nullptr ? JsonString(problem) : "null");
     AppendJsonMember(&json, "text", JsonString(text));
     return json + "}";
@@ -152,7 +195,8 @@ std::string NoteJson(const Note& note) {
     const char* problem = note.kind == NoteKind::kValueField    ? ValueProblemName(note.value)
                           : note.kind == NoteKind::kProgramName ? NameProblemName(note.name)
                                                                 : nullptr;
-    return NoteJson(NoteKindName(note.kind), note.line, problem, NoteText(note));
+    return NoteJson(NoteKindName(note.kind), note.line, note.count > 1 ? note.lastLine : note.line, note.count, problem,
+                    NoteText(note));
 }
 
 std::string NotesLeftOutText(std::uint64_t count) {

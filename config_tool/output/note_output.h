@@ -28,10 +28,15 @@ const char* NoteKindName(NoteKind kind);
 const char* ValueProblemName(ValueProblem problem);
 const char* NameProblemName(NameProblem problem);
 
-// A note as JSON: {"kind": ..., "line": 9 or null, "problem": ... or null,
-// "text": ...}. `problem` names what is wrong with a value field or a name
-// (kinds "valueField" and "programName"); `line` 0 is the whole file.
+// A note as JSON: {"kind": ..., "line": 9 or null, "lastLine": 9 or null,
+// "count": 1, "problem": ... or null, "text": ...}. `problem` names what is
+// wrong with a value field or a name (kinds "valueField" and
+// "programName"); `line` 0 is the whole file. A run of the same note (see
+// Note) runs from `line` to `lastLine` and stands for `count` lines; a note
+// on one line has its line as both and a count of 1.
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
+std::string NoteJson(std::string_view kind, long line, long lastLine, std::uint64_t count, const char* problem,
+                     const std::string& text);
 std::string NoteJson(const Note& note);
 
 // [NoteJson, ...]

@@ -239,7 +239,7 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAUtf16File) {
     EXPECT_NE(text.output.find(std::string("  it opens") + kLineEnd + note + kLineEnd), std::string::npos)
         << text.output;
     const ProcessResult json = RunTool("explain", {"1", "2", "3"}, {"--json"});
-    EXPECT_NE(json.output.find(R"("notes":[{"kind":"utf16","line":1,"problem":null,"text":"line 1 starts with a )"
+    EXPECT_NE(json.output.find(R"("notes":[{"kind":"utf16","line":1,"lastLine":1,"count":1,"problem":null,"text":"line 1 starts with a )"
                                R"(UTF-16 byte-order mark)"),
               std::string::npos)
         << json.output;

@@ -25,7 +25,8 @@ RECORD = {
     "hexValue": "9436E252931294EB", "value": "MSSQL", "masked": False, "launchersRecord": True,
 }
 MASKED = dict(RECORD, key="DB_PASSWORD", hexValue=None, value=None, masked=True, launchersRecord=False)
-NOTE = {"kind": "valueField", "line": 6, "problem": "lowerCase", "text": "line 6: the value holds lower-case a to f"}
+NOTE = {"kind": "valueField", "line": 6, "lastLine": 6, "count": 1, "problem": "lowerCase",
+        "text": "line 6: the value holds lower-case a to f"}
 SHOW = {"records": [RECORD, MASKED], "notes": [NOTE]}
 CHECK = {"usable": True, "record": RECORD, "variantProgram": {"name": "VESTROPA_SQLSERVER.EXE"}, "notes": []}
 GET = {"record": RECORD, "notes": []}
@@ -33,7 +34,8 @@ SET = {
     "record": RECORD, "newValue": "ORACLE", "variantProgram": {"name": "VESTROPA_ORACLE.EXE"},
     "variantProgramBefore": {"name": "VESTROPA_SQLSERVER.EXE"}, "result": "replaced", "dryRun": True,
     "hardLinksKeepingOldValue": 0,
-    "notes": [{"kind": "earlierLaunchersRecord", "line": 1, "problem": None, "text": "the launcher reads ..."}],
+    "notes": [{"kind": "earlierLaunchersRecord", "line": 1, "lastLine": 1, "count": 1, "problem": None,
+               "text": "the launcher reads ..."}],
 }
 FAILURE = {
     "error": {"kind": "notRegularFile", "file": "/dev/zero", "fileType": "characterDevice", "systemMessage": None,
@@ -91,6 +93,8 @@ FAILING = [
      changed(SHOW, lambda d: d["notes"][0].update(kind="somethingNew"))),
     ("show: a value-field note without its problem", "show",
      changed(SHOW, lambda d: d["notes"][0].update(problem=None))),
+    ("show: a note in the older shape, without its last line and count", "show",
+     changed(SHOW, lambda d: [d["notes"][0].pop("lastLine"), d["notes"][0].pop("count")])),
     ("check: the launcher's record under its older name", "check",
      changed(CHECK, lambda d: renamed(d, "record", "launchersRecord"))),
     ("check: the variant program as a bare name", "check",

@@ -104,8 +104,9 @@ TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     // The warning is a note of its kind.
     const std::string plain = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;MSSQL\n").string();
     const ToolResult warned = RunTool({"get", plain, "--json"});
-    EXPECT_NE(warned.out.find(R"("notes":[{"kind":"valueField","line":2,"problem":"notHexadecimal",)"),
-              std::string::npos)
+    EXPECT_NE(
+        warned.out.find(R"("notes":[{"kind":"valueField","line":2,"lastLine":2,"count":1,"problem":"notHexadecimal",)"),
+        std::string::npos)
         << warned.out;
 }
 

@@ -37,9 +37,11 @@ TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
         std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("launchersRecord":true})"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find(R"("notes":[{"kind":"neverExamined","line":9,"problem":null,"text":"line 9 is never )"
-                            R"(examined)"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(
+            R"("notes":[{"kind":"neverExamined","line":9,"lastLine":9,"count":1,"problem":null,"text":"line 9 is never )"
+            R"(examined)"),
+        std::string::npos)
         << json.out;
 }
 

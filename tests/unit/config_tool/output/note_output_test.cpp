@@ -14,7 +14,7 @@ namespace {
 
 Note Make(NoteKind kind, long line) { return Note{kind, line}; }
 
-// The note as JSON holds its kind, line, problem and text; kept for the
+// The note as JSON holds its kind, lines, count, problem and text; kept for the
 // check of every kind against the schema.
 void ExpectJson(const Note& note, const std::string& kind, const std::string& problem) {
     // Appended piece by piece: a chain of + draws a false -Wrestrict from
@@ -23,6 +23,10 @@ void ExpectJson(const Note& note, const std::string& kind, const std::string& pr
     expected += kind;
     expected += R"(","line":)";
     expected += note.line > 0 ? std::to_string(note.line) : "null";
+    expected += R"(,"lastLine":)";
+    expected += note.line > 0 ? std::to_string(note.count > 1 ? note.lastLine : note.line) : "null";
+    expected += R"(,"count":)";
+    expected += std::to_string(note.count);
     expected += R"(,"problem":)";
     expected += problem.empty() ? "null" : JsonString(problem);
     expected += R"(,"text":)";
@@ -40,7 +44,7 @@ TEST(NoteText, WordsEveryKindOfNote) {
     longEntry.limit = 399;
     Note mark = Make(NoteKind::kEndOfFileMark, 3);
     mark.offset = 25;
-    mark.count = 7;
+    mark.bytesAfter = 7;
     Note shifted = Make(NoteKind::kShiftedRecord, 1);
     shifted.entryLine = 2;
     const struct {
@@ -128,6 +132,47 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         note.name = row.problem;
         EXPECT_EQ(NoteText(note), row.text);
         ExpectJson(note, "programName", row.name);
+    }
+}
+
+// The same note on many lines is said once, with its first and last line
+// and how many lines it stands for.
+TEST(NoteText, WordsARunOfTheSameNoteOnce) {
+    const auto run = [](NoteKind kind, long line, long lastLine, std::uint64_t count) {
+        Note note = Make(kind, line);
+        note.lastLine = lastLine;
+        note.count = count;
+        return note;
+    };
+    Note heads = run(NoteKind::kLongLine, 3, 9, 4);
+    heads.limit = 199;
+    const Note mixed = run(NoteKind::kLongLine, 3, 6, 4);
+    Note empty = run(NoteKind::kValueField, 2, 20, 10);
+    empty.value = ValueProblem::kLowerCase;
+    const struct {
+        Note note;
+        const char* kind;
+        const char* problem;
+        const char* text;
+    } rows[] = {
+        {run(NoteKind::kBlankLine, 1, 1000000, 1000000), "blankLine", "",
+         "lines 1 to 1000000 (1000000 lines) are blank, yet each counts as a line of a record: each shifts the "
+         "pairing of the lines after it by one line"},
+        {heads, "longLine", "",
+         "lines 3 to 9 (4 lines) are longer than the 199 characters read for a head line: the rest of each is read "
+         "as the next line, which shifts the pairing of the lines after it"},
+        {mixed, "longLine", "",
+         "lines 3 to 6 (4 lines) are longer than the 199 characters read for a head line or the 399 for an entry "
+         "line: the rest of each is read as the next line, which shifts the pairing of the lines after it"},
+        {run(NoteKind::kZeroByte, 5, 6, 2), "zeroByte", "",
+         "lines 5 to 6 (2 lines) each hold a zero byte: the launcher's reading of each ends there"},
+        {empty, "valueField", "lowerCase",
+         "lines 2 to 20 (10 entry lines), each: the value holds lower-case a to f, which are deciphered as other "
+         "digits than A to F"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(NoteText(row.note), row.text);
+        ExpectJson(row.note, row.kind, row.problem);
     }
 }
 

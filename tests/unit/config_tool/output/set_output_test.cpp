@@ -320,10 +320,10 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     KeepJsonOutput("set", json.str());
     const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
     std::size_t at = 0;
-    for (const char* part : {R"({"kind":"shiftedPairing","line":5,"problem":null,)",
-                             R"({"kind":"missesMappingByCase","line":6,"problem":null,)",
-                             R"({"kind":"programName","line":6,"problem":"noWindowsName",)",
-                             R"({"kind":"earlierLaunchersRecord","line":1,"problem":null,)"}) {
+    for (const char* part : {R"({"kind":"shiftedPairing","line":5,"lastLine":5,"count":1,"problem":null,)",
+                             R"({"kind":"missesMappingByCase","line":6,"lastLine":6,"count":1,"problem":null,)",
+                             R"({"kind":"programName","line":6,"lastLine":6,"count":1,"problem":"noWindowsName",)",
+                             R"({"kind":"earlierLaunchersRecord","line":1,"lastLine":1,"count":1,"problem":null,)"}) {
         at = notes.find(part, at);
         ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
     }
