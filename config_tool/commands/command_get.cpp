@@ -14,7 +14,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(arguments, ToolCommand::kGet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, err, &status)) {
+        !SelectorOf(parsed, &selector, out, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];

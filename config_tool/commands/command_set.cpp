@@ -30,7 +30,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(arguments, ToolCommand::kSet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, err, &status)) {
+        !SelectorOf(parsed, &selector, out, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];

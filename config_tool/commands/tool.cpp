@@ -46,13 +46,13 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return kToolDone;
     }
     const CommandEntry* command = arguments.size() == 2 ? FindCommand(arguments[1]) : nullptr;
-    if (command == nullptr) return FailWithUsage(err, std::string("usage: ") + kToolName + " help [COMMAND]");
+    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kHelpUsage});
     out << CommandHelpText(*command);
     return kToolDone;
 }
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) return FailWithUsage(err, "no command given");
+    if (arguments.empty()) return FailWithUsage(err, {UsageProblemKind::kNoCommand});
     const std::string& name = arguments[0];
     if (IsHelpOption(name)) {
         out << ToolHelpText();
@@ -64,7 +64,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     if (name == "help") return RunHelp(arguments, out, err);
     const CommandEntry* command = FindCommand(name);
-    if (command == nullptr) return FailWithUsage(err, "unknown command \"" + name + "\"");
+    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kUnknownCommand, "", name});
     if (AsksForHelp(*command, arguments)) {
         out << CommandHelpText(*command);
         return kToolDone;

@@ -21,7 +21,9 @@ constexpr CommandEntry kCommands[] = {
       with (0, 1 or 99), or 3 where that cannot be told (a FIFO, a device or
       a file of /proc or /sys the launcher would read, a program this user
       cannot read, a kind of program the system could not be asked about). Its own options come
-      first; the first other argument, or "--", ends them.
+      first; the first other argument, or "--", ends them. An unknown
+      --WORD there is wrong usage: "--" passes a launcher argument that
+      begins with "--".
 )"},
     {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
      R"(      Every record in file order, its value deciphered, printed as it is

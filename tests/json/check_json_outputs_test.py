@@ -42,6 +42,11 @@ FAILURE = {
               "text": "is not a regular file: it is a character device"},
     "status": 1,
 }
+USAGE = {
+    "error": {"kind": "unknownOption", "file": None, "fileType": None, "systemMessage": None,
+              "text": "unknown option --bogus"},
+    "status": 2,
+}
 EXPLAIN = {
     "arguments": ["VESTROPA", "1", "kalverion.ini", "3"], "enoughArguments": True,
     "configFile": {
@@ -80,6 +85,9 @@ PASSING = [
     ("set", SET),
     ("set", changed(FAILURE, lambda d: d["error"].update(kind="inputNotOneLine", file=None, fileType=None))),
     ("explain", EXPLAIN),
+    ("explain", USAGE),
+    ("show", USAGE),
+    ("set", changed(USAGE, lambda d: d["error"].update(kind="noTerminal"))),
     ("note", NOTE),
 ]
 
@@ -114,6 +122,10 @@ FAILING = [
      changed(FAILURE, lambda d: d["error"].update(fileType=None))),
     ("get: a failure only set has", "get",
      changed(FAILURE, lambda d: d["error"].update(kind="readOnly", fileType=None))),
+    ("explain: a failure of a file", "explain", FAILURE),
+    ("show: wrong usage that names a file", "show", changed(USAGE, lambda d: d["error"].update(file="f"))),
+    ("check: wrong usage of a kind the schema does not list", "check",
+     changed(USAGE, lambda d: d["error"].update(kind="tooLoud"))),
 ]
 
 
