@@ -27,6 +27,25 @@ CommandFunction FunctionOf(ToolCommand command) {
     return RunDecipherCommand;
 }
 
+// Whether all that the run does is its output, so that it may end quietly
+// once its reader has gone: every command but those that write the file,
+// which must say whether they did. Help, the version and wrong usage of
+// no command only read.
+bool OnlyReads(const std::vector<std::string>& arguments) {
+    const CommandEntry* command = arguments.empty() ? nullptr : FindCommand(arguments[0]);
+    if (command == nullptr) return true;
+    switch (command->command) {
+        case ToolCommand::kSet: return false;
+        case ToolCommand::kExplain:
+        case ToolCommand::kShow:
+        case ToolCommand::kCheck:
+        case ToolCommand::kGet:
+        case ToolCommand::kEncipher:
+        case ToolCommand::kDecipher: break;
+    }
+    return true;
+}
+
 // A help option anywhere among the command's options (before "--"); for a
 // command whose options come first, only among those.
 bool AsksForHelp(const CommandEntry& command, const std::vector<std::string>& arguments) {
@@ -89,8 +108,15 @@ int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, 
         // of a pipe or a file lacks (output_text.h).
         if (const auto refused = OutputRefusalOf(out)) {
             WriteOutputRefusal(err, refused->character, refused->codePage);
+        } else if (OutputReaderGone(out, error) && OnlyReads(arguments)) {
+            // The reader has what it wanted (`show | head -n 1`), as with
+            // `git log | head -n 1`: nothing to tell, and the status is the
+            // command's own (check's verdict is known by its first line).
+            return status;
         } else {
-            WriteOutputFailure(err, error);
+            // On Windows the C runtime's error number for a closed pipe is
+            // no EPIPE.
+            WriteOutputFailure(err, OutputReaderGone(out, error) ? EPIPE : error);
         }
         if (status == kToolDone) status = kToolFailed;
     }
