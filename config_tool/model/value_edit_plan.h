@@ -23,6 +23,9 @@ struct ValueEdit {
     // and a name that misses the mapping by its letter case ("mssql").
     NameProblem nameProblem = NameProblem::kNone;
     bool missesMappingByCase = false;
+    // The value holds control characters (a tab), which get prints as they
+    // are: told unless the launcher's record names no program for them.
+    bool controlCharacters = false;
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;

@@ -10,13 +10,14 @@
 // 8-byte blocks, upper-case, 16 characters a block.
 enum class ValueProblem {
     kNone,
-    kEmpty,           // an empty field, which reads as its line feed alone
-    kNotHexadecimal,  // typed as plain text, perhaps: deciphered all the same
-    kLowerCase,       // a to f, which decipher as other digits than A to F
-    kPartialBlock,    // no whole number of 16-character blocks
-    kNotEnciphered,   // deciphers to control bytes: not under the product's key
-    kIgnoredTail,     // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
-                      // ";", a CR) which leave the value as it is: the launcher reads it all the same
+    kEmpty,              // an empty field, which reads as its line feed alone
+    kNotHexadecimal,     // typed as plain text, perhaps: deciphered all the same
+    kLowerCase,          // a to f, which decipher as other digits than A to F
+    kPartialBlock,       // no whole number of 16-character blocks
+    kControlCharacters,  // deciphers to control characters (bytes below 0x20, or 0x7F): typed so, or meant
+                         // for another key, which the tool cannot tell
+    kIgnoredTail,        // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
+                         // ";", a CR) which leave the value as it is: the launcher reads it all the same
 };
 
 // `plain`, when given, is the field deciphered (DecipherRecordValue), so
@@ -38,6 +39,9 @@ enum class NameProblem {
 };
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName);
+
+// A byte below 0x20 (a tab, a line feed, ...) or 0x7F.
+bool HasControlCharacter(std::string_view text);
 
 // True for a name that is "MSSQL" but for the letter case ("mssql"): the
 // launcher maps "MSSQL" alone to "SQLSERVER".

@@ -41,8 +41,8 @@ constexpr CommandEntry kCommands[] = {
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )"},
     {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
-     R"(      The deciphered value of the selected record, a secret's too (the
-      request names the record). Warns on standard error when the value is
+     R"(      The deciphered value of the selected record as it is, unquoted, a
+      secret's too (the request names the record). Warns on standard error when the value is
       not what a usable file holds, and when the record looks meant to be
       the launcher's but the launcher reads another.
 )"},
@@ -76,7 +76,7 @@ constexpr CommandEntry kCommands[] = {
           the edit elsewhere, unless --allow-unsafe-path;
         another editor holding the lock for longer than --wait.
       A value that is MSSQL but for its letter case gets a warning: only
-      MSSQL maps to SQLSERVER.
+      MSSQL maps to SQLSERVER; so does a value with control characters.
 )"},
     {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of

@@ -22,8 +22,9 @@ std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
         case ValueProblem::kPartialBlock:
             return "the value is " + std::to_string(length) +
                    " characters long, no whole number of 16-character blocks: the last block is completed with 0s";
-        case ValueProblem::kNotEnciphered:
-            return "the value deciphers to control bytes: it was not enciphered with the product's key";
+        case ValueProblem::kControlCharacters:
+            return "the value deciphers to text with control characters (a tab, a line feed or another byte below "
+                   "0x20, or 0x7F)";
         case ValueProblem::kIgnoredTail:
             return "the value field ends in " + std::to_string(length) + (length == 1 ? " character" : " characters") +
                    " after its whole blocks that is no hexadecimal digit; the launcher reads the value all the same "
@@ -159,7 +160,7 @@ const char* ValueProblemName(ValueProblem problem) {
         case ValueProblem::kNotHexadecimal: return "notHexadecimal";
         case ValueProblem::kLowerCase: return "lowerCase";
         case ValueProblem::kPartialBlock: return "partialBlock";
-        case ValueProblem::kNotEnciphered: return "notEnciphered";
+        case ValueProblem::kControlCharacters: return "controlCharacters";
         case ValueProblem::kIgnoredTail: break;
     }
     return "ignoredTail";

@@ -183,6 +183,11 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
         notes.push_back(
             {"programName", record.entryLine, NameProblemName(edit.nameProblem), NameProblemText(edit.nameProblem)});
     }
+    if (edit.controlCharacters) {
+        notes.push_back({"controlCharacters", record.entryLine, nullptr,
+                         "the value holds control characters (a tab, or another byte below 0x20, or 0x7F): get "
+                         "prints them as they are, show and check escaped"});
+    }
     if (edit.launcherReads) {
         notes.push_back(
             {"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,

@@ -10,9 +10,9 @@
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value,
                 const std::optional<Note>& warning, bool json) {
     if (!json) {
-        // Plain text as it is, for scripts; anything else quoted, so that no
-        // byte goes to the terminal unseen.
-        out << PlainOrQuotedFileText(value) << "\n";
+        // As it is, for scripts, whatever it holds: a warning on standard
+        // error tells of control characters.
+        out << FileTextForDisplay(value) << "\n";
         return;
     }
     std::string text = "{";

@@ -9,7 +9,7 @@
 #include "file_note.h"
 #include "file_record.h"
 
-// The value as it is when it is plain text, else quoted; or {"record":
+// The value as it is, whatever it holds; or {"record":
 // {...}, "notes": [the warning, if any]}. get names its record: a secret
 // is shown.
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value,

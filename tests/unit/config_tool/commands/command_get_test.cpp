@@ -75,25 +75,34 @@ TEST(GetCommand, GetsTheRecordTheAdministratorMeans) {
 
 TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     TempTree tree;
+    // The value as the launcher deciphers `field`, byte for byte.
+    const auto deciphered = [](const std::string& field) {
+        std::string plain(PlainTextCapacity(field.size()), '\0');
+        DecipherHexValue(field.c_str(), plain.data(), kValueKey);
+        plain.erase(plain.find('\0'));  // as the lookup gives it: up to the first zero byte
+        return plain;
+    };
     const struct {
         std::string file;
         std::string output;
         std::string warning;
+        std::string key = "DB_SYSTEM";
     } rows[] = {
-        {";D;\n3;DB_SYSTEM;MSSQL\n", "", "line 2: the value is not hexadecimal"},
+        {";D;\n3;DB_SYSTEM;MSSQL\n", deciphered("MSSQL") + "\n", "line 2: the value is not hexadecimal"},
         {";D;\n3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", "A/B\n", "line 2: the database system holds"},
-        {";D;\n3;DB_SYSTEM;\n", "", "line 2: the value field is empty"},
+        {";D;\n3;DB_SYSTEM;\n", deciphered("\n") + "\n", "line 2: the value field is empty"},
+        // get prints a value as it is, whatever it holds; the warning tells
+        // what it holds, and no more than it can know.
+        {";D;\n3;DB_NAME;" + EncipherHexValue("tab\tx") + "\n", "tab\tx\n",
+         "line 2: the value deciphers to text with control characters", "DB_NAME"},
     };
     for (const auto& row : rows) {
         const std::string file = tree.Write("kalverion.ini", row.file).string();
-        const ToolResult result = RunTool({"get", file});
+        const ToolResult result = RunTool({"get", file, "--key", row.key});
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.err.find(": warning: " + row.warning), std::string::npos) << result.err;
-        if (!row.output.empty()) {
-            EXPECT_EQ(result.out, row.output);
-        }
-        // Whatever the bytes, the terminal gets text.
-        EXPECT_TRUE(IsPlainText(result.out.substr(0, result.out.size() - 1))) << result.out;
+        EXPECT_EQ(result.err.find("enciphered"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, row.output);
     }
     const std::string file = tree.Write("kalverion.ini", SampleFile("MSSQL")).string();
     const ToolResult json = RunTool({"get", file, "--key", "INSTALL_DIR", "--json"});
@@ -133,7 +142,9 @@ TEST(GetCommand, ValuesAreTextOfTheFilesCodePage) {
 #else
     // A byte that is no UTF-8 keeps its number, told apart from characters.
     EXPECT_NE(json.out.find(R"("value":"\uDC805")"), std::string::npos) << json.out;
-    EXPECT_EQ(RunTool({"get", file.string(), "--number", "1"}).out, "$'\\x80''5'\n");
+    EXPECT_EQ(RunTool({"get", file.string(), "--number", "1"}).out,
+              "\x80"
+              "5\n");
 #endif
 }
 

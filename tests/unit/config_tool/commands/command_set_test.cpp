@@ -132,6 +132,25 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
         << lower.err;
 }
 
+// A value with a control character is a value set may write: it says so,
+// get gives it back as it is, and check tells what it sees in it, no more.
+TEST(SetCommand, WarnsOfControlCharactersThatGetPrintsAsTheyAre) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const ToolResult set = RunTool({"set", file.string(), "--key", "DB_NAME", "tab\tx"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find(": warning: the value holds control characters (a tab, or another byte below 0x20, or "
+                           "0x7F): get prints them as they are, show and check escaped\n"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(RunTool({"get", file.string(), "--key", "DB_NAME"}).out, "tab\tx\n");
+    const ToolResult check = RunTool({"check", file.string()});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_NE(check.out.find("note: line 8: the value deciphers to text with control characters"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.out.find("enciphered"), std::string::npos) << check.out;
+}
+
 // A record that looks meant to be the launcher's, where the launcher reads
 // an earlier one: set says which lines it reads.
 TEST(SetCommand, SaysWhichRecordTheLauncherReadsInstead) {

@@ -281,6 +281,19 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
     ASSERT_TRUE(
         PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
     EXPECT_FALSE(edit.launcherReads);
+
+    // Control characters in a value, told unless the launcher's record
+    // names no program for them (a warning of its own).
+    const std::string two = ";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
+    ASSERT_TRUE(PlanValueEdit(two, other, "tab\tx", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, other, "del\x7F", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, other, "plain", {}, &edit, &refusal));
+    EXPECT_FALSE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, RecordSelector{}, "tab\tx", kAnyName, &edit, &refusal));
+    EXPECT_EQ(edit.nameProblem, NameProblem::kNamesNoFile);
+    EXPECT_FALSE(edit.controlCharacters);
 }
 
 // A value refused as too long names the size that fits: that size is

@@ -102,8 +102,9 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         {ValueProblem::kPartialBlock, "partialBlock",
          "line 2: the value is 18 characters long, no whole number of 16-character blocks: the last block is "
          "completed with 0s"},
-        {ValueProblem::kNotEnciphered, "notEnciphered",
-         "line 2: the value deciphers to control bytes: it was not enciphered with the product's key"},
+        {ValueProblem::kControlCharacters, "controlCharacters",
+         "line 2: the value deciphers to text with control characters (a tab, a line feed or another byte below 0x20, "
+         "or 0x7F)"},
         {ValueProblem::kIgnoredTail, "ignoredTail",
          "line 2: the value field ends in 18 characters after its whole blocks that is no hexadecimal digit; the "
          "launcher reads the value all the same (set of the value writes the field anew)"},

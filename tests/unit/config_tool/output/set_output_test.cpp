@@ -309,6 +309,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     edit.pairedOtherwise = true;
     edit.missesMappingByCase = true;
     edit.nameProblem = NameProblem::kNoWindowsName;
+    edit.controlCharacters = true;
     FileRecord earlier;
     earlier.headLine = 1;
     earlier.entryLine = 2;
@@ -323,18 +324,19 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     for (const char* part : {R"({"kind":"shiftedPairing","line":5,"lastLine":5,"count":1,"problem":null,)",
                              R"({"kind":"missesMappingByCase","line":6,"lastLine":6,"count":1,"problem":null,)",
                              R"({"kind":"programName","line":6,"lastLine":6,"count":1,"problem":"noWindowsName",)",
+                             R"({"kind":"controlCharacters","line":6,"lastLine":6,"count":1,"problem":null,)",
                              R"({"kind":"earlierLaunchersRecord","line":1,"lastLine":1,"count":1,"problem":null,)"}) {
         at = notes.find(part, at);
         ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
     }
-    // The same texts as the warnings on standard error, which are three.
+    // The same texts as the warnings on standard error, which are four.
     std::istringstream lines(err.str());
     int warnings = 0;
     for (std::string line; std::getline(lines, line); ++warnings) {
         const std::string text = line.substr(line.find(": warning: ") + 11);
         EXPECT_NE(notes.find(JsonString(text)), std::string::npos) << text;
     }
-    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(warnings, 4);
 }
 
 }  // namespace
