@@ -120,6 +120,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
     edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
+    edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
     const bool meantForTheLauncher = edit->record.section.empty() || edit->record.key == LauncherRequest().key ||
                                      edit->record.number == LauncherRequest().number;
     edit->launcherReads = meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;

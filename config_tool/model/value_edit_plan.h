@@ -26,6 +26,9 @@ struct ValueEdit {
     // The value holds control characters (a tab), which get prints as they
     // are: told unless the launcher's record names no program for them.
     bool controlCharacters = false;
+    // A blank at the value's start or end, told on a record other than the
+    // launcher's (there it is a name no program has).
+    OuterBlanks outerBlanks = OuterBlanks::kNone;
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;

@@ -48,10 +48,24 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
     return ValueProblem::kNone;
 }
 
+OuterBlanks OuterBlanksOf(std::string_view value) {
+    const bool atStart = !value.empty() && value.front() == ' ';
+    const bool atEnd = !value.empty() && value.back() == ' ';
+    if (atStart && atEnd) return OuterBlanks::kAtBothEnds;
+    if (atStart) return OuterBlanks::kAtStart;
+    return atEnd ? OuterBlanks::kAtEnd : OuterBlanks::kNone;
+}
+
 NameProblem ProgramNameProblem(const std::string& dbSystemName) {
     if (dbSystemName.empty()) return NameProblem::kEmpty;
     if (!NamesFileInCurrentDirectory(dbSystemName.c_str())) return NameProblem::kNamesNoFile;
     if (dbSystemName.find_first_of("<>\"|?*") != std::string::npos) return NameProblem::kNoWindowsName;
+    switch (OuterBlanksOf(dbSystemName)) {
+        case OuterBlanks::kAtStart: return NameProblem::kBlankAtStart;
+        case OuterBlanks::kAtEnd: return NameProblem::kBlankAtEnd;
+        case OuterBlanks::kAtBothEnds: return NameProblem::kBlanksAtBothEnds;
+        case OuterBlanks::kNone: break;
+    }
     return NameProblem::kNone;
 }
 

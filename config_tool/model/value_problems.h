@@ -29,13 +29,22 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
 // whole blocks for kIgnoredTail, the field's characters for the others.
 std::size_t ProblemLength(std::string_view hexText, ValueProblem problem);
 
+// A blank (0x20) at a value's start or end: easily typed or passed by
+// mistake (cmd's `echo MSSQL |` passes "MSSQL "), never seen in a listing.
+enum class OuterBlanks { kNone, kAtStart, kAtEnd, kAtBothEnds };
+
+OuterBlanks OuterBlanksOf(std::string_view value);
+
 // A deciphered database-system name, as the launcher makes a program name
 // of it.
 enum class NameProblem {
     kNone,
-    kEmpty,          // the launcher looks for VESTROPA_.EXE
-    kNamesNoFile,    // "\", "/", ":" or a control byte: nothing is started
-    kNoWindowsName,  // < > " | ? *, which no Windows file name holds
+    kEmpty,             // the launcher looks for VESTROPA_.EXE
+    kNamesNoFile,       // "\", "/", ":" or a control byte: nothing is started
+    kNoWindowsName,     // < > " | ? *, which no Windows file name holds
+    kBlankAtStart,      // the launcher keeps the blank: VESTROPA_ MSSQL.EXE, which no variant program is
+    kBlankAtEnd,        // VESTROPA_MSSQL .EXE
+    kBlanksAtBothEnds,  // VESTROPA_ MSSQL .EXE
 };
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName);

@@ -61,7 +61,8 @@ constexpr CommandEntry kCommands[] = {
         a record whose lines pair otherwise than they look (a blank or
           over-long line before it): mend the file first;
         on the launcher's record, a value that names no program (empty,
-          \ / :, control bytes, < > " | ? *) unless --allow-no-program;
+          \ / :, control bytes, < > " | ? *, a blank at its start or end)
+          unless --allow-no-program;
         a read-only file unless --force (it stays read-only); a file this
           user may not write;
         a file with more than one name (hard links) unless
@@ -76,7 +77,8 @@ constexpr CommandEntry kCommands[] = {
           the edit elsewhere, unless --allow-unsafe-path;
         another editor holding the lock for longer than --wait.
       A value that is MSSQL but for its letter case gets a warning: only
-      MSSQL maps to SQLSERVER; so does a value with control characters.
+      MSSQL maps to SQLSERVER; so does a value with control characters,
+      and one of another record with a blank at its start or end.
 )"},
     {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of

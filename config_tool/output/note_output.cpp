@@ -42,6 +42,25 @@ std::string NameProblemText(NameProblem problem) {
                    "current directory: the launcher starts nothing";
         case NameProblem::kNoWindowsName:
             return "the database system holds one of < > \" | ? *, which no Windows file name holds";
+        case NameProblem::kBlankAtStart:
+            return "the database system starts with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_ NAME.EXE): no variant program is named so";
+        case NameProblem::kBlankAtEnd:
+            return "the database system ends with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_NAME .EXE): no variant program is named so";
+        case NameProblem::kBlanksAtBothEnds:
+            return "the database system starts and ends with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_ NAME .EXE): no variant program is named so";
+    }
+    return "";
+}
+
+std::string OuterBlanksText(OuterBlanks blanks) {
+    switch (blanks) {
+        case OuterBlanks::kAtStart: return "starts with a blank";
+        case OuterBlanks::kAtEnd: return "ends with a blank";
+        case OuterBlanks::kAtBothEnds: return "starts and ends with a blank";
+        case OuterBlanks::kNone: break;
     }
     return "";
 }
@@ -171,9 +190,12 @@ const char* NameProblemName(NameProblem problem) {
         case NameProblem::kNone: return "none";
         case NameProblem::kEmpty: return "empty";
         case NameProblem::kNamesNoFile: return "namesNoFile";
-        case NameProblem::kNoWindowsName: break;
+        case NameProblem::kNoWindowsName: return "noWindowsName";
+        case NameProblem::kBlankAtStart: return "blankAtStart";
+        case NameProblem::kBlankAtEnd: return "blankAtEnd";
+        case NameProblem::kBlanksAtBothEnds: break;
     }
-    return "noWindowsName";
+    return "blanksAtBothEnds";
 }
 
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text) {

@@ -15,6 +15,10 @@ std::string NoteText(const Note& note);
 std::string ValueProblemText(ValueProblem problem, std::uint64_t length);
 std::string NameProblemText(NameProblem problem);
 
+// Where a value has its blanks, as the rest of a sentence: "ends with a
+// blank".
+std::string OuterBlanksText(OuterBlanks blanks);
+
 // "note: ..." a line each.
 std::string NotesText(const std::vector<Note>& notes);
 

@@ -183,6 +183,11 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
         notes.push_back(
             {"programName", record.entryLine, NameProblemName(edit.nameProblem), NameProblemText(edit.nameProblem)});
     }
+    if (edit.outerBlanks != OuterBlanks::kNone) {
+        notes.push_back({"outerBlank", record.entryLine, nullptr,
+                         "the value " + OuterBlanksText(edit.outerBlanks) +
+                             ", which is part of it: get, and the product's programs, read it with the blank"});
+    }
     if (edit.controlCharacters) {
         notes.push_back({"controlCharacters", record.entryLine, nullptr,
                          "the value holds control characters (a tab, or another byte below 0x20, or 0x7F): get "
@@ -252,6 +257,18 @@ void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdi
     for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
         err << kToolName << ": " << file << ": warning: " << note.text << "\n";
     }
+}
+
+std::string EchoBlankHint(CommandLineConventions conventions) {
+    if (conventions != CommandLineConventions::kWindows) return "";
+    return " (cmd's `echo X | vestropa-config ...` hands over the blank before the | on standard input; "
+           "`echo X| vestropa-config ...` does not)";
+}
+
+void WriteEchoBlankHint(std::ostream& err, const std::string& file, CommandLineConventions conventions) {
+    const std::string hint = EchoBlankHint(conventions);
+    if (!hint.empty())
+        WriteFileError(err, file, "warning: the value read from standard input ends with a blank" + hint);
 }
 
 void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way) {

@@ -21,6 +21,27 @@ protected:
     }
 };
 
+// cmd's `echo MSSQL | vestropa-config set ... --stdin` hands over "MSSQL ":
+// on the launcher's record a name no program has, refused with where the
+// blank comes from; on another record a warning.
+TEST_F(ConfigSecrets, SaysWhereABlankAtTheEndOfStandardInputComesFrom) {
+    const std::string before = ReadFileBytes(config_);
+    const ProcessResult refused = RunWithInput({"set", config_.string(), "--stdin"}, "ORACLE \r\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("the database system ends with a blank"), std::string::npos) << refused.output;
+    EXPECT_EQ(ReadFileBytes(config_), before);
+    const ProcessResult warned = RunWithInput({"set", config_.string(), "--key", "DB_NAME", "--stdin"}, "KALV \r\n");
+    EXPECT_EQ(warned.status, 0) << warned.output;
+    EXPECT_NE(warned.output.find("warning: the value ends with a blank"), std::string::npos) << warned.output;
+    for (const ProcessResult* result : {&refused, &warned}) {
+#ifdef _WIN32
+        EXPECT_NE(result->output.find("`echo X| vestropa-config ...` does not"), std::string::npos) << result->output;
+#else
+        EXPECT_EQ(result->output.find("cmd"), std::string::npos) << result->output;
+#endif
+    }
+}
+
 TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
     // One line, its line end dropped, whichever it is.
     for (const std::string input : {"Tr0ub4dor&3", "Tr0ub4dor&3\n", "Tr0ub4dor&3\r\n"}) {

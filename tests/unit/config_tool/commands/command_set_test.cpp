@@ -107,7 +107,7 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
     const std::string before = ReadFileBytes(file);
-    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X"}) {
+    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X", "MSSQL ", " ORACLE"}) {
         SCOPED_TRACE(value);
         const ToolResult refused = RunTool({"set", file.string(), "--", value});
         EXPECT_EQ(refused.status, 1);

@@ -347,6 +347,10 @@ TEST(ListRecords, TellsWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"an empty name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("") + "\n", false},
         {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\\B") + "\n", false},
         {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("SQL*SERVER") + "\n", false},
+        // The launcher keeps the blank: VESTROPA_MSSQL .EXE, which no
+        // variant program is.
+        {"a name ending in a blank", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL ") + "\n", false},
+        {"a blank within a name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MS SQL") + "\n", true},
         {"typed as plain text", ";D;\n3;DB_SYSTEM;MSSQL\n", false},
         // An entry line without line end: its value reads as empty.
         {"no line end", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL"), false},

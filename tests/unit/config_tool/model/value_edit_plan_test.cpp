@@ -177,6 +177,9 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
         {"SQL*SERVER", NameProblem::kNoWindowsName},
         {"A<B", NameProblem::kNoWindowsName},
         {"\"Q\"", NameProblem::kNoWindowsName},
+        {"MSSQL ", NameProblem::kBlankAtEnd},
+        {" ORACLE", NameProblem::kBlankAtStart},
+        {" X ", NameProblem::kBlanksAtBothEnds},
     };
     RecordSelector other;
     other.key = "OTHER";
@@ -196,6 +199,20 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
     // "mssql" names a program, only not the one MSSQL maps to.
     ValueEdit edit;
     EditRefusal refusal;
+    // A blank at the start or end of another record's value is told.
+    const struct {
+        std::string value;
+        OuterBlanks blanks;
+    } blanks[] = {{"X ", OuterBlanks::kAtEnd},
+                  {" X", OuterBlanks::kAtStart},
+                  {" ", OuterBlanks::kAtBothEnds},
+                  {"A B", OuterBlanks::kNone}};
+    for (const auto& row : blanks) {
+        ASSERT_TRUE(PlanValueEdit(file, other, row.value, {}, &edit, &refusal));
+        EXPECT_EQ(edit.outerBlanks, row.blanks) << testing::PrintToString(row.value);
+    }
+    ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL ", kAnyName, &edit, &refusal));
+    EXPECT_EQ(edit.outerBlanks, OuterBlanks::kNone);  // told as the name's problem
     ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "mssql", {}, &edit, &refusal));
     EXPECT_TRUE(edit.missesMappingByCase);
     ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL2", {}, &edit, &refusal));

@@ -127,6 +127,15 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
          "current directory: the launcher starts nothing"},
         {NameProblem::kNoWindowsName, "noWindowsName",
          "line 2: the database system holds one of < > \" | ? *, which no Windows file name holds"},
+        {NameProblem::kBlankAtStart, "blankAtStart",
+         "line 2: the database system starts with a blank, which the launcher keeps in the program's name (VESTROPA_ "
+         "NAME.EXE): no variant program is named so"},
+        {NameProblem::kBlankAtEnd, "blankAtEnd",
+         "line 2: the database system ends with a blank, which the launcher keeps in the program's name "
+         "(VESTROPA_NAME .EXE): no variant program is named so"},
+        {NameProblem::kBlanksAtBothEnds, "blanksAtBothEnds",
+         "line 2: the database system starts and ends with a blank, which the launcher keeps in the program's name "
+         "(VESTROPA_ NAME .EXE): no variant program is named so"},
     };
     for (const auto& row : names) {
         Note note = Make(NoteKind::kProgramName, 2);

@@ -310,6 +310,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     edit.missesMappingByCase = true;
     edit.nameProblem = NameProblem::kNoWindowsName;
     edit.controlCharacters = true;
+    edit.outerBlanks = OuterBlanks::kAtEnd;
     FileRecord earlier;
     earlier.headLine = 1;
     earlier.entryLine = 2;
@@ -324,19 +325,35 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     for (const char* part : {R"({"kind":"shiftedPairing","line":5,"lastLine":5,"count":1,"problem":null,)",
                              R"({"kind":"missesMappingByCase","line":6,"lastLine":6,"count":1,"problem":null,)",
                              R"({"kind":"programName","line":6,"lastLine":6,"count":1,"problem":"noWindowsName",)",
+                             R"({"kind":"outerBlank","line":6,"lastLine":6,"count":1,"problem":null,)",
                              R"({"kind":"controlCharacters","line":6,"lastLine":6,"count":1,"problem":null,)",
                              R"({"kind":"earlierLaunchersRecord","line":1,"lastLine":1,"count":1,"problem":null,)"}) {
         at = notes.find(part, at);
         ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
     }
-    // The same texts as the warnings on standard error, which are four.
+    // The same texts as the warnings on standard error, which are five.
     std::istringstream lines(err.str());
     int warnings = 0;
     for (std::string line; std::getline(lines, line); ++warnings) {
         const std::string text = line.substr(line.find(": warning: ") + 11);
         EXPECT_NE(notes.find(JsonString(text)), std::string::npos) << text;
     }
-    EXPECT_EQ(warnings, 4);
+    EXPECT_EQ(warnings, 5);
+}
+
+// Where a value from standard input gets a blank at its end on Windows.
+TEST(SetOutput, TellsWhereCmdsEchoPutsABlank) {
+    EXPECT_EQ(EchoBlankHint(CommandLineConventions::kPosix), "");
+    EXPECT_EQ(EchoBlankHint(CommandLineConventions::kWindows),
+              " (cmd's `echo X | vestropa-config ...` hands over the blank before the | on standard input; `echo X| "
+              "vestropa-config ...` does not)");
+    std::ostringstream err;
+    WriteEchoBlankHint(err, "k.ini", CommandLineConventions::kWindows);
+    EXPECT_EQ(err.str(), "vestropa-config: k.ini: warning: the value read from standard input ends with a blank" +
+                             EchoBlankHint(CommandLineConventions::kWindows) + "\n");
+    std::ostringstream none;
+    WriteEchoBlankHint(none, "k.ini", CommandLineConventions::kPosix);
+    EXPECT_EQ(none.str(), "");
 }
 
 }  // namespace
