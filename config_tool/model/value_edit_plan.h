@@ -22,6 +22,7 @@ struct ValueEdit {
     // On the launcher's record, a name no program has (written by request),
     // and a name that misses the mapping by its letter case ("mssql").
     NameProblem nameProblem = NameProblem::kNone;
+    NameProblem oldNameProblem = NameProblem::kNone;  // the same for the old value
     bool missesMappingByCase = false;
     // The value holds control characters (a tab), which get prints as they
     // are: told unless the launcher's record names no program for them.
@@ -38,6 +39,10 @@ struct ValueEdit {
     std::uint64_t length = 0;
     std::string oldField;
     std::string hexText;
+    // The characters after the old field's whole blocks that the launcher
+    // does not read (" ;comment"): not part of the value, so the new field
+    // leaves them out; the report names them.
+    std::string droppedTail;
 };
 
 // Why a value cannot be written so that it reads back as written.

@@ -280,12 +280,26 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
         ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
         EXPECT_FALSE(edit.unchanged);
         EXPECT_EQ(NewBytes(file, edit), ";D;\n3;DB_SYSTEM;" + mssql + lineEnd);
+        // Not part of the value: left out, and named in the report.
+        EXPECT_EQ(edit.droppedTail, tail);
     }
     const std::string exact = ";D;\n3;DB_SYSTEM;" + mssql + "\n";
     ValueEdit edit;
     EditRefusal refusal;
     ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
     EXPECT_TRUE(edit.unchanged);
+    EXPECT_EQ(edit.droppedTail, "");
+    ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.droppedTail, "");
+    // A field that is no encipherment followed by characters is the old
+    // value whole, nothing dropped beside it.
+    ASSERT_TRUE(PlanValueEdit(";D;\n3;DB_SYSTEM;MSSQL ;x\n", RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.droppedTail, "");
+    // The old value's program, as the report tells it beside the new one's.
+    ASSERT_TRUE(PlanValueEdit(";D;\n3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", RecordSelector{}, "ORACLE", {},
+                              &edit, &refusal));
+    EXPECT_EQ(edit.oldNameProblem, NameProblem::kNamesNoFile);
+    EXPECT_EQ(edit.nameProblem, NameProblem::kNone);
 
     const std::string earlier = ";A;\n0;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
     RecordSelector key;
