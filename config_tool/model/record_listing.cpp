@@ -245,6 +245,9 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
 }
 
 std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
+    // A value read as empty: its entry line has no line end where the
+    // launcher reads (a field of no characters reads as its line feed).
+    if (record.hexValue.empty()) return Note{NoteKind::kNoLineEnd, record.entryLine};
     Note note{NoteKind::kValueField, record.entryLine};
     note.value = ValueFieldProblem(record.hexValue, &value);
     note.length = ProblemLength(record.hexValue, note.value);

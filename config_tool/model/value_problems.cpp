@@ -21,6 +21,8 @@ std::size_t BlocksBeforeTail(std::string_view hexText) {
 
 }  // namespace
 
+std::string FieldAsTheLauncherReadsIt(std::string_view field) { return field.empty() ? "\n" : std::string(field); }
+
 std::size_t ProblemLength(std::string_view hexText, ValueProblem problem) {
     return hexText.size() - (problem == ValueProblem::kIgnoredTail ? BlocksBeforeTail(hexText) : 0);
 }

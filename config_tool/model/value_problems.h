@@ -10,7 +10,7 @@
 // 8-byte blocks, upper-case, 16 characters a block.
 enum class ValueProblem {
     kNone,
-    kEmpty,              // an empty field, which reads as its line feed alone
+    kEmpty,              // an empty field: the launcher reads the line feed after it as the value
     kNotHexadecimal,     // typed as plain text, perhaps: deciphered all the same
     kLowerCase,          // a to f, which decipher as other digits than A to F
     kPartialBlock,       // no whole number of 16-character blocks
@@ -19,6 +19,11 @@ enum class ValueProblem {
     kIgnoredTail,        // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
                          // ";", a CR) which leave the value as it is: the launcher reads it all the same
 };
+
+// The value field as the launcher takes it from an entry line: an empty
+// field is read as the line feed after it (the field rules take a field of
+// no characters as the rest of the line).
+std::string FieldAsTheLauncherReadsIt(std::string_view field);
 
 // `plain`, when given, is the field deciphered (DecipherRecordValue), so
 // that a caller who has it does not decipher it again. Every problem but

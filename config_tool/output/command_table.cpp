@@ -87,8 +87,9 @@ constexpr CommandEntry kCommands[] = {
       hold.
 )"},
     {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
-     R"(      A value field as the launcher reads it. Warns when HEX is empty or not
-      the encipherment of a value.
+     R"(      A value field as the launcher reads it: an empty HEX as the line feed
+      after an empty field. Warns when HEX is empty or not the
+      encipherment of a value.
 )"},
 };
 

@@ -13,7 +13,9 @@ std::string LineName(long line) { return "line " + std::to_string(line); }
 std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
     switch (problem) {
         case ValueProblem::kNone: break;
-        case ValueProblem::kEmpty: return "the value field is empty";
+        case ValueProblem::kEmpty:
+            return "the value field is empty: the launcher reads the line feed after it as the value, which deciphers "
+                   "to meaningless bytes";
         case ValueProblem::kNotHexadecimal:
             return "the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
                    "meaningless bytes";

@@ -93,7 +93,9 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         const char* name;
         const char* text;
     } values[] = {
-        {ValueProblem::kEmpty, "empty", "line 2: the value field is empty"},
+        {ValueProblem::kEmpty, "empty",
+         "line 2: the value field is empty: the launcher reads the line feed after it as the value, which deciphers to "
+         "meaningless bytes"},
         {ValueProblem::kNotHexadecimal, "notHexadecimal",
          "line 2: the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
          "meaningless bytes"},
