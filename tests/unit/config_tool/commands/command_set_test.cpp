@@ -151,6 +151,22 @@ TEST(SetCommand, WarnsOfControlCharactersThatGetPrintsAsTheyAre) {
     EXPECT_EQ(check.out.find("enciphered"), std::string::npos) << check.out;
 }
 
+// Characters after the value's blocks, which the launcher does not read,
+// go with the field the value replaces: the report names them.
+TEST(SetCommand, NamesTheCharactersItDropsAfterTheValue) {
+    TempTree tree;
+    const std::string mssql = EncipherHexValue("MSSQL");
+    const fs::path file = tree.Write("kalverion.ini", ";D;\r\n3;DB_SYSTEM;" + mssql + " ;comment\r\n");
+    const ToolResult set = RunTool({"set", file.string(), "MSSQL"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("note: the 9 characters " + QuoteText(" ;comment") +
+                           " after the old value's blocks, which the launcher does not read, are dropped\n"),
+              std::string::npos)
+        << set.out;
+    EXPECT_NE(set.out.find("value set: replaced"), std::string::npos) << set.out;
+    EXPECT_EQ(ReadFileBytes(file), ";D;\r\n3;DB_SYSTEM;" + mssql + "\r\n");
+}
+
 // A record that looks meant to be the launcher's, where the launcher reads
 // an earlier one: set says which lines it reads.
 TEST(SetCommand, SaysWhichRecordTheLauncherReadsInstead) {

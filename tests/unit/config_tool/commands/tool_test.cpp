@@ -63,6 +63,7 @@ TEST(ConfigTool, WrongUsageUnderJsonIsAFailureObjectToo) {
         {{"check", "--json"}, "operandCount"},
         {{"get", "f", "--json", "--number", "1x"}, "badNumber"},
         {{"get", "f", "--json", "--key"}, "optionNeedsValue"},
+        {{"get", "j.ini", "--bogus", "--json"}, "unknownOption"},
         {{"set", "f", "--json"}, "noTerminal"},
         {{"set", "f", "V", "--stdin", "--json"}, "valueGivenTwice"},
         {{"explain", "--jsno", "--json", "-user", "x", "y"}, "unknownOption"},
