@@ -122,9 +122,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
     edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
-    const bool meantForTheLauncher = edit->record.section.empty() || edit->record.key == LauncherRequest().key ||
-                                     edit->record.number == LauncherRequest().number;
-    edit->launcherReads = meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;
+    edit->launcherReads = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
     edit->hexText = EncipherRecordValue(value);

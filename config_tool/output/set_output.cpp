@@ -233,9 +233,8 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
                          "prints them as they are, show and check escaped"});
     }
     if (edit.launcherReads) {
-        notes.push_back(
-            {"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
-             "the launcher reads " + RecordText(*edit.launcherReads) + ", an earlier record, not this one"});
+        notes.push_back({"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
+                         EarlierLaunchersRecordText(*edit.launcherReads)});
     }
     return notes;
 }

@@ -119,6 +119,25 @@ TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
         << warned.out;
 }
 
+// A record that looks meant to be the launcher's, where the launcher reads
+// an earlier one: get says which, as set does.
+TEST(GetCommand, WarnsWhenTheLauncherReadsAnEarlierRecord) {
+    TempTree tree;
+    const std::string file =
+        tree.Write("kalverion.ini", ";A;\n0;OTHER;" + EncipherHexValue("X") + "\n" + SampleFile("MSSQL")).string();
+    const ToolResult text = RunTool({"get", file, "--key", "DB_SYSTEM"});
+    EXPECT_EQ(text.out, "MSSQL\n");
+    EXPECT_EQ(text.err, "vestropa-config: " + file +
+                            Shell(": warning: the launcher reads lines 1,2: number 0, section 'A', key 'OTHER', an "
+                                  "earlier record, not this one\n"));
+    const ToolResult json = RunTool({"get", file, "--key", "DB_SYSTEM", "--json"});
+    EXPECT_NE(json.out.find(R"("notes":[{"kind":"earlierLaunchersRecord","line":1,)"), std::string::npos) << json.out;
+    // Nothing to say of a record that does not look meant to be the
+    // launcher's, nor of the launcher's own.
+    EXPECT_EQ(RunTool({"get", file, "--key", "DB_NAME"}).err, "");
+    EXPECT_EQ(RunTool({"get", file}).err, "");
+}
+
 // The file's values are bytes of the ANSI code page on Windows and bytes as
 // they are on POSIX: shown, and taken by set, as that text.
 TEST(GetCommand, ValuesAreTextOfTheFilesCodePage) {
