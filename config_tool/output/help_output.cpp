@@ -117,8 +117,9 @@ scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 
 constexpr char kStatuses[] = R"(
 Exit status: 0 done, 1 failed (file, record, refused set, output that
-cannot be written), 2 wrong usage; check: 0 usable, 1 not usable, 3 the
-file cannot be read; explain: the launcher's status.
+cannot be written, a reader that went away aside), 2 wrong usage; check: 0
+usable, 1 not usable, 3 the file cannot be read; explain: the launcher's
+status.
 )";
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
     const ToolResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"explain", "show", "check", "get", "set", "encipher", "decipher", "--lookup", "--dry-run",
-                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the\nfile cannot be read"}) {
+                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the file cannot be read"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }
