@@ -20,10 +20,10 @@ constexpr CommandEntry kCommands[] = {
       command line it would get. Ends with the status the launcher would end
       with (0, 1 or 99), or 3 where that cannot be told (a FIFO, a device or
       a file of /proc or /sys the launcher would read, a program this user
-      cannot read, a kind of program the system could not be asked about). Its own options come
-      first; the first other argument, or "--", ends them. An unknown
-      --WORD there is wrong usage: "--" passes a launcher argument that
-      begins with "--".
+      cannot read, a kind of program the system could not be asked about).
+      Its own options come first; the first other argument, or "--", ends
+      them. An unknown --WORD there is wrong usage: "--" passes a launcher
+      argument that begins with "--".
 )"},
     {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
      R"(      Every record in file order, its value deciphered, printed as it is
@@ -42,9 +42,9 @@ constexpr CommandEntry kCommands[] = {
 )"},
     {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
      R"(      The deciphered value of the selected record as it is, unquoted, a
-      secret's too (the request names the record). Warns on standard error when the value is
-      not what a usable file holds, and when the record looks meant to be
-      the launcher's but the launcher reads another.
+      secret's too (the request names the record). Warns on standard error
+      when the value is not what a usable file holds, and when the record
+      looks meant to be the launcher's but the launcher reads another.
 )"},
     {ToolCommand::kSet, "set", "FILE", "[--] [VALUE]", 1, 2, false,
      R"(      Writes VALUE, enciphered, into the selected record's value field;

@@ -106,8 +106,9 @@ Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
 escaped; Windows: "..." groups cmd reads back from a line typed at its
 prompt, a character no cmd line can hold named, and a value holding % also
-in the form a batch file needs, with %%). On Windows text to a pipe or a file is in the console's code
-page, else the ANSI code page; --utf8 (any command) writes UTF-8 instead.
+in the form a batch file needs, with %%). On Windows text to a pipe or a
+file is in the console's code page, else the ANSI code page; --utf8 (any
+command) writes UTF-8 instead.
 --json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
 byte), which no character is. With --json a failure, wrong usage too, is
 also an object on standard output:
