@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display_text.h"
 #include "tool_fixture.h"
 
 #ifdef _WIN32
@@ -75,12 +76,13 @@ TEST(GetCommand, GetsTheRecordTheAdministratorMeans) {
 
 TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     TempTree tree;
-    // The value as the launcher deciphers `field`, byte for byte.
+    // The value as the launcher deciphers `field`, as get prints it.
     const auto deciphered = [](const std::string& field) {
         std::string plain(PlainTextCapacity(field.size()), '\0');
         DecipherHexValue(field.c_str(), plain.data(), kValueKey);
         plain.erase(plain.find('\0'));  // as the lookup gives it: up to the first zero byte
-        return plain;
+        // On Windows the text of the ANSI code page those bytes are.
+        return FileTextForDisplay(plain);
     };
     const struct {
         std::string file;
