@@ -9,10 +9,10 @@
 int main(int argc, char* argv[]) {
     PlatformHoldClosedStandardStreams();
     PlatformKeepSecretsOutOfDumps();
-    // A reader that has gone (`| head -n 1`) makes a write fail with EPIPE,
-    // which the tool reports, instead of ending the process without a word.
+    // A reader that has gone (`| head -n 1`) makes a write fail with EPIPE
+    // instead of ending the process: a reading command ends quietly, and
+    // set still says whether the value was set.
     std::signal(SIGPIPE, SIG_IGN);
-    const int status = RunConfigTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-    std::cout.flush();
-    return std::cout ? status : 1;
+    // The tool has flushed its output and told of a failure.
+    return RunConfigTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

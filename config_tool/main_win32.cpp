@@ -34,5 +34,7 @@ int wmain(int argc, wchar_t* argv[]) {
         WriteOutputRefusal(error, refused->character, refused->codePage);
     }
     errorText.Finish();
-    return written ? status : 1;
+    // A reader that has gone was told of (or, for a command that only
+    // reads, not) with the status the tool chose.
+    return written || outText.ReaderGone() ? status : 1;
 }

@@ -7,6 +7,7 @@
 // refused: standard_text_win32.h. Elsewhere the bytes go out as they are,
 // asking changes nothing and nothing is refused.
 
+#include <cerrno>
 #include <optional>
 #include <ostream>
 
@@ -23,6 +24,9 @@ class CodePageOutput {
 public:
     virtual void UseUtf8() = 0;
     virtual std::optional<OutputRefusal> Refused() const = 0;
+    // A write failed because the reader has gone: the pipe's reading end
+    // was closed.
+    virtual bool ReaderGone() const { return false; }
 
 protected:
     ~CodePageOutput() = default;
@@ -32,6 +36,15 @@ protected:
 // asked before the first write.
 inline void AskForUtf8Output(std::ostream& stream) {
     if (auto* buffer = dynamic_cast<CodePageOutput*>(stream.rdbuf())) buffer->UseUtf8();
+}
+
+// Whether the write that failed on `stream` failed because its reader has
+// gone (`| head -n 1` has read its line and closed the pipe). `error` is
+// the error number the failed write left: EPIPE, where the process ignores
+// SIGPIPE.
+inline bool OutputReaderGone(const std::ostream& stream, int error) {
+    if (const auto* buffer = dynamic_cast<const CodePageOutput*>(stream.rdbuf())) return buffer->ReaderGone();
+    return error == EPIPE;
 }
 
 // The character the buffer of `stream` refused, if it refused one.

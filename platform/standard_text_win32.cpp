@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "file_text_win32.h"
@@ -98,8 +100,21 @@ void StandardTextOutput::UseUtf8() { utf8_ = true; }
 
 bool StandardTextOutput::Finish() {
     if (!WriteHeld(true)) failed_ = true;
-    if (console_ == nullptr && std::fflush(stream_) != 0) failed_ = true;
+    if (console_ == nullptr && std::fflush(stream_) != 0) {
+        failed_ = true;
+        NoteFailedWrite();
+    }
     return !failed_;
+}
+
+void StandardTextOutput::NoteFailedWrite() {
+    // The C runtime keeps the system's error of the write that failed. A
+    // pipe whose reading end is closed gives ERROR_NO_DATA on Windows; Wine
+    // gives ERROR_BROKEN_PIPE or ERROR_PIPE_NOT_CONNECTED as well.
+    const unsigned long error = _doserrno;
+    if (errno == EPIPE || error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
+        readerGone_ = true;
+    }
 }
 
 StandardTextOutput::int_type StandardTextOutput::overflow(int_type c) {
@@ -114,7 +129,10 @@ std::streamsize StandardTextOutput::xsputn(const char_type* text, std::streamsiz
 
 int StandardTextOutput::sync() {
     if (!WriteHeld(false)) return -1;
-    if (console_ == nullptr && std::fflush(stream_) != 0) return -1;
+    if (console_ == nullptr && std::fflush(stream_) != 0) {
+        NoteFailedWrite();
+        return -1;
+    }
     return 0;
 }
 
@@ -148,6 +166,7 @@ bool StandardTextOutput::WriteHeld(bool all) {
     heldLines_ = heldLines_ > length ? heldLines_ - length : 0;
     if (refusal_) held_.clear();
     if (!written) failed_ = true;
+    if (!written && !refusal_ && console_ == nullptr) NoteFailedWrite();
     return written;
 }
 

@@ -62,6 +62,7 @@ public:
     bool Finish();
 
     std::optional<OutputRefusal> Refused() const override { return refusal_; }
+    bool ReaderGone() const override { return readerGone_; }
 
 protected:
     int_type overflow(int_type c) override;
@@ -75,6 +76,8 @@ private:
     bool WriteToConsole(const char* text, std::size_t length);
     bool WriteInCodePage(const char* text, std::size_t length);
     bool Take(const char* text, std::size_t length);
+    // After a write to a pipe or a file failed: whether its reader has gone.
+    void NoteFailedWrite();
 
     std::FILE* stream_;
     void* console_;  // the console's handle, or null for a pipe or a file
@@ -84,5 +87,6 @@ private:
     std::string held_;
     std::size_t heldLines_ = 0;  // the held bytes up to the last line feed
     bool failed_ = false;
+    bool readerGone_ = false;
     std::optional<OutputRefusal> refusal_;
 };

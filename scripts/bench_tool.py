@@ -2,11 +2,13 @@
 """Times vestropa-config against the launcher on a large kalverion.ini
 (called by scripts/bench-tool.sh, which builds both and makes DIRECTORY):
 
-    bench_tool.py MB RUNS TOOL DIRECTORY
+    bench_tool.py MB RUNS TOOL DIRECTORY [LINE_FEED_MB]
 
 Writes DIRECTORY/kalverion.ini of about MB megabytes (10^6 bytes): records
 of sections, keys and numbers the launcher does not take, and its own record
-(DATABASE, DB_SYSTEM, MSSQL) last. Then runs each command RUNS times,
+(DATABASE, DB_SYSTEM, MSSQL) last; and DIRECTORY/linefeeds.ini, LINE_FEED_MB
+megabytes (default 20) of line feeds alone, a note on every line, on which
+check and show must keep their memory as small. Then runs each command RUNS times,
 interleaved (the order turned by one each round), from DIRECTORY, where
 VESTROPA and VESTROPA_SQLSERVER.EXE are. Each run is started under GNU time
 for its peak resident memory: the rusage of a child of this process would
@@ -38,6 +40,8 @@ GOALS = {  # command: (most times the launcher's median, most MiB)
     "get": (3, 64),
     "check": (5, 64),
     "show": (None, 64),
+    "check (line feeds)": (None, 64),
+    "show (line feeds)": (None, 64),
 }
 VERDICT = {True: "met", False: "NOT MET", None: "no figure"}
 
@@ -67,9 +71,10 @@ def write_file(path, megabytes, tool):
 
 
 class Command:
-    def __init__(self, name, argv, status=0, output=None, first_line=False):
+    def __init__(self, name, argv, status=0, output=None, first_line=False, compared=True):
         self.name, self.argv, self.status, self.output = name, argv, status, output
         self.first_line = first_line  # time the first line of standard output
+        self.compared = compared  # on the launcher's file: its time is compared with the launcher's
         self.seconds, self.first, self.kib, self.failures = [], [], [], []
         self.timed_out = False
 
@@ -121,18 +126,31 @@ def run(command, directory, timeout):
             command.first.append(first)
 
 
+def write_line_feeds(path, megabytes):
+    """Writes `megabytes` of line feeds: every line blank, every value empty."""
+    left, block = int(megabytes * 1e6), b"\n" * (1 << 20)
+    with open(path, "wb") as out:
+        while left > 0:
+            out.write(block[:left])
+            left -= len(block)
+
+
 def median(values):
     return statistics.median(values) if values else None
 
 
 def main():
     megabytes, runs, tool, directory = float(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    line_feed_megabytes = float(sys.argv[5]) if len(sys.argv) > 5 else 20
     timeout = float(os.environ.get("BENCH_TIMEOUT", "600"))
     sys.stdout.reconfigure(line_buffering=True)
     path = os.path.join(directory, "kalverion.ini")
     records = write_file(path, megabytes, tool)
+    line_feeds = os.path.join(directory, "linefeeds.ini")
+    write_line_feeds(line_feeds, line_feed_megabytes)
     print(f"kalverion.ini: {os.path.getsize(path) / 1e6:.1f} MB, {records} records, "
-          f"the launcher's last; each command {runs} times, interleaved")
+          f"the launcher's last; linefeeds.ini: {os.path.getsize(line_feeds) / 1e6:.1f} MB of line feeds; "
+          f"each command {runs} times, interleaved")
 
     commands = [
         Command("launcher", ["./VESTROPA", "x", "kalverion.ini", "y"]),
@@ -140,6 +158,9 @@ def main():
         Command("check", [tool, "check", "kalverion.ini"]),
         Command("show", [tool, "show", "kalverion.ini"]),
         Command("show | head -n 1", [tool, "show", "kalverion.ini"], first_line=True),
+        # Not usable: no record names a program (status 1).
+        Command("check (line feeds)", [tool, "check", "linefeeds.ini"], status=1, compared=False),
+        Command("show (line feeds)", [tool, "show", "linefeeds.ini"], compared=False),
     ]
     began = time.perf_counter()
     for round_ in range(runs):
@@ -157,7 +178,7 @@ def main():
         kib = [k for k in command.kib if k is not None]
         row = f"{command.name:<18} "
         row += f"{seconds:9.3f} " if seconds is not None else f"{'-':>9} "
-        row += f"{seconds / base:11.2f} " if seconds is not None and base else f"{'-':>11} "
+        row += f"{seconds / base:11.2f} " if seconds is not None and base and command.compared else f"{'-':>11} "
         row += f"{max(kib) / 1024:9.1f}  " if kib else f"{'-':>9}  "
         times, mib = GOALS.get(command.name, (None, None))
         goals = []

@@ -111,12 +111,20 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEn
         const std::string name = argument.substr(0, equals);
         const OptionEntry* option = FindOption(name);
         const bool taken = option != nullptr && TakesOption(command, *option);
-        if (command.optionsFirst && (!taken || (option->valueName.empty() && equals != std::string::npos))) {
+        // A word of one dash ("-user") ends the options of a command whose
+        // options come first: it is the launcher's. One of two dashes may be
+        // a mistyped option ("--jsno"), which would pass unseen as the
+        // launcher's: wrong usage, and "--" passes such an argument.
+        if (command.optionsFirst && !taken && argument.rfind("--", 0) != 0) {
             parsed->operands.push_back(argument);
             optionsEnded = true;
             continue;
         }
-        if (!taken) return Fail(UsageProblemKind::kUnknownOption, name, "", problem);
+        if (!taken) {
+            Fail(UsageProblemKind::kUnknownOption, name, "", problem);
+            problem->command = &command;
+            return false;
+        }
         if (option->valueName.empty()) {
             if (equals != std::string::npos) return Fail(UsageProblemKind::kTakesNoValue, name, "", problem);
             parsed->*FlagOf(option->option) = true;
@@ -131,18 +139,38 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEn
     return true;
 }
 
+bool AsksForJson(const std::vector<std::string>& arguments, const CommandEntry& command) {
+    const OptionEntry* json = FindOption("--json");
+    if (!TakesOption(command, *json)) return false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") return false;
+        if (argument == json->name) return true;
+        const bool optionLike = argument.size() >= 2 && argument[0] == '-';
+        if (command.optionsFirst && (!optionLike || argument.rfind("--", 0) != 0)) return false;
+        // The next argument is this option's value, whatever it looks like.
+        const OptionEntry* option = optionLike ? FindOption(argument) : nullptr;
+        if (option != nullptr && !option->valueName.empty()) ++i;
+    }
+    return false;
+}
+
 bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status) {
     const CommandEntry& entry = CommandEntryOf(command);
     UsageProblem problem;
-    if (!ParseCommandLine(arguments, entry, parsed, &problem)) {
-        *status = FailWithUsage(err, UsageProblemText(problem));
-        return false;
-    }
-    if (parsed->operands.size() < entry.fewestOperands || parsed->operands.size() > entry.mostOperands) {
+    bool parsedWhole = ParseCommandLine(arguments, entry, parsed, &problem);
+    if (parsedWhole &&
+        (parsed->operands.size() < entry.fewestOperands || parsed->operands.size() > entry.mostOperands)) {
         problem.kind = UsageProblemKind::kOperandCount;
         problem.command = &entry;
-        *status = FailWithUsage(err, UsageProblemText(problem));
+        parsedWhole = false;
+    }
+    if (!parsedWhole) {
+        // The parse stopped at the problem, perhaps before --json.
+        parsed->json = AsksForJson(arguments, entry);
+        ChooseOutputText(parsed->json, out, err);
+        *status = FailWithUsage(*parsed, out, err, problem);
         return false;
     }
     ChooseOutputText(parsed->utf8 || parsed->json, out, err);

@@ -33,8 +33,8 @@ struct CommandArguments {
 // Takes the options the command table gives `command`, as "--key K" or
 // "--key=K" for one with a value, anywhere among the operands; "--" makes
 // everything after it an operand. For a command whose options come first,
-// the first argument that is none of them (or "--") ends them instead, and
-// no argument is wrong usage. False, with the problem in `problem`, on an
+// the first argument that is none of them and does not begin with "--" (or
+// "--" itself) ends them instead. False, with the problem in `problem`, on an
 // option the command does not take, a missing value, a value given to an
 // option without one, an option with a value given twice, a number that is
 // not a decimal 32-bit integer, or seconds that are not a decimal number of
@@ -42,9 +42,15 @@ struct CommandArguments {
 bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
                       UsageProblem* problem);
 
+// Whether `arguments` hold --json where `command` takes its options (before
+// "--", and not as another option's value): also where the parse stopped
+// at wrong usage before it got there.
+bool AsksForJson(const std::vector<std::string>& arguments, const CommandEntry& command);
+
 // ParseCommandLine, then the count of operands. On wrong usage it reports
-// it on `err` and leaves the exit status in `status`. Given --utf8 or
-// --json, asks `out` and `err` for UTF-8 (ChooseOutputText).
+// it on `err` (and, where the arguments hold --json among the command's
+// options, as a failure on `out`) and leaves the exit status in `status`.
+// Given --utf8 or --json, asks `out` and `err` for UTF-8 (ChooseOutputText).
 bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status);
 

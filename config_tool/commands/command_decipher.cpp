@@ -10,13 +10,13 @@ int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& 
     CommandArguments parsed;
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, ToolCommand::kDecipher, &parsed, out, err, &status)) return status;
-    const std::string& hexText = parsed.operands[0];
-    const std::string value = DecipherRecordValue(hexText);
-    const ValueProblem problem = hexText.empty() ? ValueProblem::kNone : ValueFieldProblem(hexText, &value);
-    if (hexText.empty()) {
-        err << kToolName << ": warning: the text is empty; it deciphers to the empty value\n";
-    } else if (problem != ValueProblem::kNone) {
-        err << kToolName << ": warning: " << ValueProblemText(problem, ProblemLength(hexText, problem)) << "\n";
+    // HEX as a value field: an empty one is read as its line feed, as get
+    // and show read it.
+    const std::string field = FieldAsTheLauncherReadsIt(parsed.operands[0]);
+    const std::string value = DecipherRecordValue(field);
+    const ValueProblem problem = ValueFieldProblem(field, &value);
+    if (problem != ValueProblem::kNone) {
+        err << kToolName << ": warning: " << ValueProblemText(problem, ProblemLength(field, problem)) << "\n";
     }
     // Deciphered the launcher's way all the same; bytes that are no text
     // are shown escaped, never raw on the terminal.

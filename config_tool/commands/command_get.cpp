@@ -2,7 +2,6 @@
 #include "command_arguments.h"
 #include "commands.h"
 #include "file_problem.h"
-#include "note_output.h"
 #include "record_listing.h"
 #include "selector_options.h"
 #include "tool_status.h"
@@ -14,7 +13,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(arguments, ToolCommand::kGet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, err, &status)) {
+        !SelectorOf(parsed, &selector, out, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
@@ -28,8 +27,8 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     if (stream.readFailed) return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
     if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissFailure(selector, selection));
     const std::string value = DecipherRecordValue(selection.record.hexValue);
-    const std::optional<Note> warning = ValueNote(selection.record, value);
-    if (warning) err << kToolName << ": " << file << ": warning: " << NoteText(*warning) << "\n";
-    WriteValue(out, selection.record, value, warning, parsed.json);
+    const GetWarnings warnings{ValueNote(selection.record, value), LauncherReadsInstead(selection)};
+    WriteGetWarnings(err, file, warnings);
+    WriteValue(out, selection.record, value, warnings, parsed.json);
     return kToolDone;
 }

@@ -30,7 +30,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     int status = kToolDone;
     RecordSelector selector;
     if (!ParseCommandArguments(arguments, ToolCommand::kSet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, err, &status)) {
+        !SelectorOf(parsed, &selector, out, err, &status)) {
         return status;
     }
     const std::string& file = parsed.operands[0];
@@ -68,14 +68,24 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     };
     const ConfigEditResult result = EditConfigFile(file, plan, options);
     if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
+    // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
+    // with a blank.
+    const OuterBlanks blanks = OuterBlanksOf(value);
+    const bool echoBlank =
+        parsed.standardInput && (blanks == OuterBlanks::kAtEnd || blanks == OuterBlanks::kAtBothEnds);
     switch (result.failure) {
         case EditFailure::kNone: break;
-        case EditFailure::kRefused: return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector));
+        case EditFailure::kRefused: {
+            Failure failure = EditRefusalFailure(refusal, selector);
+            if (echoBlank && refusal.kind == EditRefusalKind::kNoProgramName) failure.text += EchoBlankHint();
+            return FailWithFile(parsed, out, err, file, failure);
+        }
         case EditFailure::kUnreadable:
             return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
         default: return FailWithFile(parsed, out, err, file, EditResultFailure(result));
     }
     WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
+    if (echoBlank) WriteEchoBlankHint(err, file);
     WriteSetReport(out, edit, value, result, parsed.json, parsed.showSecrets);
     // The file is written by now: a report that does not reach its reader
     // must not leave the caller thinking nothing happened.

@@ -1,17 +1,15 @@
 #include "selector_options.h"
 
-#include "shell_quoting.h"
 #include "tool_status.h"
 
 namespace {
 
-bool FileBytesOf(const std::optional<std::string>& text, const char* option, std::optional<std::string>* bytes,
-                 std::ostream& err, int* status) {
+bool FileBytesOf(const CommandArguments& arguments, const std::optional<std::string>& text, const char* option,
+                 std::optional<std::string>* bytes, std::ostream& out, std::ostream& err, int* status) {
     if (!text) return true;
     std::string converted;
     if (!TextToFileBytes(*text, &converted)) {
-        *status = FailWithUsage(
-            err, std::string(option) + " " + QuoteText(*text) + " holds a character the file's code page lacks");
+        *status = FailWithUsage(arguments, out, err, {UsageProblemKind::kNotInCodePage, option, *text});
         return false;
     }
     *bytes = converted;
@@ -20,9 +18,10 @@ bool FileBytesOf(const std::optional<std::string>& text, const char* option, std
 
 }  // namespace
 
-bool SelectorOf(const CommandArguments& arguments, RecordSelector* selector, std::ostream& err, int* status) {
+bool SelectorOf(const CommandArguments& arguments, RecordSelector* selector, std::ostream& out, std::ostream& err,
+                int* status) {
     selector->number = arguments.number;
     selector->lookup = arguments.lookup;
-    return FileBytesOf(arguments.section, "--section", &selector->section, err, status) &&
-           FileBytesOf(arguments.key, "--key", &selector->key, err, status);
+    return FileBytesOf(arguments, arguments.section, "--section", &selector->section, out, err, status) &&
+           FileBytesOf(arguments, arguments.key, "--key", &selector->key, out, err, status);
 }

@@ -30,6 +30,25 @@ CommandFunction FunctionOf(ToolCommand command) {
     return RunDecipherCommand;
 }
 
+// Whether all that the run does is its output, so that it may end quietly
+// once its reader has gone: every command but those that write the file,
+// which must say whether they did. Help, the version and wrong usage of
+// no command only read.
+bool OnlyReads(const std::vector<std::string>& arguments) {
+    const CommandEntry* command = arguments.empty() ? nullptr : FindCommand(arguments[0]);
+    if (command == nullptr) return true;
+    switch (command->command) {
+        case ToolCommand::kSet: return false;
+        case ToolCommand::kExplain:
+        case ToolCommand::kShow:
+        case ToolCommand::kCheck:
+        case ToolCommand::kGet:
+        case ToolCommand::kEncipher:
+        case ToolCommand::kDecipher: break;
+    }
+    return true;
+}
+
 // A help option anywhere among the command's options (before "--"); for a
 // command whose options come first, only among those.
 bool AsksForHelp(const CommandEntry& command, const std::vector<std::string>& arguments) {
@@ -49,7 +68,7 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return kToolDone;
     }
     const CommandEntry* command = arguments.size() == 2 ? FindCommand(arguments[1]) : nullptr;
-    if (command == nullptr) return FailWithUsage(err, std::string("usage: ") + kToolName + " help [COMMAND]");
+    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kHelpUsage});
     out << CommandHelpText(*command);
     return kToolDone;
 }
@@ -70,7 +89,7 @@ void TakeSecretKeyPatterns() {
 }
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) return FailWithUsage(err, "no command given");
+    if (arguments.empty()) return FailWithUsage(err, {UsageProblemKind::kNoCommand});
     const std::string& name = arguments[0];
     if (IsHelpOption(name)) {
         out << ToolHelpText();
@@ -82,7 +101,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
     }
     if (name == "help") return RunHelp(arguments, out, err);
     const CommandEntry* command = FindCommand(name);
-    if (command == nullptr) return FailWithUsage(err, "unknown command \"" + name + "\"");
+    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kUnknownCommand, "", name});
     if (AsksForHelp(*command, arguments)) {
         out << CommandHelpText(*command);
         return kToolDone;
@@ -108,8 +127,15 @@ int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, 
         // of a pipe or a file lacks (output_text.h).
         if (const auto refused = OutputRefusalOf(out)) {
             WriteOutputRefusal(err, refused->character, refused->codePage);
+        } else if (OutputReaderGone(out, error) && OnlyReads(arguments)) {
+            // The reader has what it wanted (`show | head -n 1`), as with
+            // `git log | head -n 1`: nothing to tell, and the status is the
+            // command's own (check's verdict is known by its first line).
+            return status;
         } else {
-            WriteOutputFailure(err, error);
+            // On Windows the C runtime's error number for a closed pipe is
+            // no EPIPE.
+            WriteOutputFailure(err, OutputReaderGone(out, error) ? EPIPE : error);
         }
         if (status == kToolDone) status = kToolFailed;
     }

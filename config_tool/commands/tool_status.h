@@ -5,6 +5,7 @@
 
 #include "command_arguments.h"
 #include "messages.h"
+#include "usage_output.h"
 
 // Exit statuses of vestropa-config. explain ends with the status the
 // launcher would end with instead (0, 1 or 99), or kLaunchCannotBeTold.
@@ -38,7 +39,18 @@ inline int FailWithoutFile(const CommandArguments& parsed, std::ostream& out, st
     return kToolFailed;
 }
 
-inline int FailWithUsage(std::ostream& err, const std::string& reason) {
-    WriteWrongUsage(err, reason);
+// Wrong usage before any command took its options: on standard error.
+inline int FailWithUsage(std::ostream& err, const UsageProblem& problem) {
+    WriteWrongUsage(err, UsageProblemText(problem));
+    return kToolWrongUsage;
+}
+
+// A command's wrong usage: on standard error and, for --json, as a failure
+// of no file on standard output.
+inline int FailWithUsage(const CommandArguments& parsed, std::ostream& out, std::ostream& err,
+                         const UsageProblem& problem) {
+    const std::string text = UsageProblemText(problem);
+    WriteWrongUsage(err, text);
+    if (parsed.json) WriteJsonFailure(out, std::nullopt, {UsageProblemName(problem.kind), text}, kToolWrongUsage);
     return kToolWrongUsage;
 }

@@ -25,9 +25,7 @@ bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& 
     const HiddenInput first = PlatformReadHiddenLine("Value (not shown): ", value);
     const HiddenInput second = first == HiddenInput::kRead ? PlatformReadHiddenLine("The same again: ", &again) : first;
     if (first == HiddenInput::kNoTerminal) {
-        *status = FailWithUsage(err,
-                                "no VALUE given, and standard input is no terminal to ask for it (--stdin "
-                                "reads it from standard input)");
+        *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kNoTerminal});
         return false;
     }
     if (second != HiddenInput::kRead) {
@@ -48,7 +46,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
                std::ostream& err, int* status) {
     const bool given = parsed.operands.size() > operand;
     if (given && parsed.standardInput) {
-        *status = FailWithUsage(err, "VALUE given twice: as an argument and with --stdin");
+        *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kValueGivenTwice});
         return false;
     }
     if (given) {
@@ -66,6 +64,6 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
         return OneLine(parsed, std::move(text), value, out, err, status);
     }
     if (ask) return AskTwice(parsed, value, out, err, status);
-    *status = FailWithUsage(err, "no VALUE given (--stdin reads it from standard input)");
+    *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kNoValue});
     return false;
 }

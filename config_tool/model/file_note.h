@@ -19,7 +19,7 @@ enum class NoteKind {
     kZeroByte,           // the launcher's reading of the line ends at a zero byte
     kNoLineEnd,          // an entry line without line end: its value reads as empty
     kNeverExamined,      // a last head line without an entry line
-    kEndOfFileMark,      // a byte 0x1A at `offset`, `count` bytes after it never read
+    kEndOfFileMark,      // a byte 0x1A at `offset`, `bytesAfter` bytes after it never read
     kValueField,         // `value` is wrong with the entry line's value field (`length` characters;
                          // for kIgnoredTail, those after its blocks)
     kNoLaunchersRecord,  // no record has section "", key DB_SYSTEM or number 0 (line 0)
@@ -29,13 +29,21 @@ enum class NoteKind {
     kLeftoverTemporary,  // `path`, a new file a set killed before it ended left beside the file (line 0)
 };
 
+// The same note on consecutive lines (blank lines, over-long lines, lines
+// with a zero byte) or on the entry lines of consecutive records (the same
+// value-field problem) is one note: a run from `line` to `lastLine`, on
+// `count` lines. So a file's notes grow with its kinds of oddity, not with
+// its size.
 struct Note {
     NoteKind kind;
     long line;                                 // the line it is about (from 1); 0 for the whole file
+    long lastLine = 0;                         // a run's last line; 0 for a note on one line
+    std::uint64_t count = 1;                   // the lines the note stands for: more than 1 for a run
     long entryLine = 0;                        // kShiftedRecord
-    std::uint64_t limit = 0;                   // kLongLine: the characters read of such a line (199 or 399)
+    std::uint64_t limit = 0;                   // kLongLine: the characters read of such a line (199 or 399;
+                                               // 0 for a run of head and entry lines alike)
     std::uint64_t offset = 0;                  // kEndOfFileMark
-    std::uint64_t count = 0;                   // kEndOfFileMark
+    std::uint64_t bytesAfter = 0;              // kEndOfFileMark
     ValueProblem value = ValueProblem::kNone;  // kValueField
     std::uint64_t length = 0;                  // kValueField: the value field's characters
     NameProblem name = NameProblem::kNone;     // kProgramName

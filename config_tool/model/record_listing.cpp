@@ -1,6 +1,8 @@
 #include "record_listing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "line_form.h"
 #include "record_stream.h"
@@ -18,12 +20,26 @@ struct StagedNote {
     Stage stage;
 };
 
+constexpr std::size_t kLeftOut = SIZE_MAX;
+
+// The note of a kind that the next one of the same kind may continue: the
+// line or record it was last given for, where it stands among the notes
+// (kLeftOut: past the bound, counted once), and what it says.
+struct OpenRun {
+    std::uint64_t place = 0;  // 0: none open
+    std::size_t index = kLeftOut;
+    Note note{NoteKind::kBlankLine, 0};
+};
+
+constexpr std::size_t kNoteKinds = static_cast<std::size_t>(NoteKind::kLeftoverTemporary) + 1;  // the last kind
+
 struct Listing {
     RecordStream stream;
     RecordSink sink;
     LookupRequest launcher = LauncherRequest();
     RecordListing result;
     std::vector<StagedNote> notes;
+    std::array<OpenRun, kNoteKinds> runs;
     std::uint64_t linesNoted = 0;
     LineShape shape;  // of the physical line being read
     bool otherFormNoted = false;
@@ -32,16 +48,48 @@ struct Listing {
     bool walked = false;  // the walk has ended: the notes on the whole file come
 };
 
-// A note of a kind already given for the same line (a piece of a cut line
-// holds a zero byte, as the pieces before it did) tells nothing new.
-void Add(Listing* listing, Stage stage, const Note& note) {
+// Whether `next` says what `run` says, but for its line. Over-long head and
+// entry lines join one run whatever their limit.
+bool SaysTheSame(const Note& run, const Note& next) {
+    return next.kind != NoteKind::kValueField || (run.value == next.value && run.length == next.length);
+}
+
+void Keep(Listing* listing, Stage stage, const Note& note) {
     std::vector<StagedNote>& notes = listing->notes;
-    if (!notes.empty() && notes.back().note.kind == note.kind && notes.back().note.line == note.line) return;
     if (!listing->walked && notes.size() >= kMostLineNotes) {
         ++listing->result.notesLeftOut;
         return;
     }
     notes.push_back({note, stage});
+}
+
+// A note of a kind already given for the same line (a piece of a cut line
+// holds a zero byte, as the pieces before it did) tells nothing new.
+void Add(Listing* listing, Stage stage, const Note& note) {
+    const std::vector<StagedNote>& notes = listing->notes;
+    if (!notes.empty() && notes.back().note.kind == note.kind && notes.back().note.line == note.line) return;
+    Keep(listing, stage, note);
+}
+
+// A note that may come again and again: `place` counts the lines (or the
+// records) where it may be given, so that the same note at the next place
+// continues the run open for its kind instead of taking room of its own.
+// Extending a run takes no room, so a run goes on past the bound.
+void AddRepeatable(Listing* listing, Stage stage, const Note& note, std::uint64_t place) {
+    OpenRun& run = listing->runs[static_cast<std::size_t>(note.kind)];
+    if (run.place != 0 && run.place == place) return;
+    if (run.place != 0 && run.place + 1 == place && SaysTheSame(run.note, note)) {
+        run.place = place;
+        if (run.index == kLeftOut) return;
+        Note& open = listing->notes[run.index].note;
+        open.lastLine = note.line;
+        ++open.count;
+        if (open.limit != note.limit) open.limit = 0;
+        return;
+    }
+    const std::size_t before = listing->notes.size();
+    Keep(listing, stage, note);
+    run = OpenRun{place, listing->notes.size() > before ? before : kLeftOut, note};
 }
 
 // The pieces of one physical line make its shape; once it has ended, it is
@@ -55,7 +103,10 @@ void TakeInShape(Listing* listing, const TracedLine& line, const TracedLine* nex
         Add(listing, Stage::kForm, {NoteKind::kOtherForm, line.lineNumber});
     }
     // A blank last line is an odd line out, noted as never examined.
-    if (listing->shape.visible == 0 && followed) Add(listing, Stage::kForm, {NoteKind::kBlankLine, line.lineNumber});
+    if (listing->shape.visible == 0 && followed) {
+        AddRepeatable(listing, Stage::kForm, {NoteKind::kBlankLine, line.lineNumber},
+                      static_cast<std::uint64_t>(line.lineNumber));
+    }
     listing->shape = {};
 }
 
@@ -76,9 +127,12 @@ void NoteLine(Listing* listing, std::uint64_t index) {
     if (cut && (index == 0 || LineAt(stream, index - 1).lineNumber != line.lineNumber)) {
         Note note{NoteKind::kLongLine, line.lineNumber};
         note.limit = (isHead ? kHeadLineSize : kEntryLineSize) - 1;
-        Add(listing, Stage::kLine, note);
+        AddRepeatable(listing, Stage::kLine, note, static_cast<std::uint64_t>(line.lineNumber));
     }
-    if (line.text.find('\0') != std::string::npos) Add(listing, Stage::kLine, {NoteKind::kZeroByte, line.lineNumber});
+    if (line.text.find('\0') != std::string::npos) {
+        AddRepeatable(listing, Stage::kLine, {NoteKind::kZeroByte, line.lineNumber},
+                      static_cast<std::uint64_t>(line.lineNumber));
+    }
     // Text mode turns CR LF into LF: a CR left in the text with more of the
     // line after it ends no line, for the launcher.
     const std::size_t carriageReturn = line.text.find('\r');
@@ -123,7 +177,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
         Note note{NoteKind::kValueField, raw.entryLineNumber};
         note.value = problem;
         note.length = ProblemLength(raw.value, problem);
-        Add(listing, Stage::kValue, note);
+        AddRepeatable(listing, Stage::kValue, note, result.records);
     }
     if (launchers) {
         result.launcherTakes = ListedRecord{FileRecordOf(raw, true), value};
@@ -139,7 +193,7 @@ void NoteEndOfFileMark(Listing* listing) {
     // The reader has handed out every line feed before the mark.
     Note note{NoteKind::kEndOfFileMark, stream.reader.lineFeeds + 1};
     note.offset = stream.endOfFileMark;
-    note.count = ReadToTheEnd(&stream) - stream.endOfFileMark - 1;
+    note.bytesAfter = ReadToTheEnd(&stream) - stream.endOfFileMark - 1;
     Add(listing, Stage::kMark, note);
 }
 
@@ -196,6 +250,9 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
 }
 
 std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
+    // A value read as empty: its entry line has no line end where the
+    // launcher reads (a field of no characters reads as its line feed).
+    if (record.hexValue.empty()) return Note{NoteKind::kNoLineEnd, record.entryLine};
     Note note{NoteKind::kValueField, record.entryLine};
     note.value = ValueFieldProblem(record.hexValue, &value);
     note.length = ProblemLength(record.hexValue, note.value);

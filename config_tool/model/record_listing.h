@@ -50,6 +50,7 @@ struct RecordListing {
 RecordListing ListRecords(ByteSource file, RecordSink sink = {});
 
 // What a usable file would not give for the value of `record` (deciphered:
-// `value`), told as a note on its entry line: a value field that is no
-// encipherment and, for the launcher's record, a name no program has.
+// `value`), told as a note on its entry line: an entry line without a line
+// end, a value field that is no encipherment and, for the launcher's
+// record, a name no program has.
 std::optional<Note> ValueNote(const FileRecord& record, const std::string& value);

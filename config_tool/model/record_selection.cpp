@@ -50,6 +50,14 @@ LookupRequest LookupRequestOf(const RecordSelector& selector) {
     return request;
 }
 
+std::optional<FileRecord> LauncherReadsInstead(const Selection& selection) {
+    const FileRecord& record = selection.record;
+    const LookupRequest launcher = LauncherRequest();
+    const bool meantForTheLauncher =
+        record.section.empty() || record.key == launcher.key || record.number == launcher.number;
+    return selection.found && meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;
+}
+
 Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
     const bool lookup = UsesLookup(selector);
     const LookupRequest request = LookupRequestOf(selector);

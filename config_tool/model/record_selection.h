@@ -55,3 +55,8 @@ struct Selection {
 // Walks `stream` (just started) to the selected record and stops there: its
 // lines are the last two the stream read. Reads no further than that.
 Selection SelectRecord(RecordStream* stream, const RecordSelector& selector);
+
+// The record the launcher reads instead of the one found, where that one
+// looks meant to be the launcher's (its section is "", its key DB_SYSTEM or
+// its number 0) and an earlier record is the launcher's.
+std::optional<FileRecord> LauncherReadsInstead(const Selection& selection);

@@ -118,10 +118,11 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->pairedOtherwise = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
     const std::string valueText(value);
     edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
+    edit->oldNameProblem = edit->record.launchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
     edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
-    const bool meantForTheLauncher = edit->record.section.empty() || edit->record.key == LauncherRequest().key ||
-                                     edit->record.number == LauncherRequest().number;
-    edit->launcherReads = meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;
+    edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
+    edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
+    edit->launcherReads = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
     edit->hexText = EncipherRecordValue(value);
@@ -129,6 +130,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->offset = 0;
     edit->length = 0;
     edit->oldField.clear();
+    edit->droppedTail.clear();
     if (edit->unchanged) {
         edit->hexText.clear();
         return true;
@@ -158,6 +160,10 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->offset = entry.begin + valueBegin;
     edit->length = valueEnd - valueBegin;
     edit->oldField = lineBytes.substr(valueBegin);
+    const std::string& oldHex = edit->record.hexValue;
+    if (ValueFieldProblem(oldHex, &edit->oldValue) == ValueProblem::kIgnoredTail) {
+        edit->droppedTail = oldHex.substr(oldHex.size() - ProblemLength(oldHex, ValueProblem::kIgnoredTail));
+    }
     if (!ReadsBack(file, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
     return true;
 }

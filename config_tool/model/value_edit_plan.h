@@ -22,7 +22,14 @@ struct ValueEdit {
     // On the launcher's record, a name no program has (written by request),
     // and a name that misses the mapping by its letter case ("mssql").
     NameProblem nameProblem = NameProblem::kNone;
+    NameProblem oldNameProblem = NameProblem::kNone;  // the same for the old value
     bool missesMappingByCase = false;
+    // The value holds control characters (a tab), which get prints as they
+    // are: told unless the launcher's record names no program for them.
+    bool controlCharacters = false;
+    // A blank at the value's start or end, told on a record other than the
+    // launcher's (there it is a name no program has).
+    OuterBlanks outerBlanks = OuterBlanks::kNone;
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;
@@ -32,6 +39,10 @@ struct ValueEdit {
     std::uint64_t length = 0;
     std::string oldField;
     std::string hexText;
+    // The characters after the old field's whole blocks that the launcher
+    // does not read (" ;comment"): not part of the value, so the new field
+    // leaves them out; the report names them.
+    std::string droppedTail;
 };
 
 // Why a value cannot be written so that it reads back as written.

@@ -6,14 +6,6 @@
 
 namespace {
 
-bool HasControlByte(const std::string& text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
-    }
-    return false;
-}
-
 bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 bool IsHexDigit(char c) { return IsUpperHexDigit(c) || (c >= 'a' && c <= 'f'); }
@@ -29,6 +21,8 @@ std::size_t BlocksBeforeTail(std::string_view hexText) {
 
 }  // namespace
 
+std::string FieldAsTheLauncherReadsIt(std::string_view field) { return field.empty() ? "\n" : std::string(field); }
+
 std::size_t ProblemLength(std::string_view hexText, ValueProblem problem) {
     return hexText.size() - (problem == ValueProblem::kIgnoredTail ? BlocksBeforeTail(hexText) : 0);
 }
@@ -39,7 +33,7 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
     // The launcher deciphers the tail too, into bytes after the value's end
     // where the blocks before it end in a zero byte.
     const std::size_t blocks = BlocksBeforeTail(hexText);
-    if (blocks > 0 && !HasControlByte(value) && value == DecipherRecordValue(hexText.substr(0, blocks))) {
+    if (blocks > 0 && !HasControlCharacter(value) && value == DecipherRecordValue(hexText.substr(0, blocks))) {
         return ValueProblem::kIgnoredTail;
     }
     bool lowerCase = false;
@@ -52,15 +46,37 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
     }
     if (lowerCase) return ValueProblem::kLowerCase;
     if (hexText.size() % 16 != 0) return ValueProblem::kPartialBlock;
-    if (HasControlByte(value)) return ValueProblem::kNotEnciphered;
+    if (HasControlCharacter(value)) return ValueProblem::kControlCharacters;
     return ValueProblem::kNone;
+}
+
+OuterBlanks OuterBlanksOf(std::string_view value) {
+    const bool atStart = !value.empty() && value.front() == ' ';
+    const bool atEnd = !value.empty() && value.back() == ' ';
+    if (atStart && atEnd) return OuterBlanks::kAtBothEnds;
+    if (atStart) return OuterBlanks::kAtStart;
+    return atEnd ? OuterBlanks::kAtEnd : OuterBlanks::kNone;
 }
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName) {
     if (dbSystemName.empty()) return NameProblem::kEmpty;
     if (!NamesFileInCurrentDirectory(dbSystemName.c_str())) return NameProblem::kNamesNoFile;
     if (dbSystemName.find_first_of("<>\"|?*") != std::string::npos) return NameProblem::kNoWindowsName;
+    switch (OuterBlanksOf(dbSystemName)) {
+        case OuterBlanks::kAtStart: return NameProblem::kBlankAtStart;
+        case OuterBlanks::kAtEnd: return NameProblem::kBlankAtEnd;
+        case OuterBlanks::kAtBothEnds: return NameProblem::kBlanksAtBothEnds;
+        case OuterBlanks::kNone: break;
+    }
     return NameProblem::kNone;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
 }
 
 bool MissesTheMappingByCase(const std::string& dbSystemName) {

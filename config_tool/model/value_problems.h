@@ -10,14 +10,20 @@
 // 8-byte blocks, upper-case, 16 characters a block.
 enum class ValueProblem {
     kNone,
-    kEmpty,           // an empty field, which reads as its line feed alone
-    kNotHexadecimal,  // typed as plain text, perhaps: deciphered all the same
-    kLowerCase,       // a to f, which decipher as other digits than A to F
-    kPartialBlock,    // no whole number of 16-character blocks
-    kNotEnciphered,   // deciphers to control bytes: not under the product's key
-    kIgnoredTail,     // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
-                      // ";", a CR) which leave the value as it is: the launcher reads it all the same
+    kEmpty,              // an empty field: the launcher reads the line feed after it as the value
+    kNotHexadecimal,     // typed as plain text, perhaps: deciphered all the same
+    kLowerCase,          // a to f, which decipher as other digits than A to F
+    kPartialBlock,       // no whole number of 16-character blocks
+    kControlCharacters,  // deciphers to control characters (bytes below 0x20, or 0x7F): typed so, or meant
+                         // for another key, which the tool cannot tell
+    kIgnoredTail,        // whole blocks, then characters that are no hexadecimal digit (a blank, a tab,
+                         // ";", a CR) which leave the value as it is: the launcher reads it all the same
 };
+
+// The value field as the launcher takes it from an entry line: an empty
+// field is read as the line feed after it (the field rules take a field of
+// no characters as the rest of the line).
+std::string FieldAsTheLauncherReadsIt(std::string_view field);
 
 // `plain`, when given, is the field deciphered (DecipherRecordValue), so
 // that a caller who has it does not decipher it again. Every problem but
@@ -28,16 +34,28 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
 // whole blocks for kIgnoredTail, the field's characters for the others.
 std::size_t ProblemLength(std::string_view hexText, ValueProblem problem);
 
+// A blank (0x20) at a value's start or end: easily typed or passed by
+// mistake (cmd's `echo MSSQL |` passes "MSSQL "), never seen in a listing.
+enum class OuterBlanks { kNone, kAtStart, kAtEnd, kAtBothEnds };
+
+OuterBlanks OuterBlanksOf(std::string_view value);
+
 // A deciphered database-system name, as the launcher makes a program name
 // of it.
 enum class NameProblem {
     kNone,
-    kEmpty,          // the launcher looks for VESTROPA_.EXE
-    kNamesNoFile,    // "\", "/", ":" or a control byte: nothing is started
-    kNoWindowsName,  // < > " | ? *, which no Windows file name holds
+    kEmpty,             // the launcher looks for VESTROPA_.EXE
+    kNamesNoFile,       // "\", "/", ":" or a control byte: nothing is started
+    kNoWindowsName,     // < > " | ? *, which no Windows file name holds
+    kBlankAtStart,      // the launcher keeps the blank: VESTROPA_ MSSQL.EXE, which no variant program is
+    kBlankAtEnd,        // VESTROPA_MSSQL .EXE
+    kBlanksAtBothEnds,  // VESTROPA_ MSSQL .EXE
 };
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName);
+
+// A byte below 0x20 (a tab, a line feed, ...) or 0x7F.
+bool HasControlCharacter(std::string_view text);
 
 // True for a name that is "MSSQL" but for the letter case ("mssql"): the
 // launcher maps "MSSQL" alone to "SQLSERVER".

@@ -20,8 +20,10 @@ constexpr CommandEntry kCommands[] = {
       command line it would get. Ends with the status the launcher would end
       with (0, 1 or 99), or 3 where that cannot be told (a FIFO, a device or
       a file of /proc or /sys the launcher would read, a program this user
-      cannot read, a kind of program the system could not be asked about). Its own options come
-      first; the first other argument, or "--", ends them.
+      cannot read, a kind of program the system could not be asked about).
+      Its own options come first; the first other argument, or "--", ends
+      them. An unknown --WORD there is wrong usage: "--" passes a launcher
+      argument that begins with "--".
 )"},
     {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
      R"(      Every record in file order, its value deciphered, printed as it is
@@ -41,10 +43,10 @@ constexpr CommandEntry kCommands[] = {
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )"},
     {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
-     R"(      The deciphered value of the selected record, a secret's too (the
-      request names the record). Warns on standard error when the value is
-      not what a usable file holds, and when the record looks meant to be
-      the launcher's but the launcher reads another.
+     R"(      The deciphered value of the selected record as it is, unquoted, a
+      secret's too (the request names the record). Warns on standard error
+      when the value is not what a usable file holds, and when the record
+      looks meant to be the launcher's but the launcher reads another.
 )"},
     {ToolCommand::kSet, "set", "FILE", "[--] [VALUE]", 1, 2, false,
      R"(      Writes VALUE, enciphered, into the selected record's value field;
@@ -61,7 +63,8 @@ constexpr CommandEntry kCommands[] = {
         a record whose lines pair otherwise than they look (a blank or
           over-long line before it): mend the file first;
         on the launcher's record, a value that names no program (empty,
-          \ / :, control bytes, < > " | ? *) unless --allow-no-program;
+          \ / :, control bytes, < > " | ? *, a blank at its start or end)
+          unless --allow-no-program;
         a read-only file unless --force (it stays read-only); a file this
           user may not write;
         a file with more than one name (hard links) unless
@@ -79,9 +82,11 @@ constexpr CommandEntry kCommands[] = {
           over, with a warning naming it; on Windows, which names no
           holder, every lock is waited for).
       A value that is MSSQL but for its letter case gets a warning: only
-      MSSQL maps to SQLSERVER. Once the value is set, the new files that
-      killed sets left beside the file (NAME.vestropa-config-NNN.tmp, which
-      no live set holds locked) are removed, and the report says so.
+      MSSQL maps to SQLSERVER; so does a value with control characters,
+      and one of another record with a blank at its start or end. Once the
+      value is set, the new files that killed sets left beside the file
+      (NAME.vestropa-config-NNN.tmp, which no live set holds locked) are
+      removed, and the report says so.
 )"},
     {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of
@@ -90,8 +95,9 @@ constexpr CommandEntry kCommands[] = {
       hold.
 )"},
     {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
-     R"(      A value field as the launcher reads it. Warns when HEX is empty or not
-      the encipherment of a value.
+     R"(      A value field as the launcher reads it: an empty HEX as the line feed
+      after an empty field. Warns when HEX is empty or not the
+      encipherment of a value.
 )"},
 };
 

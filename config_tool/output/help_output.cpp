@@ -117,18 +117,21 @@ Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
 escaped; Windows: "..." groups cmd reads back from a line typed at its
 prompt, a character no cmd line can hold named, and a value holding % also
-in the form a batch file needs, with %%). On Windows text to a pipe or a file is in the console's code
-page, else the ANSI code page; --utf8 (any command) writes UTF-8 instead.
+in the form a batch file needs, with %%). On Windows text to a pipe or a
+file is in the console's code page, else the ANSI code page; --utf8 (any
+command) writes UTF-8 instead.
 --json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
-byte), which no character is. With --json a failure is also an object on
-standard output: {"error":{"kind":...,"file":...,"text":...},"status":N};
+byte), which no character is. With --json a failure, wrong usage too, is
+also an object on standard output:
+{"error":{"kind":...,"file":...,"text":...},"status":N};
 scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
 
 constexpr char kStatuses[] = R"(
 Exit status: 0 done, 1 failed (file, record, refused set, output that
-cannot be written), 2 wrong usage; check: 0 usable, 1 not usable, 3 the
-file cannot be read; explain: the launcher's status.
+cannot be written, a reader that went away aside), 2 wrong usage; check: 0
+usable, 1 not usable, 3 the file cannot be read; explain: the launcher's
+status.
 )";
 
 }  // namespace

@@ -65,7 +65,9 @@ std::string SecretReadableText(const Note& note) {
 std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
     switch (problem) {
         case ValueProblem::kNone: break;
-        case ValueProblem::kEmpty: return "the value field is empty";
+        case ValueProblem::kEmpty:
+            return "the value field is empty: the launcher reads the line feed after it as the value, which deciphers "
+                   "to meaningless bytes";
         case ValueProblem::kNotHexadecimal:
             return "the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
                    "meaningless bytes";
@@ -74,8 +76,9 @@ std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
         case ValueProblem::kPartialBlock:
             return "the value is " + std::to_string(length) +
                    " characters long, no whole number of 16-character blocks: the last block is completed with 0s";
-        case ValueProblem::kNotEnciphered:
-            return "the value deciphers to control bytes: it was not enciphered with the product's key";
+        case ValueProblem::kControlCharacters:
+            return "the value deciphers to text with control characters (a tab, a line feed or another byte below "
+                   "0x20, or 0x7F)";
         case ValueProblem::kIgnoredTail:
             return "the value field ends in " + std::to_string(length) + (length == 1 ? " character" : " characters") +
                    " after its whole blocks that is no hexadecimal digit; the launcher reads the value all the same "
@@ -93,11 +96,66 @@ std::string NameProblemText(NameProblem problem) {
                    "current directory: the launcher starts nothing";
         case NameProblem::kNoWindowsName:
             return "the database system holds one of < > \" | ? *, which no Windows file name holds";
+        case NameProblem::kBlankAtStart:
+            return "the database system starts with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_ NAME.EXE): no variant program is named so";
+        case NameProblem::kBlankAtEnd:
+            return "the database system ends with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_NAME .EXE): no variant program is named so";
+        case NameProblem::kBlanksAtBothEnds:
+            return "the database system starts and ends with a blank, which the launcher keeps in the program's name "
+                   "(VESTROPA_ NAME .EXE): no variant program is named so";
     }
     return "";
 }
 
+std::string OuterBlanksText(OuterBlanks blanks) {
+    switch (blanks) {
+        case OuterBlanks::kAtStart: return "starts with a blank";
+        case OuterBlanks::kAtEnd: return "ends with a blank";
+        case OuterBlanks::kAtBothEnds: return "starts and ends with a blank";
+        case OuterBlanks::kNone: break;
+    }
+    return "";
+}
+
+namespace {
+
+// "lines 4 to 9 (6 lines)": a run's lines, and how many of them it is on
+// (fewer than the range holds where it is on every other line).
+std::string RunName(const Note& note, const char* lines) {
+    return "lines " + std::to_string(note.line) + " to " + std::to_string(note.lastLine) + " (" +
+           std::to_string(note.count) + " " + lines + ")";
+}
+
+// The same note on many lines, said once.
+std::string RunText(const Note& note) {
+    switch (note.kind) {
+        case NoteKind::kBlankLine:
+            return RunName(note, "lines") +
+                   " are blank, yet each counts as a line of a record: each shifts the pairing of the lines after it "
+                   "by one line";
+        case NoteKind::kLongLine: {
+            const std::string read = note.limit == 0
+                                         ? "199 characters read for a head line or the 399 for an entry line"
+                                     : note.limit == kHeadLineSize - 1 ? "199 characters read for a head line"
+                                                                       : "399 characters read for an entry line";
+            return RunName(note, "lines") + " are longer than the " + read +
+                   ": the rest of each is read as the next line, which shifts the pairing of the lines after it";
+        }
+        case NoteKind::kZeroByte:
+            return RunName(note, "lines") + " each hold a zero byte: the launcher's reading of each ends there";
+        case NoteKind::kValueField:
+            return RunName(note, "entry lines") + ", each: " + ValueProblemText(note.value, note.length);
+        default: break;
+    }
+    return RunName(note, "lines");
+}
+
+}  // namespace
+
 std::string NoteText(const Note& note) {
+    if (note.count > 1) return RunText(note);
     const std::string line = LineName(note.line);
     switch (note.kind) {
         case NoteKind::kUtf16:
@@ -126,7 +184,7 @@ std::string NoteText(const Note& note) {
         case NoteKind::kNeverExamined: return line + " is never examined: no entry line follows it";
         case NoteKind::kEndOfFileMark:
             return line + " holds a byte 0x1A (at offset " + std::to_string(note.offset) +
-                   "), which ends the text: the " + std::to_string(note.count) + " bytes after it are never read";
+                   "), which ends the text: the " + std::to_string(note.bytesAfter) + " bytes after it are never read";
         case NoteKind::kValueField: return line + ": " + ValueProblemText(note.value, note.length);
         case NoteKind::kNoLaunchersRecord:
             return "no record is the launcher's (none has section \"\", key DB_SYSTEM or number 0): it would look "
@@ -182,7 +240,7 @@ const char* ValueProblemName(ValueProblem problem) {
         case ValueProblem::kNotHexadecimal: return "notHexadecimal";
         case ValueProblem::kLowerCase: return "lowerCase";
         case ValueProblem::kPartialBlock: return "partialBlock";
-        case ValueProblem::kNotEnciphered: return "notEnciphered";
+        case ValueProblem::kControlCharacters: return "controlCharacters";
         case ValueProblem::kIgnoredTail: break;
     }
     return "ignoredTail";
@@ -193,15 +251,25 @@ const char* NameProblemName(NameProblem problem) {
         case NameProblem::kNone: return "none";
         case NameProblem::kEmpty: return "empty";
         case NameProblem::kNamesNoFile: return "namesNoFile";
-        case NameProblem::kNoWindowsName: break;
+        case NameProblem::kNoWindowsName: return "noWindowsName";
+        case NameProblem::kBlankAtStart: return "blankAtStart";
+        case NameProblem::kBlankAtEnd: return "blankAtEnd";
+        case NameProblem::kBlanksAtBothEnds: break;
     }
-    return "noWindowsName";
+    return "blanksAtBothEnds";
 }
 
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text) {
+    return NoteJson(kind, line, line, 1, problem, text);
+}
+
+std::string NoteJson(std::string_view kind, long line, long lastLine, std::uint64_t count, const char* problem,
+                     const std::string& text) {
     std::string json = "{";
     AppendJsonMember(&json, "kind", JsonString(kind));
     AppendJsonMember(&json, "line", line > 0 ? std::to_string(line) : "null");
+    AppendJsonMember(&json, "lastLine", lastLine > 0 ? std::to_string(lastLine) : "null");
+    AppendJsonMember(&json, "count", std::to_string(count));
     std::string what = "null";
     if (problem != nullptr) {
         what = "{";
@@ -231,7 +299,8 @@ std::string NoteJson(const Note& note) {
                           : note.kind == NoteKind::kProgramName    ? NameProblemName(note.name)
                           : note.kind == NoteKind::kSecretReadable ? ReadExposureName(note.exposure.kind)
                                                                    : nullptr;
-    return NoteJson(NoteKindName(note.kind), note.line, problem, NoteText(note));
+    return NoteJson(NoteKindName(note.kind), note.line, note.count > 1 ? note.lastLine : note.line, note.count, problem,
+                    NoteText(note));
 }
 
 std::string NotesLeftOutText(std::uint64_t count) {

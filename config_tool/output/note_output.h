@@ -15,6 +15,10 @@ std::string NoteText(const Note& note);
 std::string ValueProblemText(ValueProblem problem, std::uint64_t length);
 std::string NameProblemText(NameProblem problem);
 
+// Where a value has its blanks, as the rest of a sentence: "ends with a
+// blank".
+std::string OuterBlanksText(OuterBlanks blanks);
+
 // "note: ..." a line each.
 std::string NotesText(const std::vector<Note>& notes);
 
@@ -32,12 +36,17 @@ const char* NameProblemName(NameProblem problem);
 // "secretReadable".
 const char* ReadExposureName(ReadExposure kind);
 
-// A note as JSON: {"kind": ..., "line": 9 or null, "problem": {"kind": ...}
-// or null, "text": ...}. `problem` names what is wrong with a value field or
-// a name (kinds "valueField" and "programName") or who may read a file that
-// holds a secret (kind "secretReadable"), an object like every "problem" of
-// the JSON; `line` 0 is the whole file.
+// A note as JSON: {"kind": ..., "line": 9 or null, "lastLine": 9 or null,
+// "count": 1, "problem": {"kind": ...} or null, "text": ...}. `problem`
+// names what is wrong with a value field or a name (kinds "valueField" and
+// "programName") or who may read a file that holds a secret (kind
+// "secretReadable"), an object like every "problem" of the JSON; `line` 0 is
+// the whole file. A run of the same note (see Note) runs from `line` to
+// `lastLine` and stands for `count` lines; a note on one line has its line
+// as both and a count of 1.
 std::string NoteJson(std::string_view kind, long line, const char* problem, const std::string& text);
+std::string NoteJson(std::string_view kind, long line, long lastLine, std::uint64_t count, const char* problem,
+                     const std::string& text);
 std::string NoteJson(const Note& note);
 
 // [NoteJson, ...]

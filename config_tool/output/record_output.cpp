@@ -10,6 +10,10 @@ std::string RecordText(const FileRecord& record) {
            QuoteFileText(record.key);
 }
 
+std::string EarlierLaunchersRecordText(const FileRecord& launchers) {
+    return "the launcher reads " + RecordText(launchers) + ", an earlier record, not this one";
+}
+
 std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
     return Masked(record, showSecrets) ? kSecretMask : QuoteValue(FileTextForDisplay(text));
 }

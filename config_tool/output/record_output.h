@@ -9,6 +9,11 @@
 // lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'
 std::string RecordText(const FileRecord& record);
 
+// "the launcher reads lines 1,2: number 0, section '', key 'OTHER', an
+// earlier record, not this one": where the record asked for looks meant to
+// be the launcher's.
+std::string EarlierLaunchersRecordText(const FileRecord& launchers);
+
 // A secret's value (and what tells it, such as the program named after
 // it) is shown as this mask, unquoted, so that no value can look like it:
 // the same for every secret, whatever its length.

@@ -174,6 +174,45 @@ constexpr char kPairedOtherwiseText[] =
     "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
     "launcher reads it too";
 
+// The characters after the old value's blocks that the new field leaves
+// out: "the 9 characters ' ;comment' after the old value's blocks, which
+// the launcher does not read, are dropped".
+std::string DroppedTailText(const ValueEdit& edit, bool dryRun, bool showSecrets) {
+    const std::size_t count = edit.droppedTail.size();
+    std::string text = "the " + (count == 1 ? std::string("character ") : std::to_string(count) + " characters ");
+    if (!Masked(edit.record, showSecrets)) text += QuoteFileText(edit.droppedTail) + " ";
+    return text + "after the old value's blocks, which the launcher does not read, " +
+           (dryRun       ? "would be"
+            : count == 1 ? "is"
+                         : "are") +
+           " dropped";
+}
+
+// The program the launcher starts for a value, as the report says it and
+// as its warnings agree: a name no file has starts nothing, one with another
+// problem is looked for; a secret's program is masked.
+std::string LauncherStartsText(const ValueEdit& edit, const std::string& value, bool dryRun, bool showSecrets) {
+    const auto shown = [&](const std::string& text) { return RecordValueText(edit.record, text, showSecrets); };
+    // Compared before they are masked: a masked program may change too.
+    const auto program = [&](NameProblem problem, const std::string& name) {
+        return problem == NameProblem::kNamesNoFile ? std::string() : VariantProgramFor(name);
+    };
+    std::string text = dryRun ? "the launcher would " : "the launcher ";
+    if (edit.nameProblem == NameProblem::kNamesNoFile) {
+        text += dryRun ? "start nothing: the database system names no program"
+                       : "starts nothing: the database "
+                         "system names no program";
+    } else {
+        text += edit.nameProblem == NameProblem::kNone ? (dryRun ? "start: " : "starts: ")
+                                                       : (dryRun ? "look for: " : "looks for: ");
+        text += shown(VariantProgramFor(value));
+    }
+    const std::string after = program(edit.nameProblem, value);
+    const std::string before = program(edit.oldNameProblem, edit.oldValue);
+    if (after == before) return text;
+    return text + " (before: " + (before.empty() ? "nothing" : shown(before)) + ")";
+}
+
 // What set warns of, on standard error before its report and among the
 // notes of its JSON.
 struct SetNote {
@@ -197,10 +236,19 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
         notes.push_back(
             {"programName", record.entryLine, NameProblemName(edit.nameProblem), NameProblemText(edit.nameProblem)});
     }
+    if (edit.outerBlanks != OuterBlanks::kNone) {
+        notes.push_back({"outerBlank", record.entryLine, nullptr,
+                         "the value " + OuterBlanksText(edit.outerBlanks) +
+                             ", which is part of it: get, and the product's programs, read it with the blank"});
+    }
+    if (edit.controlCharacters) {
+        notes.push_back({"controlCharacters", record.entryLine, nullptr,
+                         "the value holds control characters (a tab, or another byte below 0x20, or 0x7F): get "
+                         "prints them as they are, show and check escaped"});
+    }
     if (edit.launcherReads) {
-        notes.push_back(
-            {"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
-             "the launcher reads " + RecordText(*edit.launcherReads) + ", an earlier record, not this one"});
+        notes.push_back({"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
+                         EarlierLaunchersRecordText(*edit.launcherReads)});
     }
     return notes;
 }
@@ -220,6 +268,10 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         std::string notes = "[";
         if (edit.pairedOtherwise) {
             AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kPairedOtherwiseText));
+        }
+        if (!edit.droppedTail.empty()) {
+            AppendJsonElement(&notes, NoteJson("droppedTail", record.entryLine, nullptr,
+                                               DroppedTailText(edit, way == ConfigEditWay::kPlannedOnly, showSecrets)));
         }
         for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
             AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
@@ -250,12 +302,9 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     out << "record: " << RecordText(edit.record) << (launchers ? " (the launcher's record)\n" : "\n")
         << (edit.pairedOtherwise ? "note: " + std::string(kPairedOtherwiseText) + "\n" : "")
         << "old value: " << shown(edit.oldValue) << "\nnew value: " << shown(value) << "\n";
-    if (launchers) {
-        const std::string before = VariantProgramFor(edit.oldValue);
-        const std::string after = VariantProgramFor(value);
-        out << (way == ConfigEditWay::kPlannedOnly ? "the launcher would start: " : "the launcher starts: ")
-            << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
-    }
+    const bool dryRun = way == ConfigEditWay::kPlannedOnly;
+    if (!edit.droppedTail.empty()) out << "note: " << DroppedTailText(edit, dryRun, showSecrets) << "\n";
+    if (launchers) out << LauncherStartsText(edit, value, dryRun, showSecrets) << "\n";
     out << ResultText(result) << "\n";
     for (const std::string& path : result.leftovers) {
         out << "note: " << LeftoverText(path, way == ConfigEditWay::kPlannedOnly) << "\n";
@@ -283,6 +332,18 @@ void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdi
     for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
         err << kToolName << ": " << file << ": warning: " << note.text << "\n";
     }
+}
+
+std::string EchoBlankHint(CommandLineConventions conventions) {
+    if (conventions != CommandLineConventions::kWindows) return "";
+    return " (cmd's `echo X | vestropa-config ...` hands over the blank before the | on standard input; "
+           "`echo X| vestropa-config ...` does not)";
+}
+
+void WriteEchoBlankHint(std::ostream& err, const std::string& file, CommandLineConventions conventions) {
+    const std::string hint = EchoBlankHint(conventions);
+    if (!hint.empty())
+        WriteFileError(err, file, "warning: the value read from standard input ends with a blank" + hint);
 }
 
 void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way) {

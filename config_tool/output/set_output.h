@@ -7,6 +7,7 @@
 
 #include "config_edit.h"
 #include "messages.h"
+#include "platform_conventions.h"
 #include "value_edit_plan.h"
 
 // The record, the old and the new value, for the launcher's record the
@@ -37,6 +38,13 @@ void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockH
 // looks meant to be its own.
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
                       bool showSecrets);
+
+// For a value from standard input that ends with a blank: where that blank
+// comes from on Windows, and how not to pass it, in parentheses after a
+// refusal or as a warning of its own; nothing elsewhere.
+std::string EchoBlankHint(CommandLineConventions conventions = kPlatformConventions);
+void WriteEchoBlankHint(std::ostream& err, const std::string& file,
+                        CommandLineConventions conventions = kPlatformConventions);
 
 // The report could not be written: whether the value was set all the same.
 void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);

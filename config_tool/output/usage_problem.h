@@ -1,25 +1,32 @@
 #pragma once
 
-// Wrong usage of a command, as the parser finds it; usage_output.h words
-// it.
+// Wrong usage of the tool or of a command, as the parser and the commands
+// find it; usage_output.h words it.
 
 #include <string>
 
 #include "command_table.h"
 
 enum class UsageProblemKind {
-    kUnknownOption,  // `option` is none of the command's
-    kNeedsValue,     // `option` ends the arguments without its value
-    kTakesNoValue,   // `option`=... for an option without a value
-    kGivenTwice,     // `option`, which takes a value, given again
-    kBadNumber,      // --number `value`: no decimal 32-bit integer
-    kBadSeconds,     // --wait `value`: no decimal number of seconds
-    kOperandCount,   // too few or too many operands for `command`
+    kNoCommand,        // no arguments at all
+    kUnknownCommand,   // `value` is no command
+    kHelpUsage,        // help with an argument that is no command, or more than one
+    kUnknownOption,    // `option` is none of the command's (`command`: explain, whose options come first)
+    kNeedsValue,       // `option` ends the arguments without its value
+    kTakesNoValue,     // `option`=... for an option without a value
+    kGivenTwice,       // `option`, which takes a value, given again
+    kBadNumber,        // --number `value`: no decimal 32-bit integer
+    kBadSeconds,       // --wait `value`: no decimal number of seconds
+    kOperandCount,     // too few or too many operands for `command`
+    kValueGivenTwice,  // VALUE as an operand and --stdin
+    kNoValue,          // no VALUE, and no --stdin
+    kNoTerminal,       // no VALUE, no --stdin, and standard input is no terminal to ask at
+    kNotInCodePage,    // `option` (--section, --key) `value` holds a character the file's code page lacks
 };
 
 struct UsageProblem {
     UsageProblemKind kind = UsageProblemKind::kUnknownOption;
-    std::string option;
-    std::string value;
-    const CommandEntry* command = nullptr;  // kOperandCount
+    std::string option = {};
+    std::string value = {};
+    const CommandEntry* command = nullptr;  // kOperandCount, kUnknownOption
 };

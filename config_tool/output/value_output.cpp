@@ -1,22 +1,35 @@
 #include "value_output.h"
 
-#include <vector>
-
 #include "display_text.h"
 #include "json_writer.h"
+#include "messages.h"
 #include "note_output.h"
 #include "record_output.h"
 
-void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value,
-                const std::optional<Note>& warning, bool json) {
+void WriteGetWarnings(std::ostream& err, const std::string& file, const GetWarnings& warnings) {
+    if (warnings.value) err << kToolName << ": " << file << ": warning: " << NoteText(*warnings.value) << "\n";
+    if (warnings.launcherReads) {
+        err << kToolName << ": " << file << ": warning: " << EarlierLaunchersRecordText(*warnings.launcherReads)
+            << "\n";
+    }
+}
+
+void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value, const GetWarnings& warnings,
+                bool json) {
     if (!json) {
-        // Plain text as it is, for scripts; anything else quoted, so that no
-        // byte goes to the terminal unseen.
-        out << PlainOrQuotedFileText(value) << "\n";
+        // As it is, for scripts, whatever it holds: a warning on standard
+        // error tells of control characters.
+        out << FileTextForDisplay(value) << "\n";
         return;
+    }
+    std::string notes = "[";
+    if (warnings.value) AppendJsonElement(&notes, NoteJson(*warnings.value));
+    if (warnings.launcherReads) {
+        AppendJsonElement(&notes, NoteJson("earlierLaunchersRecord", warnings.launcherReads->headLine, nullptr,
+                                           EarlierLaunchersRecordText(*warnings.launcherReads)));
     }
     std::string text = "{";
     AppendJsonMember(&text, "record", RecordJson(record, value, true));
-    AppendJsonMember(&text, "notes", NotesJson(warning ? std::vector<Note>{*warning} : std::vector<Note>{}));
+    AppendJsonMember(&text, "notes", notes + "]");
     out << text << "}\n";
 }

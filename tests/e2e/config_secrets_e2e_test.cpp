@@ -25,7 +25,7 @@ protected:
         std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         ProcessResult result = RunProcess(VESTROPA_CONFIG_TOOL, argv, run_.string(), environment);
-        const std::string json = JsonCommandOf(arguments, result.status);
+        const std::string json = JsonCommandOf(arguments);
         if (!json.empty()) KeepJsonOutput(json, result.output);
         return result;
     }
@@ -58,6 +58,27 @@ TEST_F(ConfigSecrets, ShowMasksTheKeysOfTheRuleAndOfVestropaSecretKeys) {
     const ProcessResult own = RunWithEnvironment(show, {"VESTROPA_SECRET_KEYS=ldap_bind*, *_NOTHING"});
     EXPECT_EQ(masked(own), (std::vector<std::string>{"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING", "LDAP_BIND_DN"}));
     EXPECT_EQ(own.output.find(secret), std::string::npos) << own.output;
+}
+
+// cmd's `echo MSSQL | vestropa-config set ... --stdin` hands over "MSSQL ":
+// on the launcher's record a name no program has, refused with where the
+// blank comes from; on another record a warning.
+TEST_F(ConfigSecrets, SaysWhereABlankAtTheEndOfStandardInputComesFrom) {
+    const std::string before = ReadFileBytes(config_);
+    const ProcessResult refused = RunWithInput({"set", config_.string(), "--stdin"}, "ORACLE \r\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("the database system ends with a blank"), std::string::npos) << refused.output;
+    EXPECT_EQ(ReadFileBytes(config_), before);
+    const ProcessResult warned = RunWithInput({"set", config_.string(), "--key", "DB_NAME", "--stdin"}, "KALV \r\n");
+    EXPECT_EQ(warned.status, 0) << warned.output;
+    EXPECT_NE(warned.output.find("warning: the value ends with a blank"), std::string::npos) << warned.output;
+    for (const ProcessResult* result : {&refused, &warned}) {
+#ifdef _WIN32
+        EXPECT_NE(result->output.find("`echo X| vestropa-config ...` does not"), std::string::npos) << result->output;
+#else
+        EXPECT_EQ(result->output.find("cmd"), std::string::npos) << result->output;
+#endif
+    }
 }
 
 TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {

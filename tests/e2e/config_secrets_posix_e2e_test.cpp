@@ -58,7 +58,7 @@ TEST_F(ConfigSecretsPosix, CheckNotesAFileOfSecretsOthersMayRead) {
             EXPECT_EQ(text.output.find("holds a secret"), std::string::npos) << text.output;
             continue;
         }
-        EXPECT_NE(json.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" +
+        EXPECT_NE(json.output.find(R"("kind":"secretReadable","line":9,"lastLine":9,"count":1,"problem":{"kind":")" +
                                    std::string(row.problem) + "\"}"),
                   std::string::npos)
             << json.output;

@@ -76,7 +76,8 @@ TEST_F(ConfigSecretsWindows, CheckNotesAFileOfSecretsEveryUserMayRead) {
             EXPECT_EQ(note, std::string::npos) << check.output;
         } else {
             EXPECT_NE(
-                check.output.find(R"("kind":"secretReadable","line":9,"problem":{"kind":")" + std::string(row.problem)),
+                check.output.find(R"("kind":"secretReadable","line":9,"lastLine":9,"count":1,"problem":{"kind":")" +
+                                  std::string(row.problem)),
                 std::string::npos)
                 << check.output;
         }

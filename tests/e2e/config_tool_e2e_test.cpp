@@ -239,9 +239,11 @@ TEST_F(ConfigToolOnProduct, ExplainNamesAUtf16File) {
     EXPECT_NE(text.output.find(std::string("  it opens") + kLineEnd + note + kLineEnd), std::string::npos)
         << text.output;
     const ProcessResult json = RunTool("explain", {"1", "2", "3"}, {"--json"});
-    EXPECT_NE(json.output.find(R"("notes":[{"kind":"utf16","line":1,"problem":null,"text":"line 1 starts with a )"
-                               R"(UTF-16 byte-order mark)"),
-              std::string::npos)
+    EXPECT_NE(
+        json.output.find(
+            R"("notes":[{"kind":"utf16","line":1,"lastLine":1,"count":1,"problem":null,"text":"line 1 starts with a )"
+            R"(UTF-16 byte-order mark)"),
+        std::string::npos)
         << json.output;
     EXPECT_EQ(Launch({"1", "2", "3"}).status, 99);
 }
@@ -269,6 +271,54 @@ TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheConfigurationFileDoesNotOpen) {
         EXPECT_NE(result.output.find(said), std::string::npos) << said << "\nin:\n" << result.output;
         EXPECT_EQ(Launch({"1", row.argument, "3"}).status, 99);
     }
+}
+
+// A reader that goes away, as `| head -n 1` does once it has its line: a
+// command that only reads ends quietly, with its own status, as `git log |
+// head -n 1` does; set still says on standard error whether the value was
+// set.
+TEST_F(ConfigToolOnProduct, EndsQuietlyWhenItsReaderGoes) {
+    // Records enough that show's output outgrows a pipe's buffer.
+    std::string records = RecordFile("MSSQL");
+    for (int number = 10; number < 5000; ++number) {
+        records += ";GENERAL;\n" + std::to_string(number) + ";KEY;" + EncipherHexValue("VALUE") + "\n";
+    }
+    const std::string file = tree_.Write("Files/kalverion.ini", records).string();
+    const std::string unusable = tree_.Write("other/kalverion.ini", ";D;\n3;DB_SYSTEM;MSSQL\n").string();
+    const OneLineRead shown =
+        RunProcessReadingOneLine(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "show", file}, run_.string());
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.line.rfind("lines 1,2: number 1, section " + Quoted("GENERAL"), 0), 0u) << shown.line;
+    EXPECT_EQ(shown.errors, "");
+
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } rows[] = {
+        {{"show", file}, 0},
+        {{"show", file, "--json"}, 0},
+        {{"check", file}, 0},
+        {{"check", unusable}, 1},
+        {{"get", file}, 0},
+        {{"explain", "1", "kalverion.ini", "3"}, 99},  // no variant program here
+        {{"decipher", EncipherHexValue("MSSQL")}, 0},
+        {{"--help"}, 0},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> argv = {VESTROPA_CONFIG_TOOL};
+        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+        const ProcessResult closed = RunProcessIntoClosedPipe(VESTROPA_CONFIG_TOOL, argv, run_.string());
+        EXPECT_EQ(closed.status, row.status) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(closed.output, "") << testing::PrintToString(row.arguments);
+    }
+
+    const ProcessResult set =
+        RunProcessIntoClosedPipe(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", file, "ORACLE"}, run_.string());
+    EXPECT_EQ(set.status, 1);
+    EXPECT_NE(set.output.find(file + ": the value is set, but the report cannot be written"), std::string::npos)
+        << set.output;
+    EXPECT_NE(set.output.find("standard output cannot be written: broken pipe"), std::string::npos) << set.output;
+    EXPECT_EQ(RunTool("get", {file}).output, "ORACLE" + std::string(kLineEnd));
 }
 
 #ifdef _WIN32

@@ -92,7 +92,7 @@ protected:
         argv.push_back("--");
         argv.insert(argv.end(), operands.begin(), operands.end());
         ProcessResult result = RunProcess(VESTROPA_CONFIG_TOOL, argv, run_.string());
-        const std::string json = JsonCommandOf({argv.begin() + 1, argv.end()}, result.status);
+        const std::string json = JsonCommandOf({argv.begin() + 1, argv.end()});
         if (!json.empty()) KeepJsonOutput(json, result.output);
         return result;
     }

@@ -164,7 +164,7 @@ protected:
         std::vector<std::string> words;  // the tests' arguments hold no quotes
         std::istringstream split(arguments);
         for (std::string word; split >> word;) words.push_back(word);
-        const std::string json = JsonCommandOf(words, result.status);
+        const std::string json = JsonCommandOf(words);
         if (!json.empty()) KeepJsonOutput(json, result.out);
         return result;
     }

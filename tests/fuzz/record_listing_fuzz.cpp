@@ -1,8 +1,9 @@
 // vestropa-config's listing of a file (show, check) from raw bytes, handed
 // out in chunks of every size. Properties: the records are the ones a plain
 // reading of the rules over whole strings finds, the launcher's record is
-// the one the launcher's lookup takes, and the notes are in line order and
-// the same whatever the size of the chunks.
+// the one the launcher's lookup takes, and the notes are in line order, the
+// same whatever the size of the chunks, and a run of the same note stands
+// for no more lines than it spans.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,9 @@ Listed List(const std::string& file, std::size_t chunk) {
 }
 
 bool SameNote(const Note& a, const Note& b) {
-    return a.kind == b.kind && a.line == b.line && a.entryLine == b.entryLine && a.limit == b.limit &&
-           a.offset == b.offset && a.count == b.count && a.value == b.value && a.length == b.length && a.name == b.name;
+    return a.kind == b.kind && a.line == b.line && a.lastLine == b.lastLine && a.count == b.count &&
+           a.entryLine == b.entryLine && a.limit == b.limit && a.offset == b.offset && a.bytesAfter == b.bytesAfter &&
+           a.value == b.value && a.length == b.length && a.name == b.name;
 }
 
 }  // namespace
@@ -74,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < notes.size() && i < whole.listing.notes.size(); ++i) {
         FUZZ_CHECK(SameNote(notes[i], whole.listing.notes[i]));
         FUZZ_CHECK(i == 0 || notes[i - 1].line <= notes[i].line);
+        // A run stands for no more lines than it spans.
+        const Note& note = notes[i];
+        FUZZ_CHECK(note.count == 1 || (note.lastLine > note.line &&
+                                       note.count <= static_cast<std::uint64_t>(note.lastLine - note.line) + 1));
     }
     FUZZ_CHECK(inChunks.listing.usable == whole.listing.usable);
     return 0;

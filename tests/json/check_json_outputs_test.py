@@ -26,7 +26,7 @@ RECORD = {
 }
 MASKED = dict(RECORD, key="DB_PASSWORD", hexValue=None, value=None, masked=True, launchersRecord=False)
 NOTE = {
-    "kind": "valueField", "line": 6, "problem": {"kind": "lowerCase"},
+    "kind": "valueField", "line": 6, "lastLine": 6, "count": 1, "problem": {"kind": "lowerCase"},
     "text": "line 6: the value holds lower-case a to f",
 }
 SHOW = {"records": [RECORD, MASKED], "notes": [NOTE]}
@@ -36,12 +36,18 @@ SET = {
     "record": RECORD, "newValue": "ORACLE", "variantProgram": {"name": "VESTROPA_ORACLE.EXE"},
     "variantProgramBefore": {"name": "VESTROPA_SQLSERVER.EXE"}, "result": "replaced", "dryRun": True,
     "hardLinksKeepingOldValue": 0,
-    "notes": [{"kind": "earlierLaunchersRecord", "line": 1, "problem": None, "text": "the launcher reads ..."}],
+    "notes": [{"kind": "earlierLaunchersRecord", "line": 1, "lastLine": 1, "count": 1, "problem": None,
+               "text": "the launcher reads ..."}],
 }
 FAILURE = {
     "error": {"kind": "notRegularFile", "file": "/dev/zero", "fileType": "characterDevice", "systemMessage": None,
               "text": "is not a regular file: it is a character device"},
     "status": 1,
+}
+USAGE = {
+    "error": {"kind": "unknownOption", "file": None, "fileType": None, "systemMessage": None,
+              "text": "unknown option --bogus"},
+    "status": 2,
 }
 EXPLAIN = {
     "arguments": ["VESTROPA", "1", "kalverion.ini", "3"], "enoughArguments": True,
@@ -81,6 +87,9 @@ PASSING = [
     ("set", SET),
     ("set", changed(FAILURE, lambda d: d["error"].update(kind="inputNotOneLine", file=None, fileType=None))),
     ("explain", EXPLAIN),
+    ("explain", USAGE),
+    ("show", USAGE),
+    ("set", changed(USAGE, lambda d: d["error"].update(kind="noTerminal"))),
     ("note", NOTE),
 ]
 
@@ -98,6 +107,8 @@ FAILING = [
      changed(SHOW, lambda d: d["notes"][0].update(problem={"kind": "gone"}))),
     ("show: a problem on a note of a kind that has none", "show",
      changed(SHOW, lambda d: d["notes"][0].update(kind="blankLine"))),
+    ("show: a note in the older shape, without its last line and count", "show",
+     changed(SHOW, lambda d: [d["notes"][0].pop("lastLine"), d["notes"][0].pop("count")])),
     ("check: the launcher's record under its older name", "check",
      changed(CHECK, lambda d: renamed(d, "record", "launchersRecord"))),
     ("check: the variant program as a bare name", "check",
@@ -119,6 +130,10 @@ FAILING = [
      changed(FAILURE, lambda d: d["error"].update(kind="inputNotOneLine", fileType=None))),
     ("get: a failure only set has", "get",
      changed(FAILURE, lambda d: d["error"].update(kind="readOnly", fileType=None))),
+    ("explain: a failure of a file", "explain", FAILURE),
+    ("show: wrong usage that names a file", "show", changed(USAGE, lambda d: d["error"].update(file="f"))),
+    ("check: wrong usage of a kind the schema does not list", "check",
+     changed(USAGE, lambda d: d["error"].update(kind="tooLoud"))),
 ]
 
 

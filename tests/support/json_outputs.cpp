@@ -48,9 +48,8 @@ void KeepJsonOutput(std::string_view shape, std::string_view json) {
     EXPECT_TRUE(out) << "the JSON output could not be kept in " << file;
 }
 
-std::string JsonCommandOf(const std::vector<std::string>& arguments, int status) {
-    constexpr int kWrongUsage = 2;
-    if (arguments.empty() || status == kWrongUsage) return "";
+std::string JsonCommandOf(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return "";
     const std::string& command = arguments[0];
     if (command != "explain" && command != "show" && command != "check" && command != "get" && command != "set") {
         return "";
@@ -62,7 +61,7 @@ std::string JsonCommandOf(const std::vector<std::string>& arguments, int status)
         if (argument == "-h" || argument == "--help" || argument == "-?" || argument == "/?") return "";
         if (argument == "--json") {
             json = true;
-        } else if (command == "explain" && argument != "--utf8" && argument != "--show-secrets") {
+        } else if (command == "explain" && argument.rfind("--", 0) != 0) {
             break;  // explain's options come first; the launcher's arguments follow
         }
     }

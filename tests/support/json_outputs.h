@@ -14,7 +14,7 @@
 void KeepJsonOutput(std::string_view shape, std::string_view json);
 
 // The command whose JSON a run of vestropa-config with `arguments` (after
-// the program's name) that ended with `status` wrote to standard output, or
-// "" where it wrote none: no --json among its options, help asked for, or
-// wrong usage (status 2).
-std::string JsonCommandOf(const std::vector<std::string>& arguments, int status);
+// the program's name) wrote to standard output, whatever its status (wrong
+// usage too), or "" where it wrote none: no --json among its options, or
+// help asked for.
+std::string JsonCommandOf(const std::vector<std::string>& arguments);

@@ -56,10 +56,24 @@ ProcessResult RunProcessOnTerminal(const std::string& program, const std::vector
                                    const std::vector<std::string>& answers,
                                    const std::function<void(int process)>& atPrompt = {});
 
+#endif
+
 // Runs `program` like RunProcess with standard output a pipe whose reading
 // end is already closed. The status is -1 when it did not exit normally
 // (killed by a signal, for instance); the output is what it wrote to
 // standard error.
 ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
                                        const std::string& workingDirectory);
-#endif
+
+// What a program wrote to a reader that went away after one line.
+struct OneLineRead {
+    int status;          // as ProcessResult's
+    std::string line;    // the first line of its standard output, line end included
+    std::string errors;  // everything it wrote to standard error
+};
+
+// Runs `program` like RunProcess with standard output a pipe that this
+// process reads one line of and then closes while the program goes on
+// writing, as `| head -n 1` does.
+OneLineRead RunProcessReadingOneLine(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string& workingDirectory);

@@ -182,6 +182,39 @@ ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::ve
     return {status, text.str()};
 }
 
+OneLineRead RunProcessReadingOneLine(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string& workingDirectory) {
+    char errorsPath[] = "/tmp/vestropa-errors-XXXXXX";
+    const int errors = mkstemp(errorsPath);
+    int pipeEnds[2];
+    if (errors < 0 || pipe(pipeEnds) != 0) return {-1, "", ""};
+    std::vector<char*> argv = ArgumentVector(arguments);
+    const pid_t child = fork();
+    if (child == 0) {
+        // The default action for SIGPIPE, as a shell leaves it.
+        signal(SIGPIPE, SIG_DFL);
+        close(pipeEnds[0]);
+        if (chdir(workingDirectory.c_str()) != 0 || dup2(pipeEnds[1], STDOUT_FILENO) < 0 ||
+            dup2(errors, STDERR_FILENO) < 0) {
+            _exit(126);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    close(errors);
+    std::string line;
+    char c = 0;
+    while (c != '\n' && read(pipeEnds[0], &c, 1) == 1) line += c;
+    close(pipeEnds[0]);
+    const int status = WaitForExitStatus(child);
+    std::ifstream file(errorsPath, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    unlink(errorsPath);
+    return {status, line, text.str()};
+}
+
 ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& workingDirectory, const std::vector<std::string>& extraEnvironment) {
     return RunProcess(program, arguments, workingDirectory, extraEnvironment);

@@ -166,6 +166,71 @@ ProcessResult RunProcessWithInput(const std::string& program, const std::vector<
     return Collect(process, output);
 }
 
+namespace {
+
+// Starts `program` with standard output the writing end of a new pipe and
+// standard error `errors`. The pipe's reading end (not inherited) goes to
+// `reading`; without `reading` it is closed before the start, so the
+// program's first write finds no reader. False when it did not start.
+bool StartIntoPipe(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory, HANDLE errors, PROCESS_INFORMATION* process, HANDLE* reading) {
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE readingEnd = INVALID_HANDLE_VALUE;
+    HANDLE writingEnd = INVALID_HANDLE_VALUE;
+    if (CreatePipe(&readingEnd, &writingEnd, &inheritable, 0) == 0) return false;
+    SetHandleInformation(readingEnd, HANDLE_FLAG_INHERIT, 0);
+    if (reading == nullptr) CloseHandle(readingEnd);
+    std::string commandLine = CommandLine(arguments);
+    auto startup = StartupWithOutput<STARTUPINFOA>(writingEnd);
+    startup.hStdError = errors;
+    const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        workingDirectory.c_str(), &startup, process) != 0;
+    // The program's copy is the only writing end left: the pipe ends when
+    // the program does.
+    CloseHandle(writingEnd);
+    if (reading != nullptr) {
+        if (started) {
+            *reading = readingEnd;
+        } else {
+            CloseHandle(readingEnd);
+        }
+    }
+    return started;
+}
+
+}  // namespace
+
+ProcessResult RunProcessIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                                       const std::string& workingDirectory) {
+    const HANDLE errors = OpenOutputFile();
+    PROCESS_INFORMATION process;
+    if (errors == INVALID_HANDLE_VALUE) return {-1, ""};
+    if (!StartIntoPipe(program, arguments, workingDirectory, errors, &process, nullptr)) {
+        CloseHandle(errors);
+        return {-1, ""};
+    }
+    return Collect(process, errors);
+}
+
+OneLineRead RunProcessReadingOneLine(const std::string& program, const std::vector<std::string>& arguments,
+                                     const std::string& workingDirectory) {
+    const HANDLE errors = OpenOutputFile();
+    PROCESS_INFORMATION process;
+    HANDLE reading = INVALID_HANDLE_VALUE;
+    if (errors == INVALID_HANDLE_VALUE) return {-1, "", ""};
+    if (!StartIntoPipe(program, arguments, workingDirectory, errors, &process, &reading)) {
+        CloseHandle(errors);
+        return {-1, "", ""};
+    }
+    std::string line;
+    char c = 0;
+    DWORD count = 0;
+    while (c != '\n' && ReadFile(reading, &c, 1, &count, nullptr) && count == 1) line += c;
+    CloseHandle(reading);
+    const ProcessResult result = Collect(process, errors);
+    return {result.status, line, result.output};
+}
+
 // The wide caller: every text in UTF-16, as Explorer, a shortcut, PowerShell
 // or any program of today starts the launcher.
 ProcessResult RunProcessWide(const std::string& program, const std::vector<std::string>& arguments,

@@ -39,25 +39,66 @@ TEST(ParseCommandLine, TakesOptionsAnywhereAndTheirValuesEitherWay) {
 }
 
 // explain's operands are the launcher's arguments: its own options come
-// first, and anything else, an option of another command too, ends them.
+// first, and the first other argument of one dash (or none) ends them; an
+// unknown one of two dashes there is a mistyped option, and "--" passes it.
 TEST(ParseCommandLine, EndsTheOptionsOfExplainAtTheFirstOtherArgument) {
+    const CommandEntry& explain = CommandEntryOf(ToolCommand::kExplain);
     const struct {
         std::vector<std::string> arguments;
         std::vector<std::string> operands;
         bool json;
     } rows[] = {
         {{"--json", "-user", "x.ini", "--json"}, {"-user", "x.ini", "--json"}, true},
+        {{"-user", "--jsno", "y"}, {"-user", "--jsno", "y"}, false},
         {{"--show-secrets", "--", "--json"}, {"--json"}, false},
-        {{"--json=1", "a"}, {"--json=1", "a"}, false},
-        {{"--key", "K"}, {"--key", "K"}, false},
+        {{"--json", "--", "--jsno", "-user"}, {"--jsno", "-user"}, true},
+        {{"-", "--x"}, {"-", "--x"}, false},
         {{}, {}, false},
     };
     for (const auto& row : rows) {
         CommandArguments parsed;
         UsageProblem problem;
-        ASSERT_TRUE(ParseCommandLine(row.arguments, CommandEntryOf(ToolCommand::kExplain), &parsed, &problem));
+        ASSERT_TRUE(ParseCommandLine(row.arguments, explain, &parsed, &problem));
         EXPECT_EQ(parsed.operands, row.operands) << testing::PrintToString(row.arguments);
         EXPECT_EQ(parsed.json, row.json);
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        UsageProblemKind kind;
+        const char* option;
+    } wrong[] = {
+        {{"--jsno", "-user", "x", "y"}, UsageProblemKind::kUnknownOption, "--jsno"},
+        {{"--json", "--key", "K"}, UsageProblemKind::kUnknownOption, "--key"},
+        {{"--json=1", "a"}, UsageProblemKind::kTakesNoValue, "--json"},
+    };
+    for (const auto& row : wrong) {
+        CommandArguments parsed;
+        UsageProblem problem;
+        EXPECT_FALSE(ParseCommandLine(row.arguments, explain, &parsed, &problem));
+        EXPECT_EQ(problem.kind, row.kind) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(problem.option, row.option);
+    }
+}
+
+// Where wrong usage is a failure object too: --json among the command's
+// options, wherever the parse stopped.
+TEST(AsksForJson, FindsJsonWhereTheCommandTakesItsOptions) {
+    const struct {
+        ToolCommand command;
+        std::vector<std::string> arguments;
+        bool json;
+    } rows[] = {
+        {ToolCommand::kShow, {"f", "--bogus", "--json"}, true},
+        {ToolCommand::kGet, {"f", "--key", "--json"}, false},  // the key's value
+        {ToolCommand::kGet, {"f", "--key=K", "--json"}, true},
+        {ToolCommand::kSet, {"f", "--", "--json"}, false},
+        {ToolCommand::kEncipher, {"--json"}, false},  // no option of encipher's
+        {ToolCommand::kExplain, {"--jsno", "--json", "a"}, true},
+        {ToolCommand::kExplain, {"-user", "--json"}, false},  // the launcher's argument
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(AsksForJson(row.arguments, CommandEntryOf(row.command)), row.json)
+            << testing::PrintToString(row.arguments);
     }
 }
 

@@ -22,14 +22,16 @@ TEST(CipherCommands, EnciphersAndDeciphersOneValue) {
     EXPECT_EQ(RunTool({"encipher", "--", "-x"}).out, EncipherHexValue("-x") + "\n");
     // A lone "-" is a text, no option.
     EXPECT_EQ(RunTool({"encipher", "-"}).out, EncipherHexValue("-") + "\n");
-    // Done all the same, with a word: no record holds a line end, and the
-    // empty text deciphers to the empty value.
+    // Done all the same, with a word: no record holds a line end, and an
+    // empty field reads as the line feed after it.
     const ToolResult lines = RunTool({"encipher", "A\nB"});
     EXPECT_EQ(lines.out, EncipherHexValue("A\nB") + "\n");
     EXPECT_EQ(lines.err, "vestropa-config: warning: the text holds a line end, which no record's value can hold\n");
     const ToolResult empty = RunTool({"decipher", ""});
-    EXPECT_EQ(empty.out, "\n");
-    EXPECT_EQ(empty.err, "vestropa-config: warning: the text is empty; it deciphers to the empty value\n");
+    EXPECT_EQ(empty.out, RunTool({"decipher", "\n"}).out);
+    EXPECT_EQ(empty.err,
+              "vestropa-config: warning: the value field is empty: the launcher reads the line feed after it as the "
+              "value, which deciphers to meaningless bytes\n");
     // The empty text is a block of zero bytes, which deciphers to it again.
     EXPECT_EQ(RunTool({"decipher", RunTool({"encipher", ""}).out.substr(0, 16)}).out, "\n");
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display_text.h"
 #include "tool_fixture.h"
 
 #ifdef _WIN32
@@ -75,25 +76,35 @@ TEST(GetCommand, GetsTheRecordTheAdministratorMeans) {
 
 TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     TempTree tree;
+    // The value as the launcher deciphers `field`, as get prints it.
+    const auto deciphered = [](const std::string& field) {
+        std::string plain(PlainTextCapacity(field.size()), '\0');
+        DecipherHexValue(field.c_str(), plain.data(), kValueKey);
+        plain.erase(plain.find('\0'));  // as the lookup gives it: up to the first zero byte
+        // On Windows the text of the ANSI code page those bytes are.
+        return FileTextForDisplay(plain);
+    };
     const struct {
         std::string file;
         std::string output;
         std::string warning;
+        std::string key = "DB_SYSTEM";
     } rows[] = {
-        {";D;\n3;DB_SYSTEM;MSSQL\n", "", "line 2: the value is not hexadecimal"},
+        {";D;\n3;DB_SYSTEM;MSSQL\n", deciphered("MSSQL") + "\n", "line 2: the value is not hexadecimal"},
         {";D;\n3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", "A/B\n", "line 2: the database system holds"},
-        {";D;\n3;DB_SYSTEM;\n", "", "line 2: the value field is empty"},
+        {";D;\n3;DB_SYSTEM;\n", deciphered("\n") + "\n", "line 2: the value field is empty"},
+        // get prints a value as it is, whatever it holds; the warning tells
+        // what it holds, and no more than it can know.
+        {";D;\n3;DB_NAME;" + EncipherHexValue("tab\tx") + "\n", "tab\tx\n",
+         "line 2: the value deciphers to text with control characters", "DB_NAME"},
     };
     for (const auto& row : rows) {
         const std::string file = tree.Write("kalverion.ini", row.file).string();
-        const ToolResult result = RunTool({"get", file});
+        const ToolResult result = RunTool({"get", file, "--key", row.key});
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.err.find(": warning: " + row.warning), std::string::npos) << result.err;
-        if (!row.output.empty()) {
-            EXPECT_EQ(result.out, row.output);
-        }
-        // Whatever the bytes, the terminal gets text.
-        EXPECT_TRUE(IsPlainText(result.out.substr(0, result.out.size() - 1))) << result.out;
+        EXPECT_EQ(result.err.find("enciphered"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, row.output);
     }
     const std::string file = tree.Write("kalverion.ini", SampleFile("MSSQL")).string();
     const ToolResult json = RunTool({"get", file, "--key", "INSTALL_DIR", "--json"});
@@ -104,9 +115,30 @@ TEST(GetCommand, GetWarnsWhenTheValueIsNotWhatAUsableFileHolds) {
     // The warning is a note of its kind.
     const std::string plain = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;MSSQL\n").string();
     const ToolResult warned = RunTool({"get", plain, "--json"});
-    EXPECT_NE(warned.out.find(R"("notes":[{"kind":"valueField","line":2,"problem":{"kind":"notHexadecimal"},)"),
-              std::string::npos)
+    EXPECT_NE(
+        warned.out.find(
+            R"("notes":[{"kind":"valueField","line":2,"lastLine":2,"count":1,"problem":{"kind":"notHexadecimal"},)"),
+        std::string::npos)
         << warned.out;
+}
+
+// A record that looks meant to be the launcher's, where the launcher reads
+// an earlier one: get says which, as set does.
+TEST(GetCommand, WarnsWhenTheLauncherReadsAnEarlierRecord) {
+    TempTree tree;
+    const std::string file =
+        tree.Write("kalverion.ini", ";A;\n0;OTHER;" + EncipherHexValue("X") + "\n" + SampleFile("MSSQL")).string();
+    const ToolResult text = RunTool({"get", file, "--key", "DB_SYSTEM"});
+    EXPECT_EQ(text.out, "MSSQL\n");
+    EXPECT_EQ(text.err, "vestropa-config: " + file +
+                            Shell(": warning: the launcher reads lines 1,2: number 0, section 'A', key 'OTHER', an "
+                                  "earlier record, not this one\n"));
+    const ToolResult json = RunTool({"get", file, "--key", "DB_SYSTEM", "--json"});
+    EXPECT_NE(json.out.find(R"("notes":[{"kind":"earlierLaunchersRecord","line":1,)"), std::string::npos) << json.out;
+    // Nothing to say of a record that does not look meant to be the
+    // launcher's, nor of the launcher's own.
+    EXPECT_EQ(RunTool({"get", file, "--key", "DB_NAME"}).err, "");
+    EXPECT_EQ(RunTool({"get", file}).err, "");
 }
 
 // The file's values are bytes of the ANSI code page on Windows and bytes as
@@ -132,7 +164,9 @@ TEST(GetCommand, ValuesAreTextOfTheFilesCodePage) {
 #else
     // A byte that is no UTF-8 keeps its number, told apart from characters.
     EXPECT_NE(json.out.find(R"("value":"\uDC805")"), std::string::npos) << json.out;
-    EXPECT_EQ(RunTool({"get", file.string(), "--number", "1"}).out, "$'\\x80''5'\n");
+    EXPECT_EQ(RunTool({"get", file.string(), "--number", "1"}).out,
+              "\x80"
+              "5\n");
 #endif
 }
 

@@ -107,7 +107,7 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
     const std::string before = ReadFileBytes(file);
-    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X"}) {
+    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X", "MSSQL ", " ORACLE"}) {
         SCOPED_TRACE(value);
         const ToolResult refused = RunTool({"set", file.string(), "--", value});
         EXPECT_EQ(refused.status, 1);
@@ -130,6 +130,41 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
                                    "SQLSERVER, and looks for 'VESTROPA_mssql.EXE'\n")),
               std::string::npos)
         << lower.err;
+}
+
+// A value with a control character is a value set may write: it says so,
+// get gives it back as it is, and check tells what it sees in it, no more.
+TEST(SetCommand, WarnsOfControlCharactersThatGetPrintsAsTheyAre) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const ToolResult set = RunTool({"set", file.string(), "--key", "DB_NAME", "tab\tx"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find(": warning: the value holds control characters (a tab, or another byte below 0x20, or "
+                           "0x7F): get prints them as they are, show and check escaped\n"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(RunTool({"get", file.string(), "--key", "DB_NAME"}).out, "tab\tx\n");
+    const ToolResult check = RunTool({"check", file.string()});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_NE(check.out.find("note: line 8: the value deciphers to text with control characters"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(check.out.find("enciphered"), std::string::npos) << check.out;
+}
+
+// Characters after the value's blocks, which the launcher does not read,
+// go with the field the value replaces: the report names them.
+TEST(SetCommand, NamesTheCharactersItDropsAfterTheValue) {
+    TempTree tree;
+    const std::string mssql = EncipherHexValue("MSSQL");
+    const fs::path file = tree.Write("kalverion.ini", ";D;\r\n3;DB_SYSTEM;" + mssql + " ;comment\r\n");
+    const ToolResult set = RunTool({"set", file.string(), "MSSQL"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("note: the 9 characters " + QuoteText(" ;comment") +
+                           " after the old value's blocks, which the launcher does not read, are dropped\n"),
+              std::string::npos)
+        << set.out;
+    EXPECT_NE(set.out.find("value set: replaced"), std::string::npos) << set.out;
+    EXPECT_EQ(ReadFileBytes(file), ";D;\r\n3;DB_SYSTEM;" + mssql + "\r\n");
 }
 
 // A record that looks meant to be the launcher's, where the launcher reads

@@ -37,9 +37,11 @@ TEST(ShowAndCheckCommands, ShowsEveryRecordAsTextAndJson) {
         std::string::npos)
         << json.out;
     EXPECT_NE(json.out.find(R"("launchersRecord":true})"), std::string::npos) << json.out;
-    EXPECT_NE(json.out.find(R"("notes":[{"kind":"neverExamined","line":9,"problem":null,"text":"line 9 is never )"
-                            R"(examined)"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(
+            R"("notes":[{"kind":"neverExamined","line":9,"lastLine":9,"count":1,"problem":null,"text":"line 9 is never )"
+            R"(examined)"),
+        std::string::npos)
         << json.out;
 }
 
@@ -113,7 +115,8 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
          "programName"},
         {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name",
          "programName"},
-        {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control bytes", "valueField"},
+        {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control characters",
+         "valueField"},
         {"blank line of a space, CR LF",
          ";GENERAL;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n \r\n;DATABASE;\r\n3;DB_SYSTEM;" + mssql + "\r\n",
          3, "is blank", "blankLine"},
@@ -146,6 +149,32 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
 
 // check tells a file it cannot read (3) from one the launcher cannot use
 // (1); with --json the failure is an object too.
+// An empty value field: what the launcher reads there (the line feed after
+// it) is told the same way by check, show, get and decipher, and show, get
+// and decipher give the value it deciphers to.
+TEST(ShowAndCheckCommands, TellWhatTheLauncherReadsInAnEmptyValueFieldAlike) {
+    TempTree tree;
+    const std::string file = tree.Write("kalverion.ini", "x\n1;K;\n").string();
+    const std::string explanation =
+        "the value field is empty: the launcher reads the line feed after it as the value, which deciphers to "
+        "meaningless bytes";
+    const ToolResult check = RunTool({"check", file});
+    const ToolResult show = RunTool({"show", file});
+    const ToolResult get = RunTool({"get", file});
+    const ToolResult decipher = RunTool({"decipher", ""});
+    EXPECT_NE(check.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << check.out;
+    EXPECT_NE(show.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << show.out;
+    EXPECT_NE(get.err.find(": warning: line 2: " + explanation + "\n"), std::string::npos) << get.err;
+    EXPECT_EQ(decipher.err, "vestropa-config: warning: " + explanation + "\n");
+    // The same value, quoted where quoting is the rule.
+    const std::string value = get.out.substr(0, get.out.size() - 1);
+    EXPECT_EQ(decipher.out, (IsPlainText(value) ? value : QuoteText(value)) + "\n");
+    EXPECT_NE(
+        show.out.find(", value " + decipher.out.substr(0, decipher.out.size() - 1) + "  <- the launcher's record"),
+        std::string::npos)
+        << show.out;
+}
+
 TEST(ShowAndCheckCommands, TellAFileTheyCannotReadFromOneTheLauncherCannotUse) {
     TempTree tree;
     const std::string missing = (tree / "kalverion.ini").string();

@@ -78,4 +78,22 @@ TEST(SecretMasking, CheckMasksTheLaunchersRecordWhenItIsASecret) {
     EXPECT_NE(RunTool({"check", file, "--show-secrets"}).out.find(kSecret), std::string::npos);
 }
 
+// A secret that names no program, written by request: the report says what
+// the warning says, and claims no program it hides.
+TEST(SecretMasking, SetsReportOnAMaskedRecordAgreesWithItsWarnings) {
+    TempTree tree;
+    const std::string file =
+        tree.Write("kalverion.ini", ";A;\n0;API_TOKEN;" + EncipherHexValue(kSecret) + "\n" + SampleFile("MSSQL"))
+            .string();
+    const ToolResult set = RunTool({"set", file, "--allow-no-program", "LEAK/x"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.err.find("the launcher starts nothing"), std::string::npos) << set.err;
+    EXPECT_NE(set.out.find("\nthe launcher starts nothing: the database system names no program (before: ********)\n"),
+              std::string::npos)
+        << set.out;
+    EXPECT_EQ(set.out.find("the launcher starts: "), std::string::npos) << set.out;
+    EXPECT_EQ(set.out.find("LEAK"), std::string::npos) << set.out;
+    EXPECT_EQ(set.err.find("LEAK"), std::string::npos) << set.err;
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         {"set", "f", "--number=1", "--number", "2", "V"},
         {"help", "bogus"},
         {"help", "set", "get"},
+        {"explain", "--jsno", "-user", "x", "y"},
     };
     // The hint is a command the system's shell takes: cmd has no '...'.
     const std::string hint = kPlatformConventions == CommandLineConventions::kWindows
@@ -49,6 +50,34 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         EXPECT_EQ(result.err.substr(result.err.find('\n')), hint);
         EXPECT_EQ(result.out, "");
     }
+}
+
+// With --json among its options, a command's wrong usage is a failure
+// object on standard output as well, of no file, with its kind.
+TEST(ConfigTool, WrongUsageUnderJsonIsAFailureObjectToo) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* kind;
+    } rows[] = {
+        {{"show", "f", "--bogus", "--json"}, "unknownOption"},
+        {{"check", "--json"}, "operandCount"},
+        {{"get", "f", "--json", "--number", "1x"}, "badNumber"},
+        {{"get", "f", "--json", "--key"}, "optionNeedsValue"},
+        {{"get", "j.ini", "--bogus", "--json"}, "unknownOption"},
+        {{"set", "f", "--json"}, "noTerminal"},
+        {{"set", "f", "V", "--stdin", "--json"}, "valueGivenTwice"},
+        {{"explain", "--jsno", "--json", "-user", "x", "y"}, "unknownOption"},
+    };
+    for (const auto& row : rows) {
+        const ToolResult result = RunTool(row.arguments);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(result.out.rfind(R"({"error":{"kind":")" + std::string(row.kind) + R"(","file":null,)", 0), 0u)
+            << result.out;
+        EXPECT_NE(result.out.find(R"(},"status":2})"), std::string::npos) << result.out;
+        EXPECT_EQ(result.err.rfind("vestropa-config: ", 0), 0u) << result.err;
+    }
+    // The same arguments but for --json write nothing there.
+    EXPECT_EQ(RunTool({"show", "f", "--bogus"}).out, "");
 }
 
 // Help for one command, however it is asked for, on standard output.
@@ -121,7 +150,7 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
     const ToolResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"explain", "show", "check", "get", "set", "encipher", "decipher", "--lookup", "--dry-run",
-                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the\nfile cannot be read"}) {
+                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the file cannot be read"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }

@@ -118,8 +118,8 @@ TEST(ListRecords, GivesEachNoteItsValues) {
     const Note mark =
         find(List(";S;\n0;K;" + value + "\n\x1A;T;\n2;L;" + value + "\n").listing.notes, NoteKind::kEndOfFileMark);
     EXPECT_EQ(mark.offset, 25u);
-    EXPECT_EQ(mark.count, 9u + value.size());
-    EXPECT_EQ(find(List(";S;\n0;K;" + value + "\n\x1A;T;\n").listing.notes, NoteKind::kEndOfFileMark).count, 4u);
+    EXPECT_EQ(mark.bytesAfter, 9u + value.size());
+    EXPECT_EQ(find(List(";S;\n0;K;" + value + "\n\x1A;T;\n").listing.notes, NoteKind::kEndOfFileMark).bytesAfter, 4u);
 
     const Note cut = find(List(";S;\n0;K;" + value.substr(0, 8) + "\n").listing.notes, NoteKind::kValueField);
     EXPECT_EQ(cut.value, ValueProblem::kPartialBlock);
@@ -167,9 +167,10 @@ TEST(ListRecords, NotesEachOddLineOnce) {
 // counted, and a cut line's pieces tell of their zero bytes once.
 TEST(ListRecords, KeepsNotesWithinABound) {
     const std::string record = ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n";
-    // Each record's value field is no encipherment: a note each.
+    // Each record's value field is no encipherment, each otherwise than the
+    // one before: a note each, no run.
     std::string oddRecords;
-    for (std::size_t i = 0; i < 2 * kMostLineNotes; ++i) oddRecords += ";S;\n1;K;XYZ\n";
+    for (std::size_t i = 0; i < kMostLineNotes; ++i) oddRecords += ";S;\n1;K;XYZ\n;S;\n1;K;abcdef0123456789\n";
     const struct {
         const char* name;
         std::string file;
@@ -180,6 +181,10 @@ TEST(ListRecords, KeepsNotesWithinABound) {
         // Cut into pieces, noted as long, holding zero bytes, and never
         // examined, as the head line of no record.
         {"one long line of zero bytes", record + std::string(100000, '\0'), 3, 0},
+        // A run past the bound is left out whole, counted once: the blank
+        // lines, and the empty value fields of the records they make.
+        {"then blank lines", record + oddRecords + std::string(1000, '\n') + ";S;\n1;K;" + EncipherHexValue("A") + "\n",
+         kMostLineNotes, kMostLineNotes + 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,6 +193,107 @@ TEST(ListRecords, KeepsNotesWithinABound) {
         EXPECT_EQ(listing.notesLeftOut, row.leftOut);
         EXPECT_TRUE(listing.usable);
     }
+}
+
+// The same note on consecutive lines, or on the entry lines of consecutive
+// records, is one note from its first line to its last.
+TEST(ListRecords, TellsARunOfTheSameNoteOnce) {
+    const std::string value = EncipherHexValue("ABC");
+    const std::string launchers = ";D;\n0;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n";
+    const struct {
+        const char* name;
+        std::string file;
+        NoteKind kind;
+        std::vector<std::pair<long, long>> runs;  // first and last line of each note of the kind
+        std::vector<std::uint64_t> counts;
+    } rows[] = {
+        {"blank lines", launchers + "\n\n\n\n;S;\n1;K;" + value + "\n", NoteKind::kBlankLine, {{3, 6}}, {4}},
+        {"blank lines with a line between",
+         launchers + "\n\n;S;\n\n\n1;K;" + value + "\n",
+         NoteKind::kBlankLine,
+         {{3, 4}, {6, 7}},
+         {2, 2}},
+        {"the same value problem on consecutive records",
+         launchers + ";S;\n1;K;XYZ\n;S;\n2;K;XYZ\n;S;\n3;K;XYZ\n",
+         NoteKind::kValueField,
+         {{4, 8}},
+         {3}},
+        {"another problem between",
+         launchers + ";S;\n1;K;XYZ\n;S;\n2;K;abc\n;S;\n3;K;XYZ\n",
+         NoteKind::kValueField,
+         {{4, 4}, {6, 6}, {8, 8}},
+         {1, 1, 1}},
+        {"a record without a problem between",
+         launchers + ";S;\n1;K;XYZ\n;S;\n2;K;" + value + "\n;S;\n3;K;XYZ\n",
+         NoteKind::kValueField,
+         {{4, 4}, {8, 8}},
+         {1, 1}},
+        // Each cut into pieces, a zero byte in every piece: one note a line.
+        {"lines of zero bytes",
+         launchers + std::string(500, '\0') + "\n" + std::string(500, '\0') + "\n",
+         NoteKind::kZeroByte,
+         {{3, 4}},
+         {2}},
+        {"over-long head and entry lines",
+         launchers + ";S;" + std::string(300, 'h') + "\n" + std::string(450, 'A') + "\n",
+         NoteKind::kLongLine,
+         {{3, 4}},
+         {2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Note> notes = List(row.file, 7).listing.notes;
+        std::vector<std::pair<long, long>> runs;
+        std::vector<std::uint64_t> counts;
+        for (const Note& note : notes) {
+            if (note.kind != row.kind) continue;
+            runs.emplace_back(note.line, note.count > 1 ? note.lastLine : note.line);
+            counts.push_back(note.count);
+        }
+        EXPECT_EQ(runs, row.runs) << Describe(notes);
+        EXPECT_EQ(counts, row.counts) << Describe(notes);
+    }
+}
+
+// The lines of a generated file: `count` line feeds, made as they are read.
+struct LineFeeds {
+    std::uint64_t left;
+};
+
+long ReadLineFeeds(void* context, unsigned char* buffer, std::size_t size) {
+    auto* feeds = static_cast<LineFeeds*>(context);
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, feeds->left));
+    std::fill_n(buffer, count, '\n');
+    feeds->left -= count;
+    return static_cast<long>(count);
+}
+
+// A file of a million blank lines: every line and every record has a note,
+// yet the notes held stay a handful, the runs reaching to the last line.
+TEST(ListRecords, HoldsAHandfulOfNotesForAMillionBlankLines) {
+    LineFeeds feeds{1000000};
+    std::uint64_t records = 0;
+    const RecordSink sink{
+        [](void* context, const ListedRecord&) { return ++*static_cast<std::uint64_t*>(context) > 0; }, &records};
+    const RecordListing listing = ListRecords(ByteSource{ReadLineFeeds, &feeds}, sink);
+    EXPECT_EQ(records, 500000u);
+    EXPECT_EQ(listing.notesLeftOut, 0u);
+    // Blank lines 1 to 999999 (the last is never examined), empty value
+    // fields on every entry line, and the launcher's record (the first,
+    // number 0): shifted, and naming no program.
+    EXPECT_LE(listing.notes.size(), 6u) << Describe(listing.notes);
+    const auto blank = std::find_if(listing.notes.begin(), listing.notes.end(),
+                                    [](const Note& note) { return note.kind == NoteKind::kBlankLine; });
+    ASSERT_NE(blank, listing.notes.end());
+    EXPECT_EQ(blank->line, 1);
+    EXPECT_EQ(blank->lastLine, 999999);
+    EXPECT_EQ(blank->count, 999999u);
+    const auto empty = std::find_if(listing.notes.begin(), listing.notes.end(),
+                                    [](const Note& note) { return note.kind == NoteKind::kValueField; });
+    ASSERT_NE(empty, listing.notes.end());
+    EXPECT_EQ(empty->value, ValueProblem::kEmpty);
+    EXPECT_EQ(empty->count, 500000u);
+    EXPECT_EQ(empty->lastLine, 1000000);
 }
 
 // Each oddity is told once, on its own line, and the notes come in line
@@ -241,6 +347,10 @@ TEST(ListRecords, TellsWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"an empty name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("") + "\n", false},
         {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\\B") + "\n", false},
         {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("SQL*SERVER") + "\n", false},
+        // The launcher keeps the blank: VESTROPA_MSSQL .EXE, which no
+        // variant program is.
+        {"a name ending in a blank", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL ") + "\n", false},
+        {"a blank within a name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MS SQL") + "\n", true},
         {"typed as plain text", ";D;\n3;DB_SYSTEM;MSSQL\n", false},
         // An entry line without line end: its value reads as empty.
         {"no line end", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL"), false},

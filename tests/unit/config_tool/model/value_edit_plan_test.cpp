@@ -177,6 +177,9 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
         {"SQL*SERVER", NameProblem::kNoWindowsName},
         {"A<B", NameProblem::kNoWindowsName},
         {"\"Q\"", NameProblem::kNoWindowsName},
+        {"MSSQL ", NameProblem::kBlankAtEnd},
+        {" ORACLE", NameProblem::kBlankAtStart},
+        {" X ", NameProblem::kBlanksAtBothEnds},
     };
     RecordSelector other;
     other.key = "OTHER";
@@ -196,6 +199,20 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
     // "mssql" names a program, only not the one MSSQL maps to.
     ValueEdit edit;
     EditRefusal refusal;
+    // A blank at the start or end of another record's value is told.
+    const struct {
+        std::string value;
+        OuterBlanks blanks;
+    } blanks[] = {{"X ", OuterBlanks::kAtEnd},
+                  {" X", OuterBlanks::kAtStart},
+                  {" ", OuterBlanks::kAtBothEnds},
+                  {"A B", OuterBlanks::kNone}};
+    for (const auto& row : blanks) {
+        ASSERT_TRUE(PlanValueEdit(file, other, row.value, {}, &edit, &refusal));
+        EXPECT_EQ(edit.outerBlanks, row.blanks) << testing::PrintToString(row.value);
+    }
+    ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL ", kAnyName, &edit, &refusal));
+    EXPECT_EQ(edit.outerBlanks, OuterBlanks::kNone);  // told as the name's problem
     ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "mssql", {}, &edit, &refusal));
     EXPECT_TRUE(edit.missesMappingByCase);
     ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL2", {}, &edit, &refusal));
@@ -263,12 +280,26 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
         ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
         EXPECT_FALSE(edit.unchanged);
         EXPECT_EQ(NewBytes(file, edit), ";D;\n3;DB_SYSTEM;" + mssql + lineEnd);
+        // Not part of the value: left out, and named in the report.
+        EXPECT_EQ(edit.droppedTail, tail);
     }
     const std::string exact = ";D;\n3;DB_SYSTEM;" + mssql + "\n";
     ValueEdit edit;
     EditRefusal refusal;
     ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "MSSQL", {}, &edit, &refusal));
     EXPECT_TRUE(edit.unchanged);
+    EXPECT_EQ(edit.droppedTail, "");
+    ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.droppedTail, "");
+    // A field that is no encipherment followed by characters is the old
+    // value whole, nothing dropped beside it.
+    ASSERT_TRUE(PlanValueEdit(";D;\n3;DB_SYSTEM;MSSQL ;x\n", RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.droppedTail, "");
+    // The old value's program, as the report tells it beside the new one's.
+    ASSERT_TRUE(PlanValueEdit(";D;\n3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", RecordSelector{}, "ORACLE", {},
+                              &edit, &refusal));
+    EXPECT_EQ(edit.oldNameProblem, NameProblem::kNamesNoFile);
+    EXPECT_EQ(edit.nameProblem, NameProblem::kNone);
 
     const std::string earlier = ";A;\n0;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
     RecordSelector key;
@@ -281,6 +312,19 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
     ASSERT_TRUE(
         PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
     EXPECT_FALSE(edit.launcherReads);
+
+    // Control characters in a value, told unless the launcher's record
+    // names no program for them (a warning of its own).
+    const std::string two = ";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
+    ASSERT_TRUE(PlanValueEdit(two, other, "tab\tx", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, other, "del\x7F", {}, &edit, &refusal));
+    EXPECT_TRUE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, other, "plain", {}, &edit, &refusal));
+    EXPECT_FALSE(edit.controlCharacters);
+    ASSERT_TRUE(PlanValueEdit(two, RecordSelector{}, "tab\tx", kAnyName, &edit, &refusal));
+    EXPECT_EQ(edit.nameProblem, NameProblem::kNamesNoFile);
+    EXPECT_FALSE(edit.controlCharacters);
 }
 
 // A value refused as too long names the size that fits: that size is

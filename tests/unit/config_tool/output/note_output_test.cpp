@@ -15,7 +15,7 @@ namespace {
 
 Note Make(NoteKind kind, long line) { return Note{kind, line}; }
 
-// The note as JSON holds its kind, line, problem and text; kept for the
+// The note as JSON holds its kind, lines, count, problem and text; kept for the
 // check of every kind against the schema.
 void ExpectJson(const Note& note, const std::string& kind, const std::string& problem) {
     // Appended piece by piece: a chain of + draws a false -Wrestrict from
@@ -24,6 +24,10 @@ void ExpectJson(const Note& note, const std::string& kind, const std::string& pr
     expected += kind;
     expected += R"(","line":)";
     expected += note.line > 0 ? std::to_string(note.line) : "null";
+    expected += R"(,"lastLine":)";
+    expected += note.line > 0 ? std::to_string(note.count > 1 ? note.lastLine : note.line) : "null";
+    expected += R"(,"count":)";
+    expected += std::to_string(note.count);
     expected += R"(,"problem":)";
     expected += problem.empty() ? "null" : R"({"kind":)" + JsonString(problem) + "}";
     expected += R"(,"text":)";
@@ -41,7 +45,7 @@ TEST(NoteText, WordsEveryKindOfNote) {
     longEntry.limit = 399;
     Note mark = Make(NoteKind::kEndOfFileMark, 3);
     mark.offset = 25;
-    mark.count = 7;
+    mark.bytesAfter = 7;
     Note shifted = Make(NoteKind::kShiftedRecord, 1);
     shifted.entryLine = 2;
     const struct {
@@ -90,7 +94,9 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         const char* name;
         const char* text;
     } values[] = {
-        {ValueProblem::kEmpty, "empty", "line 2: the value field is empty"},
+        {ValueProblem::kEmpty, "empty",
+         "line 2: the value field is empty: the launcher reads the line feed after it as the value, which deciphers to "
+         "meaningless bytes"},
         {ValueProblem::kNotHexadecimal, "notHexadecimal",
          "line 2: the value is not hexadecimal text (typed as plain text?): it is deciphered all the same, to "
          "meaningless bytes"},
@@ -99,8 +105,9 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
         {ValueProblem::kPartialBlock, "partialBlock",
          "line 2: the value is 18 characters long, no whole number of 16-character blocks: the last block is "
          "completed with 0s"},
-        {ValueProblem::kNotEnciphered, "notEnciphered",
-         "line 2: the value deciphers to control bytes: it was not enciphered with the product's key"},
+        {ValueProblem::kControlCharacters, "controlCharacters",
+         "line 2: the value deciphers to text with control characters (a tab, a line feed or another byte below 0x20, "
+         "or 0x7F)"},
         {ValueProblem::kIgnoredTail, "ignoredTail",
          "line 2: the value field ends in 18 characters after its whole blocks that is no hexadecimal digit; the "
          "launcher reads the value all the same (set of the value writes the field anew)"},
@@ -123,6 +130,15 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
          "current directory: the launcher starts nothing"},
         {NameProblem::kNoWindowsName, "noWindowsName",
          "line 2: the database system holds one of < > \" | ? *, which no Windows file name holds"},
+        {NameProblem::kBlankAtStart, "blankAtStart",
+         "line 2: the database system starts with a blank, which the launcher keeps in the program's name (VESTROPA_ "
+         "NAME.EXE): no variant program is named so"},
+        {NameProblem::kBlankAtEnd, "blankAtEnd",
+         "line 2: the database system ends with a blank, which the launcher keeps in the program's name "
+         "(VESTROPA_NAME .EXE): no variant program is named so"},
+        {NameProblem::kBlanksAtBothEnds, "blanksAtBothEnds",
+         "line 2: the database system starts and ends with a blank, which the launcher keeps in the program's name "
+         "(VESTROPA_ NAME .EXE): no variant program is named so"},
     };
     for (const auto& row : names) {
         Note note = Make(NoteKind::kProgramName, 2);
@@ -183,6 +199,47 @@ TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
                                   " is a new file that a set killed before it ended left beside the file, with the "
                                   "file's values in it (secrets too): the next set on the file removes it");
     ExpectJson(left, "leftoverTemporary", "");
+}
+
+// The same note on many lines is said once, with its first and last line
+// and how many lines it stands for.
+TEST(NoteText, WordsARunOfTheSameNoteOnce) {
+    const auto run = [](NoteKind kind, long line, long lastLine, std::uint64_t count) {
+        Note note = Make(kind, line);
+        note.lastLine = lastLine;
+        note.count = count;
+        return note;
+    };
+    Note heads = run(NoteKind::kLongLine, 3, 9, 4);
+    heads.limit = 199;
+    const Note mixed = run(NoteKind::kLongLine, 3, 6, 4);
+    Note empty = run(NoteKind::kValueField, 2, 20, 10);
+    empty.value = ValueProblem::kLowerCase;
+    const struct {
+        Note note;
+        const char* kind;
+        const char* problem;
+        const char* text;
+    } rows[] = {
+        {run(NoteKind::kBlankLine, 1, 1000000, 1000000), "blankLine", "",
+         "lines 1 to 1000000 (1000000 lines) are blank, yet each counts as a line of a record: each shifts the "
+         "pairing of the lines after it by one line"},
+        {heads, "longLine", "",
+         "lines 3 to 9 (4 lines) are longer than the 199 characters read for a head line: the rest of each is read "
+         "as the next line, which shifts the pairing of the lines after it"},
+        {mixed, "longLine", "",
+         "lines 3 to 6 (4 lines) are longer than the 199 characters read for a head line or the 399 for an entry "
+         "line: the rest of each is read as the next line, which shifts the pairing of the lines after it"},
+        {run(NoteKind::kZeroByte, 5, 6, 2), "zeroByte", "",
+         "lines 5 to 6 (2 lines) each hold a zero byte: the launcher's reading of each ends there"},
+        {empty, "valueField", "lowerCase",
+         "lines 2 to 20 (10 entry lines), each: the value holds lower-case a to f, which are deciphered as other "
+         "digits than A to F"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(NoteText(row.note), row.text);
+        ExpectJson(row.note, row.kind, row.problem);
+    }
 }
 
 TEST(NoteText, ListsNotesAsTextAndJson) {

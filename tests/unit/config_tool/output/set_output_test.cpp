@@ -219,6 +219,79 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
     }
 }
 
+// The characters after the old value's blocks that the new field leaves
+// out are named, a secret's counted only.
+TEST(SetOutput, NamesTheCharactersItDropsAfterTheValue) {
+    ValueEdit edit;
+    edit.record.headLine = 1;
+    edit.record.entryLine = 2;
+    edit.oldValue = "MSSQL";
+    edit.droppedTail = " ;comment";
+    ConfigEditResult replaced;
+    replaced.way = ConfigEditWay::kReplaced;
+    ConfigEditResult dryRun;
+    dryRun.way = ConfigEditWay::kPlannedOnly;
+    const auto report = [&](const ConfigEditResult& result, bool json) {
+        std::ostringstream out;
+        WriteSetReport(out, edit, "MSSQL", result, json, false);
+        return out.str();
+    };
+    const std::string said = "note: the 9 characters " + QuoteText(" ;comment") +
+                             " after the old value's blocks, which the launcher does not read, are dropped\n";
+    EXPECT_NE(report(replaced, false).find(said), std::string::npos) << report(replaced, false);
+    EXPECT_NE(report(dryRun, false).find("which the launcher does not read, would be dropped\n"), std::string::npos);
+    const std::string json = report(replaced, true);
+    KeepJsonOutput("set", json);
+    EXPECT_NE(json.find(R"({"kind":"droppedTail","line":2,"lastLine":2,"count":1,"problem":null,)"), std::string::npos)
+        << json;
+    edit.record.secret = true;
+    EXPECT_NE(report(replaced, false).find("note: the 9 characters after the old value's blocks"), std::string::npos)
+        << report(replaced, false);
+    edit.droppedTail = " ";
+    EXPECT_NE(report(replaced, false)
+                  .find("note: the character after the old value's blocks, which the launcher "
+                        "does not read, is dropped\n"),
+              std::string::npos);
+}
+
+// What the launcher starts, said so that it agrees with set's warnings: a
+// name no file has starts nothing, one with another problem is looked for;
+// a secret's program masked, never claimed.
+TEST(SetOutput, SaysWhatTheLauncherStartsAsItsWarningsDo) {
+    const auto line = [](NameProblem problem, NameProblem before, const std::string& value, bool secret, bool dryRun) {
+        ValueEdit edit;
+        edit.record.headLine = 1;
+        edit.record.entryLine = 2;
+        edit.record.launchersRecord = true;
+        edit.record.secret = secret;
+        edit.oldValue = "MSSQL";
+        edit.nameProblem = problem;
+        edit.oldNameProblem = before;
+        ConfigEditResult result;
+        result.way = dryRun ? ConfigEditWay::kPlannedOnly : ConfigEditWay::kReplaced;
+        std::ostringstream out;
+        WriteSetReport(out, edit, value, result, false, false);
+        const std::string text = out.str();
+        const std::size_t at = text.find("the launcher ");
+        return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+    };
+    using Name = NameProblem;
+    const std::string sqlServer = QuoteText("VESTROPA_SQLSERVER.EXE");
+    EXPECT_EQ(line(Name::kNone, Name::kNone, "ORACLE", false, false),
+              "the launcher starts: " + QuoteText("VESTROPA_ORACLE.EXE") + " (before: " + sqlServer + ")");
+    EXPECT_EQ(line(Name::kNone, Name::kNone, "MSSQL", false, true), "the launcher would start: " + sqlServer);
+    EXPECT_EQ(line(Name::kNamesNoFile, Name::kNone, "LEAK/x", true, false),
+              "the launcher starts nothing: the database system names no program (before: ********)");
+    EXPECT_EQ(line(Name::kNamesNoFile, Name::kNone, "LEAK/x", false, true),
+              "the launcher would start nothing: the database system names no program (before: " + sqlServer + ")");
+    EXPECT_EQ(line(Name::kBlankAtEnd, Name::kNone, "MSSQL ", false, false),
+              "the launcher looks for: " + QuoteText("VESTROPA_MSSQL .EXE") + " (before: " + sqlServer + ")");
+    EXPECT_EQ(line(Name::kNone, Name::kNamesNoFile, "ORACLE", true, false),
+              "the launcher starts: ******** (before: nothing)");
+    // A masked program that changes is said to change.
+    EXPECT_EQ(line(Name::kEmpty, Name::kNone, "", true, false), "the launcher looks for: ******** (before: ********)");
+}
+
 // Scripts tell set's refusals and failures by kinds, one each, never the
 // same for two of them; the system's reason stands apart where it gave
 // one. Each failure, kept, matches the schema.
@@ -309,6 +382,8 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     edit.pairedOtherwise = true;
     edit.missesMappingByCase = true;
     edit.nameProblem = NameProblem::kNoWindowsName;
+    edit.controlCharacters = true;
+    edit.outerBlanks = OuterBlanks::kAtEnd;
     FileRecord earlier;
     earlier.headLine = 1;
     earlier.entryLine = 2;
@@ -320,21 +395,39 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     KeepJsonOutput("set", json.str());
     const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
     std::size_t at = 0;
-    for (const char* part : {R"({"kind":"shiftedPairing","line":5,"problem":null,)",
-                             R"({"kind":"missesMappingByCase","line":6,"problem":null,)",
-                             R"({"kind":"programName","line":6,"problem":{"kind":"noWindowsName"},)",
-                             R"({"kind":"earlierLaunchersRecord","line":1,"problem":null,)"}) {
+    for (const char* part :
+         {R"({"kind":"shiftedPairing","line":5,"lastLine":5,"count":1,"problem":null,)",
+          R"({"kind":"missesMappingByCase","line":6,"lastLine":6,"count":1,"problem":null,)",
+          R"({"kind":"programName","line":6,"lastLine":6,"count":1,"problem":{"kind":"noWindowsName"},)",
+          R"({"kind":"outerBlank","line":6,"lastLine":6,"count":1,"problem":null,)",
+          R"({"kind":"controlCharacters","line":6,"lastLine":6,"count":1,"problem":null,)",
+          R"({"kind":"earlierLaunchersRecord","line":1,"lastLine":1,"count":1,"problem":null,)"}) {
         at = notes.find(part, at);
         ASSERT_NE(at, std::string::npos) << part << "\nin:\n" << notes;
     }
-    // The same texts as the warnings on standard error, which are three.
+    // The same texts as the warnings on standard error, which are five.
     std::istringstream lines(err.str());
     int warnings = 0;
     for (std::string line; std::getline(lines, line); ++warnings) {
         const std::string text = line.substr(line.find(": warning: ") + 11);
         EXPECT_NE(notes.find(JsonString(text)), std::string::npos) << text;
     }
-    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(warnings, 5);
+}
+
+// Where a value from standard input gets a blank at its end on Windows.
+TEST(SetOutput, TellsWhereCmdsEchoPutsABlank) {
+    EXPECT_EQ(EchoBlankHint(CommandLineConventions::kPosix), "");
+    EXPECT_EQ(EchoBlankHint(CommandLineConventions::kWindows),
+              " (cmd's `echo X | vestropa-config ...` hands over the blank before the | on standard input; `echo X| "
+              "vestropa-config ...` does not)");
+    std::ostringstream err;
+    WriteEchoBlankHint(err, "k.ini", CommandLineConventions::kWindows);
+    EXPECT_EQ(err.str(), "vestropa-config: k.ini: warning: the value read from standard input ends with a blank" +
+                             EchoBlankHint(CommandLineConventions::kWindows) + "\n");
+    std::ostringstream none;
+    WriteEchoBlankHint(none, "k.ini", CommandLineConventions::kPosix);
+    EXPECT_EQ(none.str(), "");
 }
 
 // A lock set passed over, said with whose it was, and the new files of
@@ -381,12 +474,13 @@ TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
         WriteSetReport(json, edit, "ORACLE", result, true, false);
         KeepJsonOutput("set", json.str());
         const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
-        EXPECT_NE(notes.find(R"({"kind":"lockPassedOver","line":null,"problem":null,"text":)" +
-                             JsonString(LockPassedOverText(holder))),
-                  std::string::npos)
+        EXPECT_NE(
+            notes.find(R"({"kind":"lockPassedOver","line":null,"lastLine":null,"count":1,"problem":null,"text":)" +
+                       JsonString(LockPassedOverText(holder))),
+            std::string::npos)
             << notes;
         EXPECT_NE(notes.find(std::string(R"({"kind":")") + (dryRun ? "leftoverTemporary" : "leftoverTemporaryRemoved") +
-                             R"(","line":null,"problem":null,"text":)" + JsonString(left)),
+                             R"(","line":null,"lastLine":null,"count":1,"problem":null,"text":)" + JsonString(left)),
                   std::string::npos)
             << notes;
     }
