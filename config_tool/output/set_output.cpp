@@ -34,20 +34,66 @@ std::string OtherLinksText(std::uint64_t links, bool dryRun) {
            " the old value";
 }
 
-std::string ResultText(const ConfigEditResult& result) {
+// Why the file is written in place, and what a program that read it at
+// that instant saw (or would see, in a dry run).
+std::string InPlaceCauseText(InPlaceCause cause) {
+    switch (cause) {
+        case InPlaceCause::kNone:
+        case InPlaceCause::kInUse: break;
+        case InPlaceCause::kOwnerNotKept: return "this user cannot give a new file the file's owner and group";
+        case InPlaceCause::kDirectoryNotWritable: return "the file's directory takes no new file from this user";
+    }
+    return "running programs hold the file open";
+}
+
+std::string InPlaceText(const ConfigEditResult& result, bool dryRun) {
+    const std::string text = InPlaceCauseText(result.inPlace);
+    if (result.inPlace == InPlaceCause::kInUse || result.inPlace == InPlaceCause::kNone) return text;
+    std::string reading;
+    switch (result.reading) {
+        case InPlaceReading::kOldOrNew: reading = " the old or the new bytes of this record"; break;
+        case InPlaceReading::kEndChanging: reading = " the file's end as it was, as it is now, or in between"; break;
+        case InPlaceReading::kRestMoving: reading = " the rest of the file while it moved"; break;
+    }
+    return text + "; a program reading the file at that instant " + (dryRun ? "would read" : "read") + reading;
+}
+
+const char* InPlaceReadingName(InPlaceReading reading) {
+    switch (reading) {
+        case InPlaceReading::kOldOrNew: return "oldOrNew";
+        case InPlaceReading::kEndChanging: return "endChanging";
+        case InPlaceReading::kRestMoving: break;
+    }
+    return "restMoving";
+}
+
+std::string ResultText(const ConfigEditResult& result, std::string_view done) {
     std::string text;
     switch (result.way) {
         case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
         case ConfigEditWay::kPlannedOnly:
             text = result.wouldBe == ConfigEditWay::kWrittenInPlace
-                       ? "dry run: nothing written (it would be written in place: running programs hold the file open)"
+                       ? "dry run: nothing written (it would be written in place: " + InPlaceText(result, true) + ")"
                        : "dry run: nothing written";
             break;
-        case ConfigEditWay::kReplaced: text = "value set: replaced (a new file took the old one's place)"; break;
-        case ConfigEditWay::kWrittenInPlace: return "value set: written in place (running programs hold the file open)";
+        case ConfigEditWay::kReplaced:
+            text = std::string(done) + ": replaced (a new file took the old one's place)";
+            break;
+        case ConfigEditWay::kWrittenInPlace:
+            return std::string(done) + ": written in place (" + InPlaceText(result, false) + ")";
     }
     if (result.otherLinks > 0) text += OtherLinksText(result.otherLinks, result.way == ConfigEditWay::kPlannedOnly);
     return text;
+}
+
+const char* InPlaceCauseName(InPlaceCause cause) {
+    switch (cause) {
+        case InPlaceCause::kNone:
+        case InPlaceCause::kInUse: return "inUse";
+        case InPlaceCause::kOwnerNotKept: return "ownerNotKept";
+        case InPlaceCause::kDirectoryNotWritable: break;
+    }
+    return "directoryNotWritable";
 }
 
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
@@ -80,13 +126,14 @@ std::string LockText(const EditWait& wait) {
     return wait.lock == EditLock::kEditors ? "the editors' lock on the file" : "a lock on the value's bytes";
 }
 
-std::string GaveUpText(const EditWait& wait) {
+std::string GaveUpText(const EditWait& wait, std::string_view command) {
+    const std::string name(command);
     if (wait.limit.count() == 0) {
-        return HolderText(wait) + " holds " + LockText(wait) +
-               "; nothing written (--wait SECONDS lets set wait for it)";
+        return HolderText(wait) + " holds " + LockText(wait) + "; nothing written (--wait SECONDS lets " + name +
+               " wait for it)";
     }
-    return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) +
-           "; set gave up: nothing written (--wait SECONDS sets how long set waits)";
+    return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) + "; " + name +
+           " gave up: nothing written (--wait SECONDS sets how long " + name + " waits)";
 }
 
 // "user 1001 ('sec1')", "user 4242" where the system has no name for it.
@@ -216,10 +263,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         AppendJsonMember(&text, "variantProgram", program(value));
         AppendJsonMember(&text, "variantProgramBefore", program(edit.oldValue));
         // A dry run tells the way the real run would take.
-        const bool dryRun = way == ConfigEditWay::kPlannedOnly;
-        AppendJsonMember(&text, "result", JsonString(ResultName(dryRun ? result.wouldBe : way)));
-        AppendJsonMember(&text, "dryRun", JsonBool(dryRun));
-        AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+        AppendEditWayJson(&text, result);
         AppendJsonMember(&text, "notes", notes + "]");
         out << text << "}\n";
         return;
@@ -233,13 +277,33 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         out << (way == ConfigEditWay::kPlannedOnly ? "the launcher would start: " : "the launcher starts: ")
             << shown(after) << (after == before ? "" : " (before: " + shown(before) + ")") << "\n";
     }
-    out << ResultText(result) << "\n";
+    out << ResultText(result, "value set") << "\n";
 }
 
-std::string EditWaitText(const EditWait& wait) {
+std::string EditWayText(const ConfigEditResult& result, std::string_view done) { return ResultText(result, done); }
+
+void AppendEditWayJson(std::string* json, const ConfigEditResult& result) {
+    const ConfigEditWay way = result.way;
+    const bool dryRun = way == ConfigEditWay::kPlannedOnly;
+    const bool inPlace = (dryRun ? result.wouldBe : way) == ConfigEditWay::kWrittenInPlace;
+    std::string& members = *json;
+    AppendJsonMember(&members, "result", JsonString(ResultName(dryRun ? result.wouldBe : way)));
+    AppendJsonMember(&members, "dryRun", JsonBool(dryRun));
+    std::string how = "null";
+    if (inPlace) {
+        how = "{";
+        AppendJsonMember(&how, "cause", JsonString(InPlaceCauseName(result.inPlace)));
+        AppendJsonMember(&how, "reading", JsonString(InPlaceReadingName(result.reading)));
+        how += "}";
+    }
+    AppendJsonMember(&members, "inPlace", how);
+    AppendJsonMember(&members, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+}
+
+std::string EditWaitText(const EditWait& wait, std::string_view command) {
     std::string text = HolderText(wait) + " holds " + LockText(wait);
     if (wait.lock == EditLock::kValueRange) text += ", which a write in place changes";
-    return text + ": set waits for it, at most " + SecondsText(wait.limit);
+    return text + ": " + std::string(command) + " waits for it, at most " + SecondsText(wait.limit);
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
@@ -342,16 +406,20 @@ const char* EditFailureName(EditFailure failure) {
     return "unsafePath";
 }
 
-Failure EditResultFailure(const ConfigEditResult& result) {
+Failure EditResultFailure(const ConfigEditResult& result, std::string_view command) {
     // The kinds whose `reason` is the system's.
     const bool system = result.failure == EditFailure::kNotOpened || result.failure == EditFailure::kFailed ||
                         result.failure == EditFailure::kUnflushed || result.failure == EditFailure::kInPlaceFailed ||
                         result.failure == EditFailure::kLeftBeside;
-    return {EditFailureName(result.failure), EditFailureText(result), system ? result.reason : ""};
+    return {EditFailureName(result.failure), EditFailureText(result, command), system ? result.reason : ""};
 }
 
-std::string EditFailureText(const ConfigEditResult& result) {
+std::string EditFailureText(const ConfigEditResult& result, std::string_view command) {
     const std::string outcome = result.fileUnchanged ? kUnchanged : "; check the file";
+    // Written in place where no new file could keep the file as it is.
+    const bool rewritten =
+        result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
+    const std::string name(command);
     switch (result.failure) {
         case EditFailure::kNone:
         case EditFailure::kRefused:
@@ -363,14 +431,16 @@ std::string EditFailureText(const ConfigEditResult& result) {
             return "is read-only, and this user may not write it (permission denied); nothing written";
         case EditFailure::kHardLinks: {
             const bool one = result.otherLinks == 1;
-            return "has " + std::to_string(result.otherLinks + 1) +
-                   " names (hard links): set puts a new file in its place under this name alone, and the other " +
+            return "has " + std::to_string(result.otherLinks + 1) + " names (hard links): " + name +
+                   " puts a new file in its place under this name alone, and the other " +
                    (one ? "name" : std::to_string(result.otherLinks) + " names") +
                    " would keep the old value; nothing written (--break-hard-links sets it so all the same)";
         }
         case EditFailure::kUnsafePath: return UnsafePathText(result.hazard);
-        case EditFailure::kLockHeld: return GaveUpText(result.wait);
-        case EditFailure::kValueRangeLocked: return "is in use by running programs, and " + GaveUpText(result.wait);
+        case EditFailure::kLockHeld: return GaveUpText(result.wait, command);
+        case EditFailure::kValueRangeLocked:
+            if (rewritten) return "is written in place, and " + GaveUpText(result.wait, command);
+            return "is in use by running programs, and " + GaveUpText(result.wait, command);
         case EditFailure::kLeftBeside:
             return result.reason + "; the old file is gone, and the new value is in " + QuoteText(result.leftBeside) +
                    ": give that file the old one's name";
@@ -382,8 +452,13 @@ std::string EditFailureText(const ConfigEditResult& result) {
                    "written in place, one of another length needs those programs ended first" +
                    std::string(kUnchanged);
         case EditFailure::kInPlaceFailed:
+            if (rewritten) {
+                return "cannot be written in place, as it must be (" + InPlaceCauseText(result.inPlace) +
+                       "): " + result.reason + outcome;
+            }
             return "is in use by running programs, and writing in place failed: " + result.reason + outcome;
         case EditFailure::kInPlaceNotReadBack:
+            if (rewritten) return "the bytes written in place do not read back as planned" + outcome;
             return "is in use by running programs; the value written in place does not read back" + outcome;
         case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
     }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "config_edit.h"
 #include "messages.h"
@@ -17,10 +18,22 @@
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets);
 
-// That set waits for a lock another holds: "another editor (process 4242,
-// 'flock') holds the editors' lock on the file: set waits for it, at most 10
-// seconds".
-std::string EditWaitText(const EditWait& wait);
+// How an edit reached the file: "value set: replaced (...)", with `done`
+// ("value set", "record added") before the way; "dry run: nothing written
+// (it would be written in place: ...)"; a write in place with its cause
+// and what a program reading the file at that instant saw.
+std::string EditWayText(const ConfigEditResult& result, std::string_view done);
+
+// The same as JSON members, appended to the object `json` holds the start
+// of: "result" (the way, or the way a dry run would take), "dryRun",
+// "inPlace" (null, or {"cause", "reading"}) and
+// "hardLinksKeepingOldValue".
+void AppendEditWayJson(std::string* json, const ConfigEditResult& result);
+
+// That `command` waits for a lock another holds: "another editor (process
+// 4242, 'flock') holds the editors' lock on the file: set waits for it, at
+// most 10 seconds".
+std::string EditWaitText(const EditWait& wait, std::string_view command = "set");
 
 // On standard error, before the report: a name that misses the launcher's
 // mapping by its letter case, a record the launcher does not read though it
@@ -35,7 +48,7 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
 
 // For every failure but a refusal and a file that cannot be opened for
 // reading (FileProblemText tells that).
-std::string EditFailureText(const ConfigEditResult& result);
+std::string EditFailureText(const ConfigEditResult& result, std::string_view command = "set");
 
 // The names of the kinds in JSON: "noRecord", "shiftedPairing", ...;
 // "readOnly", "hardLinks", ...
@@ -44,4 +57,4 @@ const char* EditFailureName(EditFailure failure);
 
 // The same with their kinds, and the system's reason where it gave one.
 Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector);
-Failure EditResultFailure(const ConfigEditResult& result);
+Failure EditResultFailure(const ConfigEditResult& result, std::string_view command = "set");
