@@ -91,6 +91,18 @@ bool TakeValue(const OptionEntry& option, const std::string& value, CommandArgum
     }
 }
 
+// The first option the command cannot do without that is missing.
+const OptionEntry* MissingOption(const CommandEntry& command, const CommandArguments& parsed) {
+    for (const OptionEntry& option : OptionTable()) {
+        if (!RequiresOption(command, option)) continue;
+        const bool given = (option.option == ToolOption::kSection && parsed.section) ||
+                           (option.option == ToolOption::kKey && parsed.key) ||
+                           (option.option == ToolOption::kNumber && parsed.number);
+        if (!given) return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
@@ -141,6 +153,13 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
     }
     if (parsed->operands.size() < entry.fewestOperands || parsed->operands.size() > entry.mostOperands) {
         problem.kind = UsageProblemKind::kOperandCount;
+        problem.command = &entry;
+        *status = FailWithUsage(err, UsageProblemText(problem));
+        return false;
+    }
+    if (const OptionEntry* missing = MissingOption(entry, *parsed)) {
+        problem.kind = UsageProblemKind::kMissingOption;
+        problem.option = missing->name;
         problem.command = &entry;
         *status = FailWithUsage(err, UsageProblemText(problem));
         return false;

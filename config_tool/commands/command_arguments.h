@@ -42,9 +42,10 @@ struct CommandArguments {
 bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
                       UsageProblem* problem);
 
-// ParseCommandLine, then the count of operands. On wrong usage it reports
-// it on `err` and leaves the exit status in `status`. Given --utf8 or
-// --json, asks `out` and `err` for UTF-8 (ChooseOutputText).
+// ParseCommandLine, then the count of operands and the options the command
+// cannot do without. On wrong usage it reports it on `err` and leaves the
+// exit status in `status`. Given --utf8 or --json, asks `out` and `err` for
+// UTF-8 (ChooseOutputText).
 bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status);
 

@@ -21,6 +21,8 @@ CommandFunction FunctionOf(ToolCommand command) {
         case ToolCommand::kCheck: return RunCheckCommand;
         case ToolCommand::kGet: return RunGetCommand;
         case ToolCommand::kSet: return RunSetCommand;
+        case ToolCommand::kAdd: return RunAddCommand;
+        case ToolCommand::kRemove: return RunRemoveCommand;
         case ToolCommand::kEncipher: return RunEncipherCommand;
         case ToolCommand::kDecipher: break;
     }

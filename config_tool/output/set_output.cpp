@@ -180,11 +180,13 @@ std::string UnsafePathText(const PathHazard& hazard) {
     return text + "; nothing written (--allow-unsafe-path edits through it all the same)";
 }
 
-std::string ShiftedPairingText(const EditRefusal& refusal) {
+std::string ShiftedPairingText(const EditRefusal& refusal, std::string_view command) {
     const FileRecord& record = refusal.selection.record;
     const PairingShift& shift = refusal.selection.shift;
-    std::string text = "the record the value would go into, lines " + std::to_string(record.headLine) + "," +
-                       std::to_string(record.entryLine) + ", pairs its lines otherwise than they look: ";
+    const bool removal = command == "remove";
+    std::string text = std::string(removal ? "the record to remove" : "the record the value would go into") +
+                       ", lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) +
+                       ", pairs its lines otherwise than they look: ";
     switch (shift.kind) {
         case PairingShift::kBlankLine:
             text += "line " + std::to_string(shift.line) +
@@ -200,7 +202,51 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
                 "without its head line); mend it";
             break;
     }
-    return text + " so that the lines pair as they look, then set the value; the file is unchanged";
+    return text + " so that the lines pair as they look, then " + (removal ? "remove it" : "set the value") +
+           "; the file is unchanged";
+}
+
+// A new record after the file's last line would pair its lines otherwise
+// than they look.
+std::string NewRecordShiftedText(const EditRefusal& refusal) {
+    const PairingShift& shift = refusal.selection.shift;
+    std::string text = "a new record after line " + std::to_string(refusal.line) +
+                       " would pair its lines otherwise than they look: ";
+    switch (shift.kind) {
+        case PairingShift::kBlankLine:
+            text += "line " + std::to_string(shift.line) + " is blank, yet counts as a line of a record; remove it";
+            break;
+        case PairingShift::kLongLine:
+            text += "line " + std::to_string(shift.line) +
+                    " is longer than the launcher reads, and its rest counts as a line; shorten it";
+            break;
+        case PairingShift::kNone:
+            text += "line " + std::to_string(refusal.line) +
+                    " is a head line without its entry line, and the new head line would be read as its entry "
+                    "line; mend it";
+            break;
+    }
+    return text + " so that the lines pair as they look, then add the record; the file is unchanged";
+}
+
+const char* FieldName(RecordField field) { return field == RecordField::kSection ? "section" : "key"; }
+
+// Which record the launcher reads once its own is removed.
+std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
+    if (!refusal.launchersRecordAfter) {
+        return "without it no record is the launcher's, and the launcher looks for " +
+               QuoteText(VariantProgramFor(""));
+    }
+    const FileRecord& after = *refusal.launchersRecordAfter;
+    // Its lines as the file, unchanged, holds them: the record was found in
+    // the bytes without the two lines removed.
+    FileRecord here = after;
+    if (here.headLine >= refusal.selection.record.headLine) {
+        here.headLine += 2;
+        here.entryLine += 2;
+    }
+    return "without it the launcher reads " + RecordText(here) + " and starts " +
+           RecordValueText(after, VariantProgramFor(refusal.launchersValueAfter), false);
 }
 
 constexpr char kPairedOtherwiseText[] =
@@ -319,12 +365,13 @@ void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWa
         << ", but the report cannot be written\n";
 }
 
-std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector) {
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector, std::string_view command) {
+    const std::string field = FieldName(refusal.field);
     switch (refusal.kind) {
         case EditRefusalKind::kValueZeroByte: return "the value holds a zero byte, where the lookup would end it";
         case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
         case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
-        case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal);
+        case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal, command);
         case EditRefusalKind::kNoProgramName:
             return "on the launcher's record, " + NameProblemText(refusal.name) +
                    "; --allow-no-program writes it all the same; the file is unchanged";
@@ -353,6 +400,31 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kEntryLineNotInBytes:
             return EntryLineName(refusal.line) + "cannot be found in the file's bytes";
         case EditRefusalKind::kNoReadBack: return "the new value would not read back as written; the file is unchanged";
+        case EditRefusalKind::kRecordExists:
+            return "a record with this section and key exists: " + RecordText(refusal.selection.record) +
+                   "; set changes its value; the file is unchanged";
+        case EditRefusalKind::kFieldEmpty:
+            return "the " + field + " is empty: the launcher would read an empty " + field +
+                   " field as the rest of its line; the file is unchanged";
+        case EditRefusalKind::kFieldSemicolon:
+            return "the " + field + " holds \";\", which separates the fields of a line; the file is unchanged";
+        case EditRefusalKind::kFieldLineBreak:
+            return "the " + field + " holds a line break; a field is one line of text; the file is unchanged";
+        case EditRefusalKind::kFieldZeroByte:
+            return "the " + field + " holds a zero byte, where the launcher's reading of its line ends; the file is "
+                   "unchanged";
+        case EditRefusalKind::kHeadLineTooLong:
+            return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
+                   " characters and the launcher reads at most 199; the file is unchanged";
+        case EditRefusalKind::kTextEnded:
+            return "the file's text ends at a byte 0x1A on line " + std::to_string(refusal.line) +
+                   ": the launcher reads nothing after it, so a record added at the end would never be read; the "
+                   "file is unchanged";
+        case EditRefusalKind::kNewRecordShifted: return NewRecordShiftedText(refusal);
+        case EditRefusalKind::kRemovesLaunchersRecord:
+            return RecordText(refusal.selection.record) + " is the launcher's record: " +
+                   LaunchersRecordAfterText(refusal) +
+                   "; --allow-no-program removes it all the same; the file is unchanged";
     }
     return "";
 }
@@ -372,13 +444,22 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kEmptyKeyField: return "emptyKeyField";
         case EditRefusalKind::kValueTooLong: return "valueTooLong";
         case EditRefusalKind::kEntryLineNotInBytes: return "entryLineNotInBytes";
+        case EditRefusalKind::kRecordExists: return "recordExists";
+        case EditRefusalKind::kFieldEmpty: return "fieldEmpty";
+        case EditRefusalKind::kFieldSemicolon: return "fieldSemicolon";
+        case EditRefusalKind::kFieldLineBreak: return "fieldLineBreak";
+        case EditRefusalKind::kFieldZeroByte: return "fieldZeroByte";
+        case EditRefusalKind::kHeadLineTooLong: return "headLineTooLong";
+        case EditRefusalKind::kTextEnded: return "textEnded";
+        case EditRefusalKind::kNewRecordShifted: return "newRecordShifted";
+        case EditRefusalKind::kRemovesLaunchersRecord: return "launchersRecord";
         case EditRefusalKind::kNoReadBack: break;
     }
     return "noReadBack";
 }
 
-Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector) {
-    return {EditRefusalName(refusal.kind), EditRefusalText(refusal, selector)};
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector, std::string_view command) {
+    return {EditRefusalName(refusal.kind), EditRefusalText(refusal, selector, command)};
 }
 
 const char* EditFailureName(EditFailure failure) {
@@ -448,6 +529,12 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
         case EditFailure::kFailed: return result.reason + kUnchanged;
         case EditFailure::kUnflushed: return "the new value is in place, but " + result.reason;
         case EditFailure::kInUseOtherLength:
+            if (command != "set") {
+                return "is in use by running programs, which keep it from being replaced, and " + name +
+                       " changes its length, which a write in place cannot while they read it: end those programs "
+                       "first" +
+                       std::string(kUnchanged);
+            }
             return "is in use by running programs, which keep it from being replaced: a value of the same length is "
                    "written in place, one of another length needs those programs ended first" +
                    std::string(kUnchanged);

@@ -44,7 +44,9 @@ void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdi
 // The report could not be written: whether the value was set all the same.
 void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);
 
-std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
+// `command` is the command refused: "set", "add" or "remove".
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector,
+                            std::string_view command = "set");
 
 // For every failure but a refusal and a file that cannot be opened for
 // reading (FileProblemText tells that).
@@ -56,5 +58,6 @@ const char* EditRefusalName(EditRefusalKind kind);
 const char* EditFailureName(EditFailure failure);
 
 // The same with their kinds, and the system's reason where it gave one.
-Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector);
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector,
+                           std::string_view command = "set");
 Failure EditResultFailure(const ConfigEditResult& result, std::string_view command = "set");

@@ -12,6 +12,9 @@ std::string UsageProblemText(const UsageProblem& problem) {
             return problem.option + " takes a decimal 32-bit integer, not \"" + problem.value + "\"";
         case UsageProblemKind::kBadSeconds:
             return problem.option + " takes seconds, a decimal number such as 10 or 0.5, not \"" + problem.value + "\"";
+        case UsageProblemKind::kMissingOption:
+            return std::string(problem.command->name) + " needs " + problem.option + " (usage: " + kToolName + " " +
+                   UsageLine(*problem.command) + ")";
         case UsageProblemKind::kOperandCount: break;
     }
     return std::string("usage: ") + kToolName + " " + UsageLine(*problem.command);

@@ -15,11 +15,12 @@ enum class UsageProblemKind {
     kBadNumber,      // --number `value`: no decimal 32-bit integer
     kBadSeconds,     // --wait `value`: no decimal number of seconds
     kOperandCount,   // too few or too many operands for `command`
+    kMissingOption,  // `command` cannot do without `option`
 };
 
 struct UsageProblem {
     UsageProblemKind kind = UsageProblemKind::kUnknownOption;
     std::string option;
     std::string value;
-    const CommandEntry* command = nullptr;  // kOperandCount
+    const CommandEntry* command = nullptr;  // kOperandCount, kMissingOption
 };

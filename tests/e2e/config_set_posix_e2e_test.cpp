@@ -166,7 +166,8 @@ private:
 // A team's shared file (directory root:team 2775, file of one member,
 // team, 0664), which another member may write but whose owner and group no
 // new file of theirs could keep, and a file in a directory that takes no
-// new file: set writes it in place, under the editors' lock, and say so and what a reader at that instant could read. The file
+// new file: set, add and remove write it in place, under the editors'
+// lock, and say so and what a reader at that instant could read. The file
 // keeps its identity, owner, group and mode, and holds exactly the bytes
 // planned. A dry run says which way it would take, and writes nothing.
 TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
@@ -193,6 +194,7 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
         {"a directory that takes no new file", 0, 0, 0755, kNobody, kNoGroup, 0640,
          {"--reuid=65534", "--regid=65534", "--clear-groups"}, "the file's directory takes no new file from this user"},
     };
+    const std::string password = EncipherHexValue("s3cret");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove(config_);
@@ -230,6 +232,16 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
              "value set: written in place (" + row.cause +
                  "; a program reading the file at that instant read the old or the new bytes of this record)",
              RecordFile("SYBASE")},
+            {{"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
+             "s3cret\n",
+             "record added: written in place (" + row.cause +
+                 "; a program reading the file at that instant read the file's end as it was, as it is now, or in "
+                 "between)",
+             RecordFile("SYBASE") + ";DATABASE;\n5;DB_PASSWORD;" + password + "\n"},
+            {{"remove", config_.string(), "--key", "DB_NAME"}, "",
+             "record removed: written in place (" + row.cause + ";" + moving + ")",
+             RecordFile("SYBASE").substr(0, RecordFile("SYBASE").rfind(";DATABASE;")) + ";DATABASE;\n5;DB_PASSWORD;" +
+                 password + "\n"},
         };
         for (const auto& step : steps) {
             SCOPED_TRACE(testing::PrintToString(step.arguments));
@@ -635,6 +647,15 @@ TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
     EXPECT_NE(differ.output.find("the two entries differ; nothing written"), std::string::npos) << differ.output;
     EXPECT_EQ(differ.output.find("first"), std::string::npos) << differ.output;
     EXPECT_EQ(ReadFileBytes(config_), before);
+
+    // add asks the same way.
+    const ProcessResult added = RunProcessOnTerminal(
+        VESTROPA_CONFIG_TOOL,
+        {VESTROPA_CONFIG_TOOL, "add", config_.string(), "--section", "DATABASE", "--key", "DB_TOKEN", "--number", "6"},
+        run_.string(), prompts, {"t0ken", "t0ken"});
+    EXPECT_EQ(added.status, 0) << added.output;
+    EXPECT_EQ(added.output.find("t0ken"), std::string::npos) << added.output;
+    EXPECT_EQ(ReadFileBytes(config_), before + ";DATABASE;\n6;DB_TOKEN;" + EncipherHexValue("t0ken") + "\n");
 }
 
 // While it asks for a value, the tool is not dumpable: a core dump would

@@ -52,7 +52,8 @@ std::string JsonCommandOf(const std::vector<std::string>& arguments, int status)
     constexpr int kWrongUsage = 2;
     if (arguments.empty() || status == kWrongUsage) return "";
     const std::string& command = arguments[0];
-    if (command != "explain" && command != "show" && command != "check" && command != "get" && command != "set") {
+    if (command != "explain" && command != "show" && command != "check" && command != "get" && command != "set" &&
+        command != "add" && command != "remove") {
         return "";
     }
     bool json = false;

@@ -64,6 +64,7 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"help", "set"}, "set FILE [--section S] [--key K]"},
         {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n"},
+        {{"add", "--help"}, "add FILE --section S --key K --number N [--dry-run]"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);

@@ -270,6 +270,15 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         {Kind::kValueTooLong, "valueTooLong"},
         {Kind::kEntryLineNotInBytes, "entryLineNotInBytes"},
         {Kind::kNoReadBack, "noReadBack"},
+        {Kind::kRecordExists, "recordExists"},
+        {Kind::kFieldEmpty, "fieldEmpty"},
+        {Kind::kFieldSemicolon, "fieldSemicolon"},
+        {Kind::kFieldLineBreak, "fieldLineBreak"},
+        {Kind::kFieldZeroByte, "fieldZeroByte"},
+        {Kind::kHeadLineTooLong, "headLineTooLong"},
+        {Kind::kTextEnded, "textEnded"},
+        {Kind::kNewRecordShifted, "newRecordShifted"},
+        {Kind::kRemovesLaunchersRecord, "launchersRecord"},
     };
     std::set<std::string> names;
     const auto keep = [&](const Failure& failure) {
