@@ -6,7 +6,6 @@
 #include "record_change_output.h"
 #include "selector_options.h"
 #include "set_output.h"
-#include "shell_quoting.h"
 #include "tool_status.h"
 #include "value_input.h"
 
@@ -21,14 +20,9 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const std::string& file = parsed.operands[0];
     std::string text;
     std::string value;
-    if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
-    if (!TextToFileBytes(text, &value)) {
-        // A value that did not stand on the command line may be a secret:
-        // it is not shown.
-        const bool given = parsed.operands.size() > 1;
-        const std::string reason = std::string("the value ") + (given ? QuoteText(text) + " " : "") +
-                                   "holds a character the file's code page lacks; the file is unchanged";
-        return FailWithFile(parsed, out, err, file, {"valueNotInCodePage", reason});
+    if (!TakeValue(parsed, 1, true, &text, out, err, &status) ||
+        !ValueFileBytes(parsed, 1, text, file, &value, out, err, &status)) {
+        return status;
     }
     const NewRecord wanted{*fields.section, *fields.key, *fields.number};
     RecordAdd add;

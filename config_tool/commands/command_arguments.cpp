@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "given_text_output.h"
 #include "file_text.h"
 #include "output_text.h"
 #include "platform_conventions.h"
@@ -55,7 +56,8 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:
-        case ToolOption::kWait: break;
+        case ToolOption::kWait:
+        case ToolOption::kCodePage: break;
     }
     return nullptr;
 }
@@ -85,6 +87,15 @@ bool TakeValue(const OptionEntry& option, const std::string& value, CommandArgum
             std::chrono::milliseconds wait;
             if (!ParseSeconds(value, &wait)) return Fail(UsageProblemKind::kBadSeconds, name, value, problem);
             parsed->wait = wait;
+            return true;
+        }
+        case ToolOption::kCodePage: {
+            if (parsed->codePage) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::int32_t codePage = 0;
+            if (!ParseNumber(value, &codePage) || codePage < 0 || !IsAnsiCodePage(static_cast<unsigned>(codePage))) {
+                return Fail(UsageProblemKind::kBadCodePage, name, value, problem);
+            }
+            parsed->codePage = static_cast<unsigned>(codePage);
             return true;
         }
         default: return true;
@@ -165,6 +176,11 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         return false;
     }
     ChooseOutputText(parsed->utf8 || parsed->json, out, err);
+    std::string reason;
+    if (parsed->codePage && !PlatformChooseFileCodePage(*parsed->codePage, &reason)) {
+        *status = FailWithoutFile(*parsed, out, err, CodePageUnavailableFailure(*parsed->codePage, reason));
+        return false;
+    }
     return true;
 }
 

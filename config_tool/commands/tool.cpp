@@ -4,6 +4,7 @@
 
 #include "command_arguments.h"
 #include "commands.h"
+#include "file_text.h"
 #include "help_output.h"
 #include "output_text.h"
 #include "tool_status.h"
@@ -79,6 +80,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
 int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     int status = RunCommand(arguments, out, err);
     ForgetValueKey();
+    PlatformForgetFileCodePage();
     // The error number of the write that failed: the flush's own, or the
     // one a command left when its output failed earlier.
     if (out) {

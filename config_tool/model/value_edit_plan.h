@@ -13,6 +13,7 @@
 #include "byte_sources.h"
 #include "file_record.h"
 #include "record_selection.h"
+#include "stored_text.h"
 #include "value_problems.h"
 
 struct ValueEdit {
@@ -33,6 +34,9 @@ struct ValueEdit {
     std::uint64_t length = 0;
     std::string oldField;
     std::string hexText;
+    // The value stored as the bytes given, read otherwise by a Windows
+    // launcher (the command fills it: BytesStoredAsGiven).
+    std::optional<BytesAsGiven> bytesAsGiven;
 };
 
 // Why a value cannot be written so that it reads back as written.

@@ -84,7 +84,10 @@ constexpr CommandEntry kCommands[] = {
       report says so, and what a program reading the file at that instant
       read (the old or the new bytes of the record; where the length
       changes, the rest of the file moving). A value that is MSSQL but for
-      its letter case gets a warning: only MSSQL maps to SQLSERVER.
+      its letter case gets a warning: only MSSQL maps to SQLSERVER. On POSIX,
+      a value outside ASCII without --code-page gets a warning: its bytes are
+      stored as given, and a Windows launcher reads them in its ANSI code
+      page.
 )"},
     {ToolCommand::kAdd, "add", "FILE", "[--] [VALUE]", 1, 2, false,
      R"(      Appends a record at the end of the file: its head line ";SECTION;" and
@@ -149,6 +152,10 @@ constexpr OptionEntry kOptions[] = {
      Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
          kEditing},
     {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
+    {ToolOption::kCodePage, "--code-page", "CP",
+     "the file's texts are in Windows code page CP (1252, 932, ...): given ones stored in it, stored ones "
+     "shown from it",
+     Bit(ToolCommand::kShow) | Bit(ToolCommand::kGet) | kEditing},
 };
 
 }  // namespace

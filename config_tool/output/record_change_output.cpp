@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"
 #include "note_output.h"
@@ -35,6 +36,10 @@ std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& val
     if (add.launcherReads) {
         notes.push_back({"earlierLaunchersRecord", add.launcherReads->headLine, nullptr,
                          "the launcher reads " + RecordText(*add.launcherReads) + ", an earlier record, not this one"});
+    }
+    if (const std::optional<BytesAsGiven> asGiven = BytesStoredAsGiven(value)) {
+        notes.push_back({"bytesStoredAsGiven", record.entryLine, nullptr,
+                         BytesAsGivenText(record, value, *asGiven, showSecrets)});
     }
     return notes;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "given_text_output.h"
 #include "display_text.h"
 #include "json_writer.h"
 #include "messages.h"
@@ -280,6 +281,10 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
         notes.push_back(
             {"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
              "the launcher reads " + RecordText(*edit.launcherReads) + ", an earlier record, not this one"});
+    }
+    if (edit.bytesAsGiven) {
+        notes.push_back({"bytesStoredAsGiven", record.entryLine, nullptr,
+                         BytesAsGivenText(record, value, *edit.bytesAsGiven, showSecrets)});
     }
     return notes;
 }

@@ -1,5 +1,6 @@
 #include "usage_output.h"
 
+#include "file_text.h"
 #include "messages.h"
 
 std::string UsageProblemText(const UsageProblem& problem) {
@@ -15,6 +16,13 @@ std::string UsageProblemText(const UsageProblem& problem) {
         case UsageProblemKind::kMissingOption:
             return std::string(problem.command->name) + " needs " + problem.option + " (usage: " + kToolName + " " +
                    UsageLine(*problem.command) + ")";
+        case UsageProblemKind::kBadCodePage: {
+            std::string known;
+            for (const unsigned codePage : AnsiCodePages()) {
+                known += (known.empty() ? "" : ", ") + std::to_string(codePage);
+            }
+            return problem.option + " takes a Windows ANSI code page (" + known + "), not \"" + problem.value + "\"";
+        }
         case UsageProblemKind::kOperandCount: break;
     }
     return std::string("usage: ") + kToolName + " " + UsageLine(*problem.command);

@@ -16,6 +16,7 @@ enum class UsageProblemKind {
     kBadSeconds,     // --wait `value`: no decimal number of seconds
     kOperandCount,   // too few or too many operands for `command`
     kMissingOption,  // `command` cannot do without `option`
+    kBadCodePage,    // --code-page `value`: none of the Windows ANSI code pages (AnsiCodePages)
 };
 
 struct UsageProblem {

@@ -58,12 +58,13 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         const char* usage;
     } rows[] = {
         {{"set", "--help"}, "set FILE [--section S] [--key K]"},
-        {{"get", "f", "-h"}, "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8]\n"},
+        {{"get", "f", "-h"},
+         "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8] [--code-page CP]\n"},
         {{"decipher", "--help"}, "decipher HEX [--utf8]\n"},
         {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"help", "set"}, "set FILE [--section S] [--key K]"},
-        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n"},
+        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n    [--code-page CP]\n"},
         {{"add", "--help"}, "add FILE --section S --key K --number N [--dry-run]"},
     };
     for (const auto& row : rows) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "given_text_output.h"
 #include "json_outputs.h"
 #include "set_output.h"
 #include "shell_quoting.h"
@@ -175,6 +176,34 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
               "the record to remove, lines 3,4, pairs its lines otherwise than they look: line 1 is blank, yet counts "
               "as a line of a record; remove it (or add a line beside it) so that the lines pair as they look, then "
               "remove it; the file is unchanged");
+}
+
+TEST(RecordChangeOutput, WordsTheFilesCodePage) {
+    EXPECT_EQ(ValueNotInCodePageFailure(std::string("\xCE\xA9mega"), 1252, U'\u03A9').text,
+              "the value " + Quoted("\xCE\xA9mega") +
+                  " holds U+03A9, which code page 1252 lacks (no look-alike is taken); the file is unchanged");
+    EXPECT_EQ(ValueNotInCodePageFailure(std::nullopt, 932, std::nullopt).text,
+              "the value holds a character code page 932 lacks (no look-alike is taken); the file is unchanged");
+    const Failure unavailable = CodePageUnavailableFailure(932, "invalid argument");
+    EXPECT_STREQ(unavailable.kind, "codePageUnavailable");
+    EXPECT_EQ(unavailable.text, "code page 932 cannot be converted here: invalid argument");
+    for (const char* command : {"get", "show", "set", "add", "remove"}) {
+        std::ostringstream json;
+        WriteJsonFailure(json, std::nullopt, unavailable, 1);
+        KeepJsonOutput(command, json.str());
+    }
+    FileRecord record = Record(5, 3, "DATABASE", "DB_SYSTEM", true);
+    const BytesAsGiven note{1252, "\xC3\x83\xE2\x80\xB0T\xC3\x83\xE2\x80\xB0"};
+    EXPECT_EQ(BytesAsGivenText(record, "\xC3\x89T\xC3\x89", note, false),
+              "the value " + Quoted("\xC3\x89T\xC3\x89") +
+                  " is stored as the bytes given, and a Windows launcher reads them in its ANSI code page: in code "
+                  "page 1252 as " +
+                  Quoted("\xC3\x83\xE2\x80\xB0T\xC3\x83\xE2\x80\xB0") +
+                  " (--code-page CP stores the value in a Windows code page)");
+    record.secret = true;
+    EXPECT_EQ(BytesAsGivenText(record, "x\xC3\xA9", note, false),
+              "the value ******** is stored as the bytes given, and a Windows launcher reads them in its ANSI code "
+              "page: in code page 1252 as ******** (--code-page CP stores the value in a Windows code page)");
 }
 
 }  // namespace
