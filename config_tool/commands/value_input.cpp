@@ -12,6 +12,10 @@ namespace {
 // One line, as `echo VALUE |` and a file of one line give it.
 bool OneLine(const CommandArguments& parsed, std::string text, std::string* value, std::ostream& out, std::ostream& err,
              int* status) {
+    if (text.size() > kStandardInputLimit) {
+        *status = FailWithoutFile(parsed, out, err, InputTooLongFailure(kStandardInputLimit));
+        return false;
+    }
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_of("\r\n") != std::string::npos) {

@@ -19,6 +19,11 @@ Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::
     return {"valueNotInCodePage", value + what + " (no look-alike is taken); the file is unchanged"};
 }
 
+Failure InputTooLongFailure(std::size_t limit) {
+    return {"inputTooLong", "standard input holds more than " + std::to_string(limit) +
+                                " bytes; a value is one line of text; nothing written"};
+}
+
 std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,
                              bool showSecrets) {
     return "the value " + RecordValueText(record, value, showSecrets) +

@@ -2,9 +2,10 @@
 
 // The words for the texts a user gives for the file: a code page
 // (--code-page) the system cannot convert, a text it lacks a character
-// for, and a value stored as the bytes given that a Windows launcher reads
-// otherwise.
+// for, a value stored as the bytes given that a Windows launcher reads
+// otherwise, and standard input longer than any value.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason)
 // page), `lacking` the first character lacking, where found.
 Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::optional<unsigned> codePage,
                                   std::optional<char32_t> lacking);
+
+// Standard input holds more than `limit` bytes: no value is so long.
+Failure InputTooLongFailure(std::size_t limit);
 
 // The warning for a value stored as the bytes given, its texts masked for
 // a secret unless `showSecrets`.

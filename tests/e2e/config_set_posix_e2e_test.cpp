@@ -658,6 +658,20 @@ TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
     EXPECT_EQ(ReadFileBytes(config_), before + ";DATABASE;\n6;DB_TOKEN;" + EncipherHexValue("t0ken") + "\n");
 }
 
+// Standard input without end (or far longer than any value) is read no
+// further than a bound, and refused: memory stays small whatever is piped
+// in.
+TEST_F(ConfigSetPosix, RefusesStandardInputWithoutEnd) {
+    for (const char* command : {"set", "add --section S --key K --number 1"}) {
+        const ProcessResult result =
+            RunShell(std::string("\"$0\" ") + command + " \"$1\" --stdin < /dev/zero 2>&1; echo \"status $?\"");
+        EXPECT_NE(result.output.find("standard input holds more than 65536 bytes"), std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+    }
+}
+
 // While it asks for a value, the tool is not dumpable: a core dump would
 // hold what was typed. The kernel shows a process that is not dumpable
 // with the files of its /proc directory owned by root, whatever user it
