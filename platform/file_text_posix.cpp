@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -27,7 +28,8 @@ public:
         if (ready()) iconv_close(converter_);
     }
 
-    bool ready() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open's failure is the descriptor (iconv_t)-1.
+    bool ready() const { return reinterpret_cast<std::intptr_t>(converter_) != -1; }
 
     // Converts `in` from its start, appending to `out`, until the end or
     // the first sequence it cannot convert: the count of bytes of `in`

@@ -128,8 +128,8 @@ enum class ReplacementBlock {
 
 // A new file beside the target, on the disk but not yet in its place.
 struct Replacement {
-    std::string name;  // its name in the target's directory
-    std::string path;  // its whole path, for messages
+    std::string name;                                    // its name in the target's directory
+    std::string path;                                    // its whole path, for messages
     ReplacementBlock blocked = ReplacementBlock::kNone;  // PlatformWriteReplacement failed for this reason
 };
 

@@ -542,8 +542,8 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
     struct sigaction previousFileSize;
     sigaction(SIGXFSZ, &ignore, &previousFileSize);
     InPlaceResult result = InPlaceResult::kFailed;
-    const int file = openat(DirectoryOf(target), target.name.c_str(),
-                            O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    const int file =
+        openat(DirectoryOf(target), target.name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
     struct stat opened;
     struct stat edited;
     if (file < 0) {

@@ -13,7 +13,7 @@
 
 enum class CreateOutcome {
     kCreated,
-    kNameTaken,     // a file of that name exists: another name is tried
+    kNameTaken,  // a file of that name exists: another name is tried
     kFailed,
     kNotPermitted,  // the directory takes no new file from this user (`reason` says so too)
 };

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <utility>
 
-#include "given_text_output.h"
 #include "file_text.h"
+#include "given_text_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
 #include "tool_status.h"

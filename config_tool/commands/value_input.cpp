@@ -99,8 +99,9 @@ bool ValueFileBytes(const CommandArguments& parsed, std::size_t operand, const s
                     const std::string& file, std::string* bytes, std::ostream& out, std::ostream& err, int* status) {
     if (TextToFileBytes(text, bytes)) return true;
     const bool given = parsed.operands.size() > operand;
-    const Failure failure = ValueNotInCodePageFailure(given ? std::optional<std::string>(text) : std::nullopt,
-                                                      parsed.codePage, parsed.codePage ? FirstLacking(text) : std::nullopt);
+    const Failure failure =
+        ValueNotInCodePageFailure(given ? std::optional<std::string>(text) : std::nullopt, parsed.codePage,
+                                  parsed.codePage ? FirstLacking(text) : std::nullopt);
     *status = FailWithFile(parsed, out, err, file, failure);
     return false;
 }

@@ -136,7 +136,8 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
 
     // The last line of the file, and the one before it: the entry line and
     // the head line of the last record.
-    const TracedLine* last = stream.linesRead >= 3 && !RecentLine(stream, 2).text.empty() ? &RecentLine(stream, 2) : nullptr;
+    const TracedLine* last =
+        stream.linesRead >= 3 && !RecentLine(stream, 2).text.empty() ? &RecentLine(stream, 2) : nullptr;
     const TracedLine* beforeLast = last != nullptr && stream.linesRead >= 4 ? &RecentLine(stream, 3) : nullptr;
     const bool lineEndFirst = last != nullptr && !EndsWithLineFeed(*last);
     if (last != nullptr && EndsWithLineFeed(*last)) {
@@ -156,7 +157,7 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     add->bytes = (lineEndFirst ? lineEnd : "") + ";" + wanted.section + ";" + lineEnd + entryPrefix + hexText + lineEnd;
     const long headLine = stream.reader.lineFeeds + (lineEndFirst ? 2 : 1);
     const bool launchers = !selection.launchersRecordBefore && LooksMeantForTheLauncher(wanted);
-    add->record = FileRecord{headLine,    headLine + 1, wanted.number, wanted.section,
+    add->record = FileRecord{headLine,   headLine + 1, wanted.number, wanted.section,
                              wanted.key, hexText,      launchers,     IsSecretKey(wanted.key)};
     const std::string valueText(value);
     add->nameProblem = launchers ? ProgramNameProblem(valueText) : NameProblem::kNone;

@@ -39,7 +39,7 @@ struct RecordAdd {
     // read as empty, is read with its value from then on.
     long lineEndAddedTo = 0;
     std::optional<FileRecord> endedRecord;
-    bool crLf = false;        // the new lines end in CR LF, as the file's do; else LF
+    bool crLf = false;         // the new lines end in CR LF, as the file's do; else LF
     std::uint64_t offset = 0;  // the file's end, where `bytes` go
     std::string bytes;
 };

@@ -12,7 +12,8 @@ constexpr unsigned kExampleCodePage = 1252;
 }  // namespace
 
 std::optional<BytesAsGiven> BytesStoredAsGiven(std::string_view bytes) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || !PlatformStoresBytesAsGiven()) return std::nullopt;
     BytesAsGiven note;
     note.codePage = kExampleCodePage;

@@ -56,13 +56,13 @@ enum class EditRefusalKind {
     kEntryLineNotInBytes,   // the entry line's text is not its bytes
     kNoReadBack,            // the new bytes would not give the value back
     // A new record (add):
-    kRecordExists,     // a record with its section and key exists: `selection.record`
-    kFieldEmpty,       // its `field` is empty, which no record's field can be and read so
-    kFieldSemicolon,   // its `field` holds a ";", which separates the fields
-    kFieldLineBreak,   // its `field` holds a line break
-    kFieldZeroByte,    // its `field` holds a zero byte, where the launcher's reading of the line ends
-    kHeadLineTooLong,  // its head line would be `lineLength` characters, more than the launcher reads
-    kTextEnded,        // the file's text ends at a 0x1A on `line`: a record after it is never read
+    kRecordExists,      // a record with its section and key exists: `selection.record`
+    kFieldEmpty,        // its `field` is empty, which no record's field can be and read so
+    kFieldSemicolon,    // its `field` holds a ";", which separates the fields
+    kFieldLineBreak,    // its `field` holds a line break
+    kFieldZeroByte,     // its `field` holds a zero byte, where the launcher's reading of the line ends
+    kHeadLineTooLong,   // its head line would be `lineLength` characters, more than the launcher reads
+    kTextEnded,         // the file's text ends at a 0x1A on `line`: a record after it is never read
     kNewRecordShifted,  // its lines would pair otherwise than they look: `selection.shift` (kNone: the
                         // file's last line is a head line without its entry line, `line`)
     // A record removed (remove):

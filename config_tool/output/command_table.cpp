@@ -129,8 +129,7 @@ constexpr CommandEntry kCommands[] = {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {ToolOption::kSection, "--section", "S", "select the record whose section is S (add: the new record's)",
-     kNaming},
+    {ToolOption::kSection, "--section", "S", "select the record whose section is S (add: the new record's)", kNaming},
     {ToolOption::kKey, "--key", "K", "select the record whose key is K (add: the new record's)", kNaming},
     {ToolOption::kNumber, "--number", "N", "select the record whose number is N (add: the new record's)", kNaming},
     {ToolOption::kLookup, "--lookup", "", "take the product's lookup: any one given field matches", kSelecting},
@@ -138,10 +137,8 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kForce, "--force", "", "write a read-only file", kEditing},
     {ToolOption::kAllowNoProgram, "--allow-no-program", "",
      "let the launcher's record name no program (remove: remove it all the same)", kEditing},
-    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one",
-     kEditing},
-    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)",
-     kEditing},
+    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one", kEditing},
+    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)", kEditing},
     {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
      kEditing},
     {ToolOption::kStdin, "--stdin", "", "read the value from standard input (one line)",

@@ -1,7 +1,7 @@
 #include "display_text.h"
 
-#include "json_writer.h"
 #include "file_text.h"
+#include "json_writer.h"
 #include "shell_quoting.h"
 
 std::string FileTextForDisplay(const std::string& bytes) { return PlatformFileTextToText(bytes); }

@@ -38,8 +38,8 @@ std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& val
                          "the launcher reads " + RecordText(*add.launcherReads) + ", an earlier record, not this one"});
     }
     if (const std::optional<BytesAsGiven> asGiven = BytesStoredAsGiven(value)) {
-        notes.push_back({"bytesStoredAsGiven", record.entryLine, nullptr,
-                         BytesAsGivenText(record, value, *asGiven, showSecrets)});
+        notes.push_back(
+            {"bytesStoredAsGiven", record.entryLine, nullptr, BytesAsGivenText(record, value, *asGiven, showSecrets)});
     }
     return notes;
 }
@@ -62,7 +62,8 @@ std::string NotesJsonOf(const std::vector<ChangeNote>& notes, const RecordAdd* a
     if (add != nullptr && add->lineEndAddedTo > 0) {
         AppendJsonElement(&json, NoteJson("lineEndAdded", add->lineEndAddedTo, nullptr, LineEndAddedText(*add)));
     }
-    for (const ChangeNote& note : notes) AppendJsonElement(&json, NoteJson(note.kind, note.line, note.problem, note.text));
+    for (const ChangeNote& note : notes)
+        AppendJsonElement(&json, NoteJson(note.kind, note.line, note.problem, note.text));
     return json + "]";
 }
 

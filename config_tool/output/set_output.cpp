@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "given_text_output.h"
 #include "display_text.h"
+#include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"
 #include "note_output.h"
@@ -48,7 +48,7 @@ std::string InPlaceCauseText(InPlaceCause cause) {
 }
 
 std::string InPlaceText(const ConfigEditResult& result, bool dryRun) {
-    const std::string text = InPlaceCauseText(result.inPlace);
+    std::string text = InPlaceCauseText(result.inPlace);
     if (result.inPlace == InPlaceCause::kInUse || result.inPlace == InPlaceCause::kNone) return text;
     std::string reading;
     switch (result.reading) {
@@ -211,8 +211,8 @@ std::string ShiftedPairingText(const EditRefusal& refusal, std::string_view comm
 // than they look.
 std::string NewRecordShiftedText(const EditRefusal& refusal) {
     const PairingShift& shift = refusal.selection.shift;
-    std::string text = "a new record after line " + std::to_string(refusal.line) +
-                       " would pair its lines otherwise than they look: ";
+    std::string text =
+        "a new record after line " + std::to_string(refusal.line) + " would pair its lines otherwise than they look: ";
     switch (shift.kind) {
         case PairingShift::kBlankLine:
             text += "line " + std::to_string(shift.line) + " is blank, yet counts as a line of a record; remove it";
@@ -235,8 +235,7 @@ const char* FieldName(RecordField field) { return field == RecordField::kSection
 // Which record the launcher reads once its own is removed.
 std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
     if (!refusal.launchersRecordAfter) {
-        return "without it no record is the launcher's, and the launcher looks for " +
-               QuoteText(VariantProgramFor(""));
+        return "without it no record is the launcher's, and the launcher looks for " + QuoteText(VariantProgramFor(""));
     }
     const FileRecord& after = *refusal.launchersRecordAfter;
     // Its lines as the file, unchanged, holds them: the record was found in
@@ -416,7 +415,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kFieldLineBreak:
             return "the " + field + " holds a line break; a field is one line of text; the file is unchanged";
         case EditRefusalKind::kFieldZeroByte:
-            return "the " + field + " holds a zero byte, where the launcher's reading of its line ends; the file is "
+            return "the " + field +
+                   " holds a zero byte, where the launcher's reading of its line ends; the file is "
                    "unchanged";
         case EditRefusalKind::kHeadLineTooLong:
             return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
@@ -427,8 +427,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
                    "file is unchanged";
         case EditRefusalKind::kNewRecordShifted: return NewRecordShiftedText(refusal);
         case EditRefusalKind::kRemovesLaunchersRecord:
-            return RecordText(refusal.selection.record) + " is the launcher's record: " +
-                   LaunchersRecordAfterText(refusal) +
+            return RecordText(refusal.selection.record) +
+                   " is the launcher's record: " + LaunchersRecordAfterText(refusal) +
                    "; --allow-no-program removes it all the same; the file is unchanged";
     }
     return "";

@@ -188,11 +188,24 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
         std::vector<std::string> user;  // setpriv's options: who runs the tool
         std::string cause;
     } rows[] = {
-        {"a team's shared file", 0, teamGroup, 02775, kTestUser, teamGroup, 0664,
+        {"a team's shared file",
+         0,
+         teamGroup,
+         02775,
+         kTestUser,
+         teamGroup,
+         0664,
          {"--reuid=" + teamMember, "--regid=" + teamMember, "--groups=" + std::to_string(teamGroup)},
          "this user cannot give a new file the file's owner and group"},
-        {"a directory that takes no new file", 0, 0, 0755, kNobody, kNoGroup, 0640,
-         {"--reuid=65534", "--regid=65534", "--clear-groups"}, "the file's directory takes no new file from this user"},
+        {"a directory that takes no new file",
+         0,
+         0,
+         0755,
+         kNobody,
+         kNoGroup,
+         0640,
+         {"--reuid=65534", "--regid=65534", "--clear-groups"},
+         "the file's directory takes no new file from this user"},
     };
     const std::string password = EncipherHexValue("s3cret");
     for (const auto& row : rows) {
@@ -213,22 +226,29 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
             return input.empty() ? RunProcessWithErrors("/usr/bin/setpriv", command, run_.string())
                                  : RunProcessWithInput("/usr/bin/setpriv", command, run_.string(), input);
         };
-        const std::string moving = " a program reading the file at that instant read the rest of the file while it moved";
+        const std::string moving =
+            " a program reading the file at that instant read the rest of the file while it moved";
         const struct {
             std::vector<std::string> arguments;
             std::string input;
             std::string way;    // the report's last line
             std::string bytes;  // the file afterwards
         } steps[] = {
-            {{"set", "--dry-run", config_.string(), "ORACLE_19C"}, "",
+            {{"set", "--dry-run", config_.string(), "ORACLE_19C"},
+             "",
              "dry run: nothing written (it would be written in place: " + row.cause +
                  "; a program reading the file at that instant would read the rest of the file while it moved)",
              RecordFile("MSSQL")},
-            {{"set", config_.string(), "ORACLE_19C"}, "", "value set: written in place (" + row.cause + ";" + moving + ")",
+            {{"set", config_.string(), "ORACLE_19C"},
+             "",
+             "value set: written in place (" + row.cause + ";" + moving + ")",
              RecordFile("ORACLE_19C")},
-            {{"set", config_.string(), "ORACLE"}, "", "value set: written in place (" + row.cause + ";" + moving + ")",
+            {{"set", config_.string(), "ORACLE"},
+             "",
+             "value set: written in place (" + row.cause + ";" + moving + ")",
              RecordFile("ORACLE")},
-            {{"set", config_.string(), "SYBASE"}, "",
+            {{"set", config_.string(), "SYBASE"},
+             "",
              "value set: written in place (" + row.cause +
                  "; a program reading the file at that instant read the old or the new bytes of this record)",
              RecordFile("SYBASE")},
@@ -238,7 +258,8 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
                  "; a program reading the file at that instant read the file's end as it was, as it is now, or in "
                  "between)",
              RecordFile("SYBASE") + ";DATABASE;\n5;DB_PASSWORD;" + password + "\n"},
-            {{"remove", config_.string(), "--key", "DB_NAME"}, "",
+            {{"remove", config_.string(), "--key", "DB_NAME"},
+             "",
              "record removed: written in place (" + row.cause + ";" + moving + ")",
              RecordFile("SYBASE").substr(0, RecordFile("SYBASE").rfind(";DATABASE;")) + ";DATABASE;\n5;DB_PASSWORD;" +
                  password + "\n"},
@@ -665,8 +686,7 @@ TEST_F(ConfigSetPosix, RefusesStandardInputWithoutEnd) {
     for (const char* command : {"set", "add --section S --key K --number 1"}) {
         const ProcessResult result =
             RunShell(std::string("\"$0\" ") + command + " \"$1\" --stdin < /dev/zero 2>&1; echo \"status $?\"");
-        EXPECT_NE(result.output.find("standard input holds more than 65536 bytes"), std::string::npos)
-            << result.output;
+        EXPECT_NE(result.output.find("standard input holds more than 65536 bytes"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
         EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
     }

@@ -141,11 +141,10 @@ TEST_F(ConfigSetWindows, AddsAndRemovesARecord) {
     const fs::path config = WriteDefaultConfig("ABC");
     const std::vector<std::string> alone = {"kalverion.ini"};
     const std::string password = ";DATABASE;\n5;DB_PASSWORD;" + EncipherHexValue("s3cret") + "\n";
-    const ProcessResult added = RunProcessWithInput(
-        VESTROPA_CONFIG_TOOL,
-        {VESTROPA_CONFIG_TOOL, "add", config.string(), "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "5",
-         "--stdin"},
-        run_.string(), "s3cret\r\n");
+    const ProcessResult added = RunProcessWithInput(VESTROPA_CONFIG_TOOL,
+                                                    {VESTROPA_CONFIG_TOOL, "add", config.string(), "--section",
+                                                     "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
+                                                    run_.string(), "s3cret\r\n");
     EXPECT_EQ(added.status, 0) << added.output;
     EXPECT_NE(added.output.find("record added: replaced"), std::string::npos) << added.output;
     EXPECT_EQ(added.output.find("s3cret"), std::string::npos) << added.output;

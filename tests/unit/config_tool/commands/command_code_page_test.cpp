@@ -29,10 +29,10 @@ TEST(CodePage, StoresAndShowsTextsInTheCodePageGiven) {
         std::string text;   // UTF-8
         std::string bytes;  // in the code page
     } rows[] = {
-        {"1252", "\xC3\x89T\xC3\x89", "\xC9T\xC9"},                               // ÉTÉ
+        {"1252", "\xC3\x89T\xC3\x89", "\xC9T\xC9"},                                   // ÉTÉ
         {"932", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF", "\x83\x66\x81\x5B\x83\x5E"},  // データ
-        {"1251", "\xD0\x91\xD0\x94", "\xC1\xC4"},                                 // БД
-        {"65001", "\xCE\xA9mega", "\xCE\xA9mega"},                                // Ωmega
+        {"1251", "\xD0\x91\xD0\x94", "\xC1\xC4"},                                     // БД
+        {"65001", "\xCE\xA9mega", "\xCE\xA9mega"},                                    // Ωmega
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.codePage);
@@ -52,8 +52,8 @@ TEST(CodePage, StoresAndShowsTextsInTheCodePageGiven) {
         const ToolResult add = RunTool({"add", file.string(), "--code-page", row.codePage, "--section", section,
                                         "--key", "K", "--number", "8", row.text});
         EXPECT_EQ(add.status, 0) << add.err;
-        EXPECT_EQ(ReadFileBytes(file), WithDbSystem(row.bytes) + ";S" + row.bytes + ";\r\n8;K;" +
-                                           EncipherHexValue(row.bytes) + "\r\n");
+        EXPECT_EQ(ReadFileBytes(file),
+                  WithDbSystem(row.bytes) + ";S" + row.bytes + ";\r\n8;K;" + EncipherHexValue(row.bytes) + "\r\n");
         EXPECT_EQ(RunTool({"get", file.string(), "--code-page", row.codePage, "--section", section}).out,
                   row.text + "\n");
         EXPECT_EQ(RunTool({"remove", file.string(), "--code-page", row.codePage, "--section", section}).status, 0);
@@ -70,12 +70,12 @@ TEST(CodePage, RefusesACharacterTheCodePageLacks) {
         std::string text;
         const char* character;
     } rows[] = {
-        {"1252", "\xCE\xA9mega", "U+03A9"},            // Ωmega
-        {"1252", "A\xC4\x80", "U+0100"},               // AĀ
-        {"932", "M\xC3\xBCller", "U+00FC"},            // Müller
-        {"932", "C:\xC2\xA5X", "U+00A5"},              // C:¥X
-        {"932", "\xE3\x80\x9C", "U+301C"},             // 〜, which 932 has only as ～
-        {"1251", "\xC3\x89T\xC3\x89", "U+00C9"},       // ÉTÉ
+        {"1252", "\xCE\xA9mega", "U+03A9"},       // Ωmega
+        {"1252", "A\xC4\x80", "U+0100"},          // AĀ
+        {"932", "M\xC3\xBCller", "U+00FC"},       // Müller
+        {"932", "C:\xC2\xA5X", "U+00A5"},         // C:¥X
+        {"932", "\xE3\x80\x9C", "U+301C"},        // 〜, which 932 has only as ～
+        {"1251", "\xC3\x89T\xC3\x89", "U+00C9"},  // ÉTÉ
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.character);
@@ -112,19 +112,21 @@ TEST(CodePage, TakesOnlyAWindowsAnsiCodePage) {
 }
 
 // On POSIX a value is stored as the bytes given; outside ASCII a Windows
-// launcher reads other characters, and set and add say which.
+// launcher reads other characters, and set and add say which. On Windows
+// the value is stored in the ANSI code page (or refused where it lacks a
+// character): no such warning.
 TEST(CodePage, WarnsOfAValueStoredAsTheBytesGiven) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
     const ToolResult set = RunTool({"set", file.string(), "\xC3\x89T\xC3\x89"});
-    EXPECT_EQ(set.status, 0) << set.err;
-    const ToolResult add = RunTool({"add", file.string(), "--json", "--section", "S", "--key", "K", "--number", "1",
-                                    "\xC3\xA9"});
-    EXPECT_EQ(add.status, 0) << add.err;
+    const ToolResult add =
+        RunTool({"add", file.string(), "--json", "--section", "S", "--key", "K", "--number", "1", "\xC3\xA9"});
 #ifdef _WIN32
-    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(set.err.find("stored as the bytes given"), std::string::npos) << set.err;
     EXPECT_EQ(add.out.find("bytesStoredAsGiven"), std::string::npos) << add.out;
 #else
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(add.status, 0) << add.err;
     // What code page 1252 reads: "Ã‰TÃ‰".
     EXPECT_NE(set.err.find(": warning: the value '\xC3\x89T\xC3\x89' is stored as the bytes given"), std::string::npos)
         << set.err;

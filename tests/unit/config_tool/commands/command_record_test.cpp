@@ -34,24 +34,34 @@ TEST(AddCommand, AppendsTheRecordInTheFilesOwnLineEnds) {
         std::string after;
         std::string report;  // a fragment of the report
     } rows[] = {
-        {"LF", launchers, {"--section", "DATABASE", "--key", "DB_NAME", "--number", "4", "KALV"},
+        {"LF",
+         launchers,
+         {"--section", "DATABASE", "--key", "DB_NAME", "--number", "4", "KALV"},
          launchers + Record("DATABASE", "4;DB_NAME;" + EncipherHexValue("KALV"), "\n"),
          "record: lines 3,4: number 4, section 'DATABASE', key 'DB_NAME'\nvalue: 'KALV'\n"},
-        {"CR LF", SampleFile("MSSQL"), {"--section", "DATABASE", "--key", "DB_USER", "--number", "5", "sa"},
+        {"CR LF",
+         SampleFile("MSSQL"),
+         {"--section", "DATABASE", "--key", "DB_USER", "--number", "5", "sa"},
          SampleFile("MSSQL") + Record("DATABASE", "5;DB_USER;" + EncipherHexValue("sa"), "\r\n"),
          "record: lines 9,10: number 5"},
-        {"no final line end", ";G;\r\n1;LANGUAGE;" + EncipherHexValue("DE"),
+        {"no final line end",
+         ";G;\r\n1;LANGUAGE;" + EncipherHexValue("DE"),
          {"--section", "G", "--key", "K", "--number", "-7", "V"},
          ";G;\r\n1;LANGUAGE;" + EncipherHexValue("DE") + "\r\n" + Record("G", "-7;K;" + EncipherHexValue("V"), "\r\n"),
          "note: line 2, the last, had no line end: it is ended first, in the file's line ends, so the launcher's "
          "walk reads the value of lines 1,2: number 1, section 'G', key 'LANGUAGE', which it read as empty "
          "before\n"},
-        {"empty: the launcher's record", "", {"--section", "DATABASE", "--key", "DB_SYSTEM", "--number", "3", "ORACLE"},
+        {"empty: the launcher's record",
+         "",
+         {"--section", "DATABASE", "--key", "DB_SYSTEM", "--number", "3", "ORACLE"},
          Record("DATABASE", "3;DB_SYSTEM;" + kOracle, "\r\n"),
          "(the launcher's record: no earlier record is)\nvalue: 'ORACLE'\nthe launcher starts: "
          "'VESTROPA_ORACLE.EXE'\n"},
-        {"the same key in another section", launchers, {"--section", "OTHER", "--key", "DB_SYSTEM", "--number", "9", "X"},
-         launchers + Record("OTHER", "9;DB_SYSTEM;" + EncipherHexValue("X"), "\n"), "record: lines 3,4"},
+        {"the same key in another section",
+         launchers,
+         {"--section", "OTHER", "--key", "DB_SYSTEM", "--number", "9", "X"},
+         launchers + Record("OTHER", "9;DB_SYSTEM;" + EncipherHexValue("X"), "\n"),
+         "record: lines 3,4"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -87,22 +97,41 @@ TEST(AddCommand, RefusesWhatWouldNotReadBackAsAsked) {
         const char* kind;
         std::string reason;  // a fragment
     } rows[] = {
-        {"exists", file, {"DATABASE", "DB_NAME", "4", "X"}, "recordExists",
+        {"exists",
+         file,
+         {"DATABASE", "DB_NAME", "4", "X"},
+         "recordExists",
          Shell("a record with this section and key exists: lines 7,8: number 4, section 'DATABASE', key "
                "'DB_NAME'; set changes its value")},
         {"empty section", file, {"", "K", "1", "X"}, "fieldEmpty", "the section is empty"},
         {"semicolon", file, {"DATABASE", "A;B", "1", "X"}, "fieldSemicolon", "the key holds \";\""},
         {"line break", file, {"A\nB", "K", "1", "X"}, "fieldLineBreak", "the section holds a line break"},
-        {"long section", file, {std::string(197, 'S'), "K", "1", "X"}, "headLineTooLong",
+        {"long section",
+         file,
+         {std::string(197, 'S'), "K", "1", "X"},
+         "headLineTooLong",
          "its head line would be 200 characters"},
         {"long value", file, {"S", "K", "1", std::string(200, 'V')}, "valueTooLong", "a value of at most 192 bytes"},
         {"value line break", file, {"S", "K", "1", "A\rB"}, "valueLineBreak", "line break"},
-        {"a head line without its entry line", file + ";DANGLING;\r\n", {"S", "K", "1", "X"}, "newRecordShifted",
+        {"a head line without its entry line",
+         file + ";DANGLING;\r\n",
+         {"S", "K", "1", "X"},
+         "newRecordShifted",
          "line 9 is a head line without its entry line"},
-        {"a blank line at the end", file + "\r\n", {"S", "K", "1", "X"}, "newRecordShifted",
+        {"a blank line at the end",
+         file + "\r\n",
+         {"S", "K", "1", "X"},
+         "newRecordShifted",
          "line 9 is blank, yet counts as a line of a record; remove it"},
-        {"text ended", file + "\x1A", {"S", "K", "1", "X"}, "textEnded", "the file's text ends at a byte 0x1A on line 9"},
-        {"no program", ";G;\n1;L;" + kMssql + "\n", {"S", "DB_SYSTEM", "3", "A/B"}, "noProgramName",
+        {"text ended",
+         file + "\x1A",
+         {"S", "K", "1", "X"},
+         "textEnded",
+         "the file's text ends at a byte 0x1A on line 9"},
+        {"no program",
+         ";G;\n1;L;" + kMssql + "\n",
+         {"S", "DB_SYSTEM", "3", "A/B"},
+         "noProgramName",
          "on the launcher's record, "},
     };
     for (const auto& row : rows) {
@@ -111,22 +140,22 @@ TEST(AddCommand, RefusesWhatWouldNotReadBackAsAsked) {
         const fs::path path = tree.Write("kalverion.ini", row.before);
         const std::vector<std::string>& a = row.arguments;
         for (const char* option : {"--dry-run", "--force"}) {
-            const ToolResult result = RunTool({"add", path.string(), option, "--section", a[0], "--key", a[1],
-                                               "--number", a[2], "--", a[3]});
+            const ToolResult result =
+                RunTool({"add", path.string(), option, "--section", a[0], "--key", a[1], "--number", a[2], "--", a[3]});
             EXPECT_EQ(result.status, 1);
             EXPECT_NE(result.err.find(row.reason), std::string::npos) << result.err;
             EXPECT_EQ(ReadFileBytes(path), row.before);
         }
-        const ToolResult json = RunTool({"add", path.string(), "--json", "--section", a[0], "--key", a[1], "--number",
-                                         a[2], "--", a[3]});
+        const ToolResult json =
+            RunTool({"add", path.string(), "--json", "--section", a[0], "--key", a[1], "--number", a[2], "--", a[3]});
         EXPECT_NE(json.out.find("\"kind\":\""s + row.kind + "\""), std::string::npos) << json.out;
         EXPECT_EQ(FilesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
     }
     // Asked for, a name no program has goes into the launcher's record.
     TempTree tree;
     const fs::path path = tree.Write("kalverion.ini", "");
-    const ToolResult asked = RunTool({"add", path.string(), "--allow-no-program", "--section", "S", "--key",
-                                      "DB_SYSTEM", "--number", "3", "A/B"});
+    const ToolResult asked = RunTool(
+        {"add", path.string(), "--allow-no-program", "--section", "S", "--key", "DB_SYSTEM", "--number", "3", "A/B"});
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_NE(asked.err.find(": warning: the database system holds"), std::string::npos) << asked.err;
     EXPECT_EQ(RunTool({"get", path.string()}).out, "A/B\n");
@@ -153,8 +182,8 @@ TEST(AddCommand, WarnsAndMasksAsSetDoes) {
                                     "'DB_SYSTEM', an earlier record, not this one\n")),
               std::string::npos)
         << second.err;
-    const ToolResult secret = RunTool({"add", file.string(), "--json", "--section", "DATABASE", "--key",
-                                       "DB_PASSWORD", "--number", "6", "s3cret"});
+    const ToolResult secret = RunTool(
+        {"add", file.string(), "--json", "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "6", "s3cret"});
     EXPECT_EQ(secret.status, 0) << secret.err;
     EXPECT_EQ(secret.out, R"({"record":{"headLine":11,"entryLine":12,"number":6,"section":"DATABASE",)"
                           R"("key":"DB_PASSWORD","hexValue":null,"value":null,"masked":true,"launchersRecord":false},)"
@@ -177,8 +206,10 @@ TEST(RemoveCommand, TakesOutTheRecordsTwoLines) {
     } rows[] = {
         {"in the middle", general + name + launchers, {"--key", "DB_NAME"}, general + launchers},
         {"the first", general + launchers, {"--number", "1"}, launchers},
-        {"the last, without a line end", general + ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV"),
-         {"--section", "DATABASE", "--key", "DB_NAME"}, general},
+        {"the last, without a line end",
+         general + ";DATABASE;\n4;DB_NAME;" + EncipherHexValue("KALV"),
+         {"--section", "DATABASE", "--key", "DB_NAME"},
+         general},
         {"LF", ";A;\n1;K;" + kMssql + "\n;B;\n2;K;" + kMssql + "\n", {"--section", "B"}, ";A;\n1;K;" + kMssql + "\n"},
     };
     for (const auto& row : rows) {
@@ -240,7 +271,9 @@ TEST(RemoveCommand, RefusesWhatItCannotTakeOutAsItLooks) {
         {"no record", SampleFile("MSSQL"), {"--key", "NONE"}, Shell("no record with key 'NONE'")},
         // After the blank line 3 the walk pairs lines 5,6 into a record of
         // key "C".
-        {"shifted", ";A;\n1;K;" + kMssql + "\n\n;B;\n2;K2;" + kMssql + "\n;C;\n3;K3;" + kMssql + "\n", {"--key", "C"},
+        {"shifted",
+         ";A;\n1;K;" + kMssql + "\n\n;B;\n2;K2;" + kMssql + "\n;C;\n3;K3;" + kMssql + "\n",
+         {"--key", "C"},
          "the record to remove, lines 5,6, pairs its lines otherwise than they look: line 3 is blank"},
     };
     for (const auto& row : rows) {

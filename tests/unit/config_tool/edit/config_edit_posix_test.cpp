@@ -280,15 +280,15 @@ TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
     EXPECT_EQ(ReadFileBytes(file), "head\nVALUE\ntail\nmore\n");
 
     SetSystemCallHook([&](const SystemCall& call) {
-        if (call.name == "openat" && call.path == file.string() && (call.flags & O_RDWR) != 0) truncate(file.c_str(), 3);
+        if (call.name == "openat" && call.path == file.string() && (call.flags & O_RDWR) != 0)
+            truncate(file.c_str(), 3);
     });
-    const ConfigEditResult cut = EditConfigFile(
-        file.string(),
-        [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
-            *splice = ByteSplice{5, "VALUE", "V"};
-            return true;
-        },
-        {});
+    const ConfigEditResult cut = EditConfigFile(file.string(),
+                                                [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+                                                    *splice = ByteSplice{5, "VALUE", "V"};
+                                                    return true;
+                                                },
+                                                {});
     SetSystemCallHook({});
     FailCreatesWith(0);
     EXPECT_EQ(cut.failure, EditFailure::kInPlaceFailed);

@@ -192,14 +192,18 @@ TEST(RecordChangeOutput, WordsTheFilesCodePage) {
         WriteJsonFailure(json, std::nullopt, unavailable, 1);
         KeepJsonOutput(command, json.str());
     }
+    // Only POSIX stores a value as the bytes given; there they show as
+    // they are.
     FileRecord record = Record(5, 3, "DATABASE", "DB_SYSTEM", true);
     const BytesAsGiven note{1252, "\xC3\x83\xE2\x80\xB0T\xC3\x83\xE2\x80\xB0"};
+#ifndef _WIN32
     EXPECT_EQ(BytesAsGivenText(record, "\xC3\x89T\xC3\x89", note, false),
               "the value " + Quoted("\xC3\x89T\xC3\x89") +
                   " is stored as the bytes given, and a Windows launcher reads them in its ANSI code page: in code "
                   "page 1252 as " +
                   Quoted("\xC3\x83\xE2\x80\xB0T\xC3\x83\xE2\x80\xB0") +
                   " (--code-page CP stores the value in a Windows code page)");
+#endif
     record.secret = true;
     EXPECT_EQ(BytesAsGivenText(record, "x\xC3\xA9", note, false),
               "the value ******** is stored as the bytes given, and a Windows launcher reads them in its ANSI code "
