@@ -326,6 +326,17 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
     return withCause(result);
 }
 
+// Whether a new file could be made beside the target as it is: one
+// without bytes is made, and removed again.
+ReplacementBlock TryReplacement(const EditTarget& target) {
+    Replacement replacement;
+    std::string reason;
+    const ReplacementSource nothing = [](char*, std::size_t, std::string*) { return 0L; };
+    if (!PlatformWriteReplacement(target, nothing, &replacement, &reason)) return replacement.blocked;
+    PlatformRemoveReplacement(target, &replacement);
+    return ReplacementBlock::kNone;
+}
+
 InPlaceCause InPlaceCauseOf(ReplacementBlock blocked) {
     return blocked == ReplacementBlock::kOwnerNotKept ? InPlaceCause::kOwnerNotKept
                                                       : InPlaceCause::kDirectoryNotWritable;
@@ -388,6 +399,12 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
         case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(target, planned, *splice, options);
     }
     if (target.links > 1 && !options.breakHardLinks) {
+        // A write in place changes the file under every name it has: only a
+        // new file would part them.
+        const ReplacementBlock blocked = TryReplacement(target);
+        if (blocked != ReplacementBlock::kNone) {
+            return RewriteInPlace(target, planned, *splice, options, InPlaceCauseOf(blocked));
+        }
         ConfigEditResult result = Failure(EditFailure::kHardLinks);
         result.otherLinks = target.links - 1;
         return result;

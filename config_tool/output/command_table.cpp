@@ -68,7 +68,8 @@ constexpr CommandEntry kCommands[] = {
         a read-only file unless --force (it stays read-only); a file this
           user may not write;
         a file with more than one name (hard links) unless
-          --break-hard-links (the other names keep the old value);
+          --break-hard-links (the other names keep the old value), or it
+          is written in place (below: then under every name);
         metadata the new file cannot be given (mode, ACL, extended
           attributes);
         a path others control (POSIX): a directory on the way that belongs

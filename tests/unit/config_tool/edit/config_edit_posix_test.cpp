@@ -258,6 +258,18 @@ TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
     }
     EXPECT_TRUE(flushed);
     EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+
+    // A file of two names is written in place too, under both: no new
+    // file could part them, so there is nothing to refuse.
+    tree.Write("kalverion.ini", "head\nVALUE\ntail\n");
+    fs::create_hard_link(file, tree / "other.ini");
+    FailCreatesWith(EACCES);
+    const ConfigEditResult linked = EditConfigFile(file.string(), longer, {});
+    FailCreatesWith(0);
+    EXPECT_EQ(linked.failure, EditFailure::kNone) << linked.reason;
+    EXPECT_EQ(linked.way, ConfigEditWay::kWrittenInPlace);
+    EXPECT_EQ(ReadFileBytes(file), "head\nA LONGER VALUE\ntail\n");
+    EXPECT_EQ(ReadFileBytes(tree / "other.ini"), "head\nA LONGER VALUE\ntail\n");
 }
 
 // Another program that does not take the editors' lock changes the file:
