@@ -122,8 +122,9 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
     EXPECT_EQ(RunTool({"--version"}).out, "vestropa-config " VESTROPA_VERSION "\n");
     const ToolResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"explain", "show", "check", "get", "set", "encipher", "decipher", "--lookup", "--dry-run",
-                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the\nfile cannot be read"}) {
+    for (const char* part : {"explain", "show", "check", "get", "set", "add", "remove", "encipher", "decipher",
+                             "--lookup", "--dry-run", "--force", "--allow-no-program", "--code-page", "all match",
+                             "\\uDCxx", "3 the file cannot be read", "3;DB_SYSTEM;9436E252931294EB"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }
