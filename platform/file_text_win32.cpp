@@ -1,7 +1,11 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "file_text.h"
 #include "file_text_win32.h"
+#include "platform.h"
+#include "system_message_win32.h"
 #include "wide_text_win32.h"
 
 namespace {
@@ -77,9 +81,52 @@ bool CodePageTextOf(std::wstring_view text, unsigned codePage, std::string* byte
     return false;
 }
 
+namespace {
+
+// The code page chosen for the file's texts; none: the ANSI code page.
+std::optional<unsigned> g_fileCodePage;
+
+}  // namespace
+
+bool PlatformChooseFileCodePage(unsigned codePage, std::string* reason) {
+    CPINFO information;
+    if (GetCPInfo(codePage, &information) == 0) {
+        *reason = SystemErrorText(GetLastError());
+        return false;
+    }
+    g_fileCodePage = codePage;
+    return true;
+}
+
+void PlatformForgetFileCodePage() { g_fileCodePage.reset(); }
+
 bool PlatformInternalToFileText(const std::string& text, std::string* bytes) {
     std::wstring wide;
     if (!WidenText(text.c_str(), &wide)) return false;
     std::size_t lacking = 0;
-    return CodePageTextOf(wide, GetACP(), bytes, &lacking);
+    return CodePageTextOf(wide, g_fileCodePage ? *g_fileCodePage : GetACP(), bytes, &lacking);
 }
+
+// No flags, as the launcher reads the file (and the A functions convert): a
+// byte without a character becomes the code page's default one.
+bool PlatformCodePageToText(unsigned codePage, std::string_view bytes, std::string* text) {
+    text->clear();
+    if (bytes.empty()) return true;
+    const int length = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    if (units <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    if (MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), units) != units) return false;
+    *text = NarrowText(wide.data(), wide.size());
+    return true;
+}
+
+std::string PlatformFileTextToText(std::string_view bytes) {
+    std::string text;
+    if (g_fileCodePage && PlatformCodePageToText(*g_fileCodePage, bytes, &text)) return text;
+    text.assign(PlatformFileTextToInternal(bytes.data(), bytes.size(), nullptr), '\0');
+    PlatformFileTextToInternal(bytes.data(), bytes.size(), text.data());
+    return text;
+}
+
+bool PlatformStoresBytesAsGiven() { return false; }

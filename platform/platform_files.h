@@ -130,6 +130,14 @@ ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* rea
 // into `buffer`. Their count, 0 at the end, or -1 with the reason.
 using ReplacementSource = std::function<long(char* buffer, std::size_t size, std::string* reason)>;
 
+// Why no new file could be made as the target is, where a write into the
+// target itself keeps the target as it is instead.
+enum class ReplacementBlock {
+    kNone,
+    kOwnerNotKept,          // this user cannot give a new file the target's owner and group
+    kDirectoryNotWritable,  // the target's directory takes no new file from this user
+};
+
 // A new file beside the target, on the disk but not yet in its place.
 struct Replacement {
     std::string name;  // its name in the target's directory
@@ -138,6 +146,7 @@ struct Replacement {
     // target's place or is removed, so that no set takes it for a leftover
     // (PlatformLeftoverReplacements); -1 when none.
     std::intptr_t lock = -1;
+    ReplacementBlock blocked = ReplacementBlock::kNone;  // PlatformWriteReplacement failed for this reason
 };
 
 // Writes what `source` hands out to a new file in the target's directory,
@@ -147,7 +156,9 @@ struct Replacement {
 // PlatformRemoveReplacement, an interrupt or termination of the process
 // removes the new file first. False when it cannot, an attribute that the
 // new file cannot take and a failure of `source` among the reasons: then
-// nothing is left beside the target.
+// nothing is left beside the target. Where the new file cannot be created
+// for want of permission, or cannot be given the target's owner and group
+// (both found before a byte is written), `replacement->blocked` says so.
 bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
                               std::string* reason);
 
@@ -198,3 +209,20 @@ enum class InPlaceResult {
 // back the lock, and writes nothing.
 InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
                                    std::string* reason);
+
+// Writes a change of any length into the target itself, for a target that
+// no new file could take the place of as it is (ReplacementBlock): the
+// `oldLength` bytes at `offset` become `bytes`, the bytes after them move
+// to follow them, and the file ends where they end. Those bytes move a
+// buffer at a time (from the end, when they move towards it), so memory
+// stays the same whatever the file's size; then everything written and the
+// file's length are flushed to the disk. The file is opened anew for
+// writing through the target's directory and must be the target's file.
+// Interrupts (SIGINT, SIGTERM, SIGHUP, SIGQUIT; Ctrl+C) wait until it is
+// done, so no interrupt leaves the bytes half moved. On Windows a
+// byte-range lock on everything from `offset` on is held meanwhile, taken
+// without waiting (kRangeLocked when another holds part of it): readers of
+// those bytes wait (the launcher tries again). With `tryOnly` it opens the
+// file for writing and takes and gives back that lock, and writes nothing.
+InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
+                                     std::string_view bytes, bool tryOnly, std::string* reason);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "in_place_rewrite.h"
 #include "kernel_files_posix.h"
 #include "path_trust_posix.h"
 #include "path_walk_posix.h"
@@ -161,12 +162,9 @@ bool TakeAttributes(int model, int file, std::string* reason) {
     return true;
 }
 
-// Owner and group first: a change of owner clears the set-user-ID and
-// set-group-ID bits (and a capability attribute), which come after it. The
-// mode last: it sets the access control list's mask from the group bits,
-// which are the mask of the model's list, and setting an access control
-// list may have cleared the set-group-ID bit.
-bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, std::string* reason) {
+// The model's owner and group for the new file; false with errno and the
+// reason when this process may not give them.
+bool TakeOwner(int file, const struct stat& status, std::string* reason) {
     struct stat own;
     if (fstat(file, &own) != 0) {
         *reason = "cannot write the new file beside it: " + ErrorText(errno);
@@ -174,11 +172,23 @@ bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, 
     }
     if ((own.st_uid != status.st_uid || own.st_gid != status.st_gid) &&
         fchown(file, status.st_uid, status.st_gid) != 0) {
+        const int error = errno;
         *reason = "the file belongs to user " + std::to_string(status.st_uid) + " and group " +
-                  std::to_string(status.st_gid) + ", which this process cannot give a new file (" + ErrorText(errno) +
+                  std::to_string(status.st_gid) + ", which this process cannot give a new file (" + ErrorText(error) +
                   "); run set as that user or as root";
+        errno = error;
         return false;
     }
+    return true;
+}
+
+// Owner and group first: a change of owner clears the set-user-ID and
+// set-group-ID bits (and a capability attribute), which come after it. The
+// mode last: it sets the access control list's mask from the group bits,
+// which are the mask of the model's list, and setting an access control
+// list may have cleared the set-group-ID bit.
+bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, std::string* reason) {
+    if (!TakeOwner(file, status, reason)) return false;
     if (!TakeAttributes(model, file, reason)) return false;
     if (fchmod(file, status.st_mode & 07777) != 0) {
         *reason = "cannot give the new file the file's mode: " + ErrorText(errno);
@@ -258,7 +268,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     if (file < 0 && error == EEXIST) return CreateOutcome::kNameTaken;
     if (file < 0) {
         *reason = CreateFailure(error, TextDirectoryOf(target.path));
-        return CreateOutcome::kFailed;
+        return error == EACCES || error == EPERM ? CreateOutcome::kNotPermitted : CreateOutcome::kFailed;
     }
     // The writer's lock on its new file, held while it lives: a set that
     // finds the file unlocked takes it for one a killed set left. Such a
@@ -374,6 +384,15 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
         Remove(target, replacement);
         return false;
     }
+    // Owner and group before the first byte: where this user cannot give
+    // them, the target is written in place instead, and nothing was copied
+    // in vain.
+    if (!TakeOwner(file, model, reason)) {
+        if (errno == EPERM) replacement->blocked = ReplacementBlock::kOwnerNotKept;
+        close(file);
+        Remove(target, replacement);
+        return false;
+    }
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed without a word.
     struct sigaction ignore = {};
@@ -417,6 +436,102 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
 }
 
 void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement) { Remove(target, replacement); }
+
+namespace {
+
+// The target opened anew for a write in place.
+class PosixInPlaceFile final : public InPlaceFile {
+public:
+    explicit PosixInPlaceFile(int file) : file_(file) {}
+
+    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) override {
+        for (;;) {
+            const ssize_t count = pread(file_, buffer, size, static_cast<off_t>(offset));
+            if (count >= 0) return count;
+            if (errno != EINTR) {
+                *reason = "cannot be read: " + ErrorText(errno);
+                return -1;
+            }
+        }
+    }
+
+    bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string* reason) override {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t count =
+                pwrite(file_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) {
+                const int error = count == 0 ? EIO : errno;
+                *reason = "cannot be written in place: " + ErrorText(error);
+                if (error == EFBIG) *reason += " (the file-size limit, ulimit -f, is below the file's new size)";
+                return false;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+    bool Length(std::uint64_t* length, std::string* reason) override {
+        struct stat status;
+        if (fstat(file_, &status) != 0) {
+            *reason = "cannot be examined: " + ErrorText(errno);
+            return false;
+        }
+        *length = static_cast<std::uint64_t>(status.st_size);
+        return true;
+    }
+
+    bool SetLength(std::uint64_t length, std::string* reason) override {
+        int done;
+        while ((done = ftruncate(file_, static_cast<off_t>(length))) != 0 && errno == EINTR) {}
+        if (done != 0) *reason = "cannot be given its new length: " + ErrorText(errno);
+        return done == 0;
+    }
+
+private:
+    int file_;
+};
+
+}  // namespace
+
+InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
+                                     std::string_view bytes, bool tryOnly, std::string* reason) {
+    // No signal stops it halfway: the bytes after the change may be moving.
+    // Past the file-size limit a write fails with EFBIG instead of the
+    // process being killed.
+    sigset_t previous;
+    BlockCleanupSignals(&previous);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previousFileSize;
+    sigaction(SIGXFSZ, &ignore, &previousFileSize);
+    InPlaceResult result = InPlaceResult::kFailed;
+    const int file =
+        openat(DirectoryOf(target), target.name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    struct stat opened;
+    struct stat edited;
+    if (file < 0) {
+        *reason = "cannot be opened for writing: " + ErrorText(errno);
+    } else if (fstat(file, &opened) != 0 || fstat(Descriptor(target), &edited) != 0 || !SameFile(opened, edited)) {
+        *reason = "another program put a new file in its place";
+    } else if (tryOnly) {
+        result = InPlaceResult::kWritten;
+    } else {
+        PosixInPlaceFile rewritten(file);
+        if (RewriteInPlace(rewritten, offset, oldLength, bytes, reason)) {
+            if (fsync(file) == 0) {
+                result = InPlaceResult::kWritten;
+            } else {
+                *reason = "cannot flush the file to the disk: " + ErrorText(errno);
+            }
+        }
+    }
+    if (file >= 0) close(file);
+    sigaction(SIGXFSZ, &previousFileSize, nullptr);
+    RestoreCleanupSignals(&previous);
+    return result;
+}
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "in_place_rewrite.h"
 #include "platform_files.h"
 #include "replacement_file.h"
 #include "system_message_win32.h"
@@ -358,7 +359,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
     *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + SystemErrorText(error);
-    return CreateOutcome::kFailed;
+    return error == ERROR_ACCESS_DENIED ? CreateOutcome::kNotPermitted : CreateOutcome::kFailed;
 }
 
 // A program that holds the file open without sharing its deletion (every
@@ -580,4 +581,124 @@ std::vector<std::string> PlatformFindLeftoverReplacements(const char* path) {
     const bool named = FinalPath(file, &own) || ListedPath(wide, file, &own);
     CloseHandle(file);
     return named ? Leftovers(own, false) : std::vector<std::string>{};
+}
+
+namespace {
+
+// The target opened anew for a write in place. Every read and write goes
+// through this handle: it holds the byte-range lock, which other handles,
+// this process's own among them, cannot read through.
+class WindowsInPlaceFile final : public InPlaceFile {
+public:
+    explicit WindowsInPlaceFile(HANDLE file) : file_(file) {}
+
+    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) override {
+        OVERLAPPED at = At(offset);
+        const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+        DWORD count = 0;
+        if (ReadFile(file_, buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF) return 0;
+        *reason = "cannot be read: " + SystemErrorText(error);
+        return -1;
+    }
+
+    bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string* reason) override {
+        for (std::size_t done = 0; done < bytes.size();) {
+            OVERLAPPED at = At(offset + done);
+            const std::size_t left = bytes.size() - done;
+            const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+            DWORD count = 0;
+            if (WriteFile(file_, bytes.data() + done, chunk, &count, &at) == 0 || count == 0) {
+                *reason = "cannot be written in place: " + SystemErrorText(GetLastError());
+                return false;
+            }
+            done += count;
+        }
+        return true;
+    }
+
+    bool Length(std::uint64_t* length, std::string* reason) override {
+        LARGE_INTEGER size;
+        if (GetFileSizeEx(file_, &size) == 0) {
+            *reason = "cannot be examined: " + SystemErrorText(GetLastError());
+            return false;
+        }
+        *length = static_cast<std::uint64_t>(size.QuadPart);
+        return true;
+    }
+
+    bool SetLength(std::uint64_t length, std::string* reason) override {
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(length);
+        if (SetFilePointerEx(file_, end, nullptr, FILE_BEGIN) == 0 || SetEndOfFile(file_) == 0) {
+            *reason = "cannot be given its new length: " + SystemErrorText(GetLastError());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static OVERLAPPED At(std::uint64_t offset) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        return at;
+    }
+
+    HANDLE file_;
+};
+
+}  // namespace
+
+InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
+                                     std::string_view bytes, bool tryOnly, std::string* reason) {
+    std::wstring wide;
+    if (!WidenText(target.path.c_str(), &wide)) {
+        *reason = "no file can have this name";
+        return InPlaceResult::kFailed;
+    }
+    // As PlatformWriteInPlace: a forced write lifts the read-only attribute
+    // for the write alone, and a trial opens a read-only file for reading.
+    const DWORD readOnly = tryOnly ? INVALID_FILE_ATTRIBUTES : ClearReadOnly(wide);
+    const DWORD access = tryOnly && target.readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const HANDLE file = OpenShared(wide, access);
+    InPlaceResult result = InPlaceResult::kFailed;
+    // Everything from `offset` up to the editors' lock, which this
+    // process holds through the target's handle.
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const std::uint64_t lockLength = (std::uint64_t{kLockOffsetHigh} << 32) - offset;
+    const auto lengthLow = static_cast<DWORD>(lockLength & 0xFFFFFFFFu);
+    const auto lengthHigh = static_cast<DWORD>(lockLength >> 32);
+    if (file == INVALID_HANDLE_VALUE) {
+        *reason = "cannot be opened for writing: " + SystemErrorText(GetLastError());
+    } else if (!SameFile(file, Handle(target))) {
+        *reason = "another program put a new file in its place";
+    } else if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lengthLow, lengthHigh, &at) ==
+               0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_LOCK_VIOLATION) {
+            result = InPlaceResult::kRangeLocked;
+        } else {
+            *reason = "cannot be locked for the write: " + SystemErrorText(error);
+        }
+    } else {
+        // A Ctrl+C meanwhile is noted, not acted on, until the bytes are
+        // where they belong.
+        SetConsoleCtrlHandler(NoteInterrupt, TRUE);
+        WindowsInPlaceFile rewritten(file);
+        bool written = tryOnly || RewriteInPlace(rewritten, offset, oldLength, bytes, reason);
+        if (written && !tryOnly && FlushFileBuffers(file) == 0) {
+            *reason = "cannot flush the file to the disk: " + SystemErrorText(GetLastError());
+            written = false;
+        }
+        UnlockFileEx(file, 0, lengthLow, lengthHigh, &at);
+        SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+        if (written) result = InPlaceResult::kWritten;
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    RestoreReadOnly(wide, readOnly);
+    return result;
 }

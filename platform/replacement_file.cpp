@@ -32,6 +32,9 @@ std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replaceme
             case CreateOutcome::kCreated: return handle;
             case CreateOutcome::kNameTaken: continue;
             case CreateOutcome::kFailed: return -1;
+            case CreateOutcome::kNotPermitted:
+                replacement->blocked = ReplacementBlock::kDirectoryNotWritable;
+                return -1;
         }
     }
     *reason = "cannot find a free name for the new file beside it";

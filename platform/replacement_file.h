@@ -16,6 +16,7 @@ enum class CreateOutcome {
     kCreated,
     kNameTaken,  // a file of that name exists: another name is tried
     kFailed,
+    kNotPermitted,  // the directory takes no new file from this user (`reason` says so too)
 };
 
 // System part: creates the file `replacement` names beside the target for
@@ -27,7 +28,8 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // Shared part: creates the replacement under a name of its own beside the
 // target ("kalverion.ini.vestropa-config-NNNNNN.tmp"): it extends the
 // target's name, and a taken name is never opened, so no stranger's file
-// is touched. The handle, or -1 with the reason.
+// is touched. The handle, or -1 with the reason (and, for want of
+// permission, `replacement->blocked`).
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason);
 
 // Whether `name` is one CreateReplacement gives a new file beside the file

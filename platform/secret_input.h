@@ -4,9 +4,15 @@
 // standard input, or typed at the terminal without being shown.
 // secret_input_posix.cpp or secret_input_win32.cpp supplies them.
 
+#include <cstddef>
 #include <string>
 
-// All of standard input, as the system's internal text. On Windows a pipe
+// The most standard input is read for a value: no value is near as long,
+// and a stream without end (< /dev/zero) must not take all memory.
+inline constexpr std::size_t kStandardInputLimit = 65536;
+
+// All of standard input, as the system's internal text, or, where it holds
+// more than kStandardInputLimit bytes, those and one more. On Windows a pipe
 // or a file is read in the code page its writer used, the one
 // vestropa-config writes there too (the console's code page where there is
 // a console, else the ANSI code page), or as UTF-8 with `utf8`; typed at a

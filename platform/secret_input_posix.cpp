@@ -29,7 +29,7 @@ void RestoreEchoAndDie(int signal) {
 bool PlatformReadStandardInput(std::string* text, bool /*utf8: bytes are taken as they are*/, std::string* reason) {
     text->clear();
     char buffer[4096];
-    for (;;) {
+    while (text->size() <= kStandardInputLimit) {
         const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
         if (count > 0) {
             text->append(buffer, static_cast<std::size_t>(count));
@@ -40,6 +40,8 @@ bool PlatformReadStandardInput(std::string* text, bool /*utf8: bytes are taken a
             return false;
         }
     }
+    text->resize(kStandardInputLimit + 1);
+    return true;
 }
 
 HiddenInput PlatformReadHiddenLine(const char* prompt, std::string* line) {

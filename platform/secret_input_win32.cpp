@@ -47,12 +47,14 @@ bool PlatformReadStandardInput(std::string* text, bool utf8, std::string* reason
         // Typed at the console: its characters, up to the end of input
         // (Ctrl+Z), a line at a time.
         text->clear();
-        for (std::string line; ReadConsoleLine(input, &line) && !line.empty();) *text += line + "\n";
+        for (std::string line; text->size() <= kStandardInputLimit && ReadConsoleLine(input, &line) && !line.empty();) {
+            *text += line + "\n";
+        }
         return true;
     }
     std::string bytes;
     char buffer[4096];
-    for (;;) {
+    while (bytes.size() <= kStandardInputLimit) {
         DWORD count = 0;
         if (ReadFile(input, buffer, sizeof buffer, &count, nullptr) == 0) {
             const DWORD error = GetLastError();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "file_text.h"
+#include "given_text_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
 #include "tool_status.h"
@@ -55,7 +56,8 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:
-        case ToolOption::kWait: break;
+        case ToolOption::kWait:
+        case ToolOption::kCodePage: break;
     }
     return nullptr;
 }
@@ -87,8 +89,29 @@ bool TakeValue(const OptionEntry& option, const std::string& value, CommandArgum
             parsed->wait = wait;
             return true;
         }
+        case ToolOption::kCodePage: {
+            if (parsed->codePage) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::int32_t codePage = 0;
+            if (!ParseNumber(value, &codePage) || codePage < 0 || !IsAnsiCodePage(static_cast<unsigned>(codePage))) {
+                return Fail(UsageProblemKind::kBadCodePage, name, value, problem);
+            }
+            parsed->codePage = static_cast<unsigned>(codePage);
+            return true;
+        }
         default: return true;
     }
+}
+
+// The first option the command cannot do without that is missing.
+const OptionEntry* MissingOption(const CommandEntry& command, const CommandArguments& parsed) {
+    for (const OptionEntry& option : OptionTable()) {
+        if (!RequiresOption(command, option)) continue;
+        const bool given = (option.option == ToolOption::kSection && parsed.section) ||
+                           (option.option == ToolOption::kKey && parsed.key) ||
+                           (option.option == ToolOption::kNumber && parsed.number);
+        if (!given) return &option;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -166,6 +189,13 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         problem.command = &entry;
         parsedWhole = false;
     }
+    const OptionEntry* missing = parsedWhole ? MissingOption(entry, *parsed) : nullptr;
+    if (missing != nullptr) {
+        problem.kind = UsageProblemKind::kMissingOption;
+        problem.option = missing->name;
+        problem.command = &entry;
+        parsedWhole = false;
+    }
     if (!parsedWhole) {
         // The parse stopped at the problem, perhaps before --json.
         parsed->json = AsksForJson(arguments, entry);
@@ -174,6 +204,11 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         return false;
     }
     ChooseOutputText(parsed->utf8 || parsed->json, out, err);
+    std::string reason;
+    if (parsed->codePage && !PlatformChooseFileCodePage(*parsed->codePage, &reason)) {
+        *status = FailWithoutFile(*parsed, out, err, CodePageUnavailableFailure(*parsed->codePage, reason));
+        return false;
+    }
     return true;
 }
 

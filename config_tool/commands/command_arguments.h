@@ -28,6 +28,7 @@ struct CommandArguments {
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
     std::optional<std::chrono::milliseconds> wait;
+    std::optional<unsigned> codePage;  // --code-page: the file's texts are in this Windows code page
 };
 
 // Takes the options the command table gives `command`, as "--key K" or
@@ -47,10 +48,13 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEn
 // at wrong usage before it got there.
 bool AsksForJson(const std::vector<std::string>& arguments, const CommandEntry& command);
 
-// ParseCommandLine, then the count of operands. On wrong usage it reports
-// it on `err` (and, where the arguments hold --json among the command's
-// options, as a failure on `out`) and leaves the exit status in `status`.
-// Given --utf8 or --json, asks `out` and `err` for UTF-8 (ChooseOutputText).
+// ParseCommandLine, then the count of operands and the options the command
+// cannot do without. On wrong usage it reports it on `err` (and, where the
+// arguments hold --json among the command's options, as a failure on `out`)
+// and leaves the exit status in `status`. Given --utf8 or --json, asks `out`
+// and `err` for UTF-8 (ChooseOutputText); given --code-page, takes that code
+// page for the file's texts until RunConfigTool ends (a code page the system
+// cannot convert fails, status 1).
 bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
                            std::ostream& out, std::ostream& err, int* status);
 

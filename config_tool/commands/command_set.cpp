@@ -37,14 +37,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     std::string text;
     if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
     std::string value;
-    if (!TextToFileBytes(text, &value)) {
-        // A value that did not stand on the command line may be a secret:
-        // it is not shown.
-        const bool given = parsed.operands.size() > 1;
-        const std::string reason = std::string("the value ") + (given ? QuoteText(text) + " " : "") +
-                                   "holds a character the file's code page lacks; the file is unchanged";
-        return FailWithFile(parsed, out, err, file, {"valueNotInCodePage", reason});
-    }
+    if (!ValueFileBytes(parsed, 1, text, file, &value, out, err, &status)) return status;
     // The edit reads the file under its lock and may plan more than once:
     // the last plan is the one written.
     ValueEdit edit;
@@ -84,6 +77,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
             return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
         default: return FailWithFile(parsed, out, err, file, EditResultFailure(result));
     }
+    edit.bytesAsGiven = BytesStoredAsGiven(value);
     WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
     if (echoBlank) WriteEchoBlankHint(err, file);
     WriteSetReport(out, edit, value, result, parsed.json, parsed.showSecrets);

@@ -11,5 +11,7 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
 int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

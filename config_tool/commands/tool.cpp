@@ -6,6 +6,7 @@
 #include "command_arguments.h"
 #include "commands.h"
 #include "environment.h"
+#include "file_text.h"
 #include "help_output.h"
 #include "output_text.h"
 #include "secret_keys.h"
@@ -24,6 +25,8 @@ CommandFunction FunctionOf(ToolCommand command) {
         case ToolCommand::kCheck: return RunCheckCommand;
         case ToolCommand::kGet: return RunGetCommand;
         case ToolCommand::kSet: return RunSetCommand;
+        case ToolCommand::kAdd: return RunAddCommand;
+        case ToolCommand::kRemove: return RunRemoveCommand;
         case ToolCommand::kEncipher: return RunEncipherCommand;
         case ToolCommand::kDecipher: break;
     }
@@ -38,7 +41,9 @@ bool OnlyReads(const std::vector<std::string>& arguments) {
     const CommandEntry* command = arguments.empty() ? nullptr : FindCommand(arguments[0]);
     if (command == nullptr) return true;
     switch (command->command) {
-        case ToolCommand::kSet: return false;
+        case ToolCommand::kSet:
+        case ToolCommand::kAdd:
+        case ToolCommand::kRemove: return false;
         case ToolCommand::kExplain:
         case ToolCommand::kShow:
         case ToolCommand::kCheck:
@@ -115,6 +120,7 @@ int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, 
     TakeSecretKeyPatterns();
     int status = RunCommand(arguments, out, err);
     ForgetValueKey();
+    PlatformForgetFileCodePage();
     // The error number of the write that failed: the flush's own, or the
     // one a command left when its output failed earlier.
     if (out) {

@@ -1,13 +1,21 @@
 #include "value_input.h"
 
+#include <optional>
+
+#include "given_text_output.h"
 #include "secret_input.h"
 #include "tool_status.h"
+#include "wtf8.h"
 
 namespace {
 
 // One line, as `echo VALUE |` and a file of one line give it.
 bool OneLine(const CommandArguments& parsed, std::string text, std::string* value, std::ostream& out, std::ostream& err,
              int* status) {
+    if (text.size() > kStandardInputLimit) {
+        *status = FailWithoutFile(parsed, out, err, InputTooLongFailure(kStandardInputLimit));
+        return false;
+    }
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_of("\r\n") != std::string::npos) {
@@ -65,5 +73,33 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
     }
     if (ask) return AskTwice(parsed, value, out, err, status);
     *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kNoValue});
+    return false;
+}
+
+namespace {
+
+// The first character of `text` the file's code page lacks, where it is
+// one alone (not only with its neighbours).
+std::optional<char32_t> FirstLacking(const std::string& text) {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + at, text.size() - at);
+        if (sequence.length == 0) return std::nullopt;
+        if (!TextToFileBytes(text.substr(at, sequence.length), &bytes)) return sequence.code;
+        at += sequence.length;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ValueFileBytes(const CommandArguments& parsed, std::size_t operand, const std::string& text,
+                    const std::string& file, std::string* bytes, std::ostream& out, std::ostream& err, int* status) {
+    if (TextToFileBytes(text, bytes)) return true;
+    const bool given = parsed.operands.size() > operand;
+    const Failure failure =
+        ValueNotInCodePageFailure(given ? std::optional<std::string>(text) : std::nullopt, parsed.codePage,
+                                  parsed.codePage ? FirstLacking(text) : std::nullopt);
+    *status = FailWithFile(parsed, out, err, file, failure);
     return false;
 }

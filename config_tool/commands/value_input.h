@@ -17,3 +17,11 @@
 // when there is none to take.
 bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
                std::ostream& err, int* status);
+
+// The file's bytes for the value `text` (TakeValue's), in the file's code
+// page. False with the failure reported (for `file`, which is unchanged)
+// and the status in `status` when that code page lacks one of its
+// characters. A value that did not stand on the command line may be a
+// secret: it is not shown.
+bool ValueFileBytes(const CommandArguments& parsed, std::size_t operand, const std::string& text,
+                    const std::string& file, std::string* bytes, std::ostream& out, std::ostream& err, int* status);

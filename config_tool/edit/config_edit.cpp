@@ -179,6 +179,9 @@ public:
 
     Sha256::Digest Finish() { return copied_.Finish(); }
 
+    // The target's size, once everything is read.
+    std::uint64_t targetSize() const { return fileAt_; }
+
 private:
     std::uint64_t rangeEnd() const { return splice_.offset + splice_.replaced.size(); }
 
@@ -248,7 +251,95 @@ ConfigEditResult WriteInPlaceIfUnchanged(const EditTarget& target, const Sha256:
                                          const ByteSplice& splice, const ConfigEditOptions& options) {
     ConfigEditResult still = StillAsPlanned(target, planned, planned);
     if (Failed(still)) return still;
-    return WriteInPlace(target, splice, options);
+    ConfigEditResult result = WriteInPlace(target, splice, options);
+    result.inPlace = InPlaceCause::kInUse;
+    return result;
+}
+
+// The digest of the file as the splice makes it, read through the target:
+// false when the bytes read are not those planned on (`planned`), or with
+// the reason when they cannot be read.
+bool DigestAfter(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
+                 Sha256::Digest* digest, bool* same, std::uint64_t* size, std::string* reason) {
+    SplicedCopy copy(target, splice);
+    Sha256 sha;
+    std::vector<char> buffer(kReadBufferSize);
+    for (;;) {
+        const long count = copy.Read(buffer.data(), buffer.size(), reason);
+        if (count < 0) return false;
+        if (count == 0) break;
+        sha.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    }
+    *digest = sha.Finish();
+    *same = copy.Finish() == planned;
+    *size = copy.targetSize();
+    return true;
+}
+
+InPlaceReading ReadingOf(const ByteSplice& splice, std::uint64_t size) {
+    if (splice.bytes.size() == splice.replaced.size()) return InPlaceReading::kOldOrNew;
+    return splice.offset + splice.replaced.size() < size ? InPlaceReading::kRestMoving : InPlaceReading::kEndChanging;
+}
+
+// Where no new file can take the file's place as it is: the change of any
+// length written into the file itself, under the editors' lock, and the
+// file's bytes then read back whole against the planned file with the
+// change made.
+ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
+                                const ConfigEditOptions& options, InPlaceCause cause) {
+    std::uint64_t size = 0;
+    const auto withCause = [&](ConfigEditResult result) {
+        result.inPlace = cause;
+        result.reading = ReadingOf(splice, size);
+        return result;
+    };
+    std::string reason;
+    Sha256::Digest expected;
+    bool asPlanned = false;
+    if (!DigestAfter(target, planned, splice, &expected, &asPlanned, &size, &reason)) {
+        return withCause(Failure(EditFailure::kFailed, reason));
+    }
+    if (!asPlanned || !PlatformEditTargetStillNamed(target)) return withCause(Failure(EditFailure::kChanged));
+    LockWait wait(EditLock::kValueRange, options);
+    InPlaceResult written;
+    while ((written = PlatformRewriteInPlace(target, splice.offset, splice.replaced.size(), splice.bytes,
+                                             options.dryRun, &reason)) == InPlaceResult::kRangeLocked) {
+        if (!wait.Pause({})) {
+            ConfigEditResult result = Failure(EditFailure::kValueRangeLocked);
+            result.wait = wait.wait();
+            return withCause(result);
+        }
+    }
+    if (options.dryRun) {
+        if (written == InPlaceResult::kWritten) return withCause(WouldBe(ConfigEditWay::kWrittenInPlace));
+        return withCause(Failure(EditFailure::kInPlaceFailed, reason));
+    }
+    Sha256::Digest now;
+    std::string readError;
+    const bool read = DigestOf(target, &now, &readError);
+    if (written == InPlaceResult::kWritten && read && now == expected) {
+        return withCause(Done(ConfigEditWay::kWrittenInPlace));
+    }
+    ConfigEditResult result = Failure(
+        written == InPlaceResult::kWritten ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, reason);
+    result.fileUnchanged = read && now == planned;
+    return withCause(result);
+}
+
+// Whether a new file could be made beside the target as it is: one
+// without bytes is made, and removed again.
+ReplacementBlock TryReplacement(const EditTarget& target) {
+    Replacement replacement;
+    std::string reason;
+    const ReplacementSource nothing = [](char*, std::size_t, std::string*) { return 0L; };
+    if (!PlatformWriteReplacement(target, nothing, &replacement, &reason)) return replacement.blocked;
+    PlatformRemoveReplacement(target, &replacement);
+    return ReplacementBlock::kNone;
+}
+
+InPlaceCause InPlaceCauseOf(ReplacementBlock blocked) {
+    return blocked == ReplacementBlock::kOwnerNotKept ? InPlaceCause::kOwnerNotKept
+                                                      : InPlaceCause::kDirectoryNotWritable;
 }
 
 ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
@@ -259,7 +350,10 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
     const ReplacementSource source = [&copy](char* buffer, std::size_t size, std::string* why) {
         return copy.Read(buffer, size, why);
     };
-    if (!PlatformWriteReplacement(target, source, &replacement, &reason)) return Failure(EditFailure::kFailed, reason);
+    if (!PlatformWriteReplacement(target, source, &replacement, &reason)) {
+        if (replacement.blocked == ReplacementBlock::kNone) return Failure(EditFailure::kFailed, reason);
+        return RewriteInPlace(target, planned, splice, options, InPlaceCauseOf(replacement.blocked));
+    }
     ConfigEditResult result = StillAsPlanned(target, planned, copy.Finish());
     if (Failed(result) || options.dryRun) {
         PlatformRemoveReplacement(target, &replacement);
@@ -305,6 +399,12 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
         case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(target, planned, *splice, options);
     }
     if (target.links > 1 && !options.breakHardLinks) {
+        // A write in place changes the file under every name it has: only a
+        // new file would part them.
+        const ReplacementBlock blocked = TryReplacement(target);
+        if (blocked != ReplacementBlock::kNone) {
+            return RewriteInPlace(target, planned, *splice, options, InPlaceCauseOf(blocked));
+        }
         ConfigEditResult result = Failure(EditFailure::kHardLinks);
         result.otherLinks = target.links - 1;
         return result;

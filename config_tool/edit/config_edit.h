@@ -71,6 +71,22 @@ enum class ConfigEditWay {
     kWrittenInPlace,  // the changed bytes were written into the file itself
 };
 
+// Why an edit was written into the file itself rather than replacing it.
+enum class InPlaceCause {
+    kNone,
+    kInUse,                 // running programs hold the file open, which forbids replacing it (Windows)
+    kOwnerNotKept,          // this user cannot give a new file the file's owner and group
+    kDirectoryNotWritable,  // the file's directory takes no new file from this user
+};
+
+// What a program that reads the file at the instant of a write in place
+// may read.
+enum class InPlaceReading {
+    kOldOrNew,     // the changed bytes as they were or as they are now (the same length)
+    kEndChanging,  // the file's end as it was, as it is now, or in between (a change at the end)
+    kRestMoving,   // the rest of the file while it moves (another length, bytes after it)
+};
+
 // Why an edit failed. Unless the kind says otherwise, the file is as it was
 // and nothing is left beside it.
 enum class EditFailure {
@@ -114,6 +130,10 @@ struct ConfigEditResult {
     // New files that sets killed before they ended left beside the file:
     // removed once the edit succeeded; in a dry run those it would remove.
     std::vector<std::string> leftovers;
+    // Written in place (or, in a dry run, would be; or a write in place
+    // failed): why, and what a reader at the instant of the write reads.
+    InPlaceCause inPlace = InPlaceCause::kNone;
+    InPlaceReading reading = InPlaceReading::kOldOrNew;
 };
 
 // Reads the file at `path` (a symbolic link: the file it names), asks
@@ -142,9 +162,15 @@ struct ConfigEditResult {
 // the bytes copied into the new file and just before the replace must be
 // the same. Where running programs keep the file from being
 // replaced (Windows: asked before a new file is written), a change of the
-// same length is written in place. A dry run takes every step but the
-// last: the new file is written and removed, the lock on the bytes a write
-// in place changes is taken and given back.
+// same length is written in place. Where a new file cannot be made as the
+// file is (this user cannot give it the file's owner and group, or the
+// directory takes no new file: found before the new file's first byte),
+// a change of any length is written in place, under the editors' lock: the
+// file keeps its identity, owner, group, mode and attributes, and its
+// bytes must read back as planned. A dry run takes every step but the
+// last: the new file is written and removed, the file is opened for a
+// write in place and the lock on the bytes that write changes is taken and
+// given back.
 //
 // An edit that succeeded, by a user who may write the file, removes the new
 // files that killed sets left beside it (PlatformLeftoverReplacements); a

@@ -19,17 +19,6 @@ bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     return false;
 }
 
-// Only a value of one line without zero bytes is a text every reader of the
-// record takes the same: the lookup ends a value at its first zero byte, and
-// get, show and the launcher's program name take values as one line.
-bool CheckNewValue(std::string_view value, EditRefusal* refusal) {
-    if (value.find('\0') != std::string_view::npos) return Refuse(refusal, EditRefusalKind::kValueZeroByte);
-    if (value.find_first_of("\r\n") != std::string_view::npos) {
-        return Refuse(refusal, EditRefusalKind::kValueLineBreak);
-    }
-    return true;
-}
-
 // Whether the text goes on at `offset`: the file has a byte there, and it
 // is no 0x1A, which ends the text (none comes before `offset`, where the
 // reader read).
@@ -104,9 +93,19 @@ bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const Val
 
 }  // namespace
 
+// The lookup ends a value at its first zero byte, and get, show and the
+// launcher's program name take values as one line.
+bool CheckValueText(std::string_view value, EditRefusal* refusal) {
+    if (value.find('\0') != std::string_view::npos) return Refuse(refusal, EditRefusalKind::kValueZeroByte);
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        return Refuse(refusal, EditRefusalKind::kValueLineBreak);
+    }
+    return true;
+}
+
 bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::string_view value,
                    const ValueEditOptions& options, ValueEdit* edit, EditRefusal* refusal) {
-    if (!CheckNewValue(value, refusal)) return false;
+    if (!CheckValueText(value, refusal)) return false;
     RangeStream bytes{file, 0};
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&bytes));

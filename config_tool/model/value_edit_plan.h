@@ -6,12 +6,14 @@
 // was. The file is read as a stream, and in ranges, never held whole.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "byte_sources.h"
 #include "file_record.h"
 #include "record_selection.h"
+#include "stored_text.h"
 #include "value_problems.h"
 
 struct ValueEdit {
@@ -43,6 +45,9 @@ struct ValueEdit {
     // does not read (" ;comment"): not part of the value, so the new field
     // leaves them out; the report names them.
     std::string droppedTail;
+    // The value stored as the bytes given, read otherwise by a Windows
+    // launcher (the command fills it: BytesStoredAsGiven).
+    std::optional<BytesAsGiven> bytesAsGiven;
 };
 
 // Why a value cannot be written so that it reads back as written.
@@ -61,7 +66,23 @@ enum class EditRefusalKind {
     kValueTooLong,          // the entry line would be `lineLength` characters; `fits` bytes would fit (0: none)
     kEntryLineNotInBytes,   // the entry line's text is not its bytes
     kNoReadBack,            // the new bytes would not give the value back
+    // A new record (add):
+    kRecordExists,      // a record with its section and key exists: `selection.record`
+    kFieldEmpty,        // its `field` is empty, which no record's field can be and read so
+    kFieldSemicolon,    // its `field` holds a ";", which separates the fields
+    kFieldLineBreak,    // its `field` holds a line break
+    kFieldZeroByte,     // its `field` holds a zero byte, where the launcher's reading of the line ends
+    kHeadLineTooLong,   // its head line would be `lineLength` characters, more than the launcher reads
+    kTextEnded,         // the file's text ends at a 0x1A on `line`: a record after it is never read
+    kNewRecordShifted,  // its lines would pair otherwise than they look: `selection.shift` (kNone: the
+                        // file's last line is a head line without its entry line, `line`)
+    // A record removed (remove):
+    kRemovesLaunchersRecord,  // it is the launcher's record; `launchersRecordAfter` is what the launcher
+                              // reads once it is gone
 };
+
+// The fields of a record that a user gives.
+enum class RecordField { kSection, kKey };
 
 struct EditRefusal {
     EditRefusalKind kind = EditRefusalKind::kNoRecord;
@@ -70,7 +91,16 @@ struct EditRefusal {
     std::size_t fits = 0;
     NameProblem name = NameProblem::kNone;
     Selection selection;
+    RecordField field = RecordField::kSection;
+    // kRemovesLaunchersRecord: the record the launcher reads without this
+    // one (none: it looks for VESTROPA_.EXE), its value deciphered.
+    std::optional<FileRecord> launchersRecordAfter;
+    std::string launchersValueAfter;
 };
+
+// Only a value of one line without zero bytes is a text every reader of the
+// record takes the same. False with `refusal` filled otherwise.
+bool CheckValueText(std::string_view value, EditRefusal* refusal);
 
 struct ValueEditOptions {
     bool allowNoProgram = false;  // write a name no program has into the launcher's record

@@ -7,9 +7,14 @@ namespace {
 constexpr unsigned Bit(ToolCommand command) { return 1u << static_cast<unsigned>(command); }
 
 constexpr unsigned kEveryCommand = Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) |
-                                   Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kEncipher) |
+                                   Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) |
+                                   Bit(ToolCommand::kRemove) | Bit(ToolCommand::kEncipher) |
                                    Bit(ToolCommand::kDecipher);
-constexpr unsigned kSelecting = Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet);
+constexpr unsigned kSelecting = Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kRemove);
+// The commands that change the file.
+constexpr unsigned kEditing = Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kRemove);
+// The fields of a new record, which add takes too.
+constexpr unsigned kNaming = kSelecting | Bit(ToolCommand::kAdd);
 
 constexpr CommandEntry kCommands[] = {
     {ToolCommand::kExplain, "explain", "", "[--] ARG1 ARG2 ARG3 ...", 0, static_cast<std::size_t>(-1), true,
@@ -68,9 +73,10 @@ constexpr CommandEntry kCommands[] = {
         a read-only file unless --force (it stays read-only); a file this
           user may not write;
         a file with more than one name (hard links) unless
-          --break-hard-links (the other names keep the old value);
-        metadata the new file cannot be given (owner, group, mode, ACL,
-          extended attributes);
+          --break-hard-links (the other names keep the old value), or it
+          is written in place (below: then under every name);
+        metadata the new file cannot be given (mode, ACL, extended
+          attributes);
         a path others control (POSIX): a directory on the way that belongs
           to, or is writable by, another user than root, the file's owner
           and you (a sticky one aside), or a link followed that belongs to
@@ -81,12 +87,47 @@ constexpr CommandEntry kCommands[] = {
           that may write the file (a lock whose holder may not is passed
           over, with a warning naming it; on Windows, which names no
           holder, every lock is waited for).
-      A value that is MSSQL but for its letter case gets a warning: only
-      MSSQL maps to SQLSERVER; so does a value with control characters,
-      and one of another record with a blank at its start or end. Once the
-      value is set, the new files that killed sets left beside the file
-      (NAME.vestropa-config-NNN.tmp, which no live set holds locked) are
-      removed, and the report says so.
+      Where this user may write the file but a new file could not keep its
+      owner and group (a team's shared file), or the directory takes no new
+      file, the value is written in place, under the editors' lock: the
+      report says so, and what a program reading the file at that instant
+      read (the old or the new bytes of the record; where the length
+      changes, the rest of the file moving). A value that is MSSQL but for
+      its letter case gets a warning: only MSSQL maps to SQLSERVER; so does a
+      value with control characters, and one of another record with a blank
+      at its start or end. On POSIX,
+      a value outside ASCII without --code-page gets a warning: its bytes are
+      stored as given, and a Windows launcher reads them in its ANSI code
+      page. Once the value is set, the new files that killed sets left
+      beside the file (NAME.vestropa-config-NNN.tmp, which no live set holds
+      locked) are removed, and the report says so.
+)"},
+    {ToolCommand::kAdd, "add", "FILE", "[--] [VALUE]", 1, 2, false,
+     R"(      Appends a record at the end of the file: its head line ";SECTION;" and
+      its entry line "NUMBER;KEY;HEX", VALUE enciphered, in the file's own
+      line ends (a line end first where the last line has none). VALUE is
+      taken as set takes it (--stdin, or asked for twice at the terminal).
+      Prints the record and how it reached the file; where no earlier record
+      is the launcher's and this one matches its request (key DB_SYSTEM or
+      number 0), says that it is the launcher's record now and which program
+      the launcher starts. Refused, the file unchanged: a record with this
+      section and key exists (set changes it); an empty field, or one with
+      ";", a line break or a zero byte; lines longer than the launcher reads;
+      a file whose text ends at a 0x1A, or whose last line is a head line
+      without its entry line (the new lines would pair otherwise than they
+      look); as the launcher's record, a value that names no program unless
+      --allow-no-program. Otherwise as set: the lock, the new file or the
+      write in place, the refusals of the file and its path.
+)"},
+    {ToolCommand::kRemove, "remove", "FILE", "", 1, 1, false,
+     R"(      Removes the selected record (selected as set selects it): its head
+      line and its entry line, line ends included; every other byte stays.
+      Prints the record and how the file changed. Refused, the file
+      unchanged: no record selected; a record whose lines pair otherwise
+      than they look; the launcher's record unless --allow-no-program (the
+      message says which record the launcher reads without it). Otherwise as
+      set: the lock, the new file or the write in place, the refusals of the
+      file and its path.
 )"},
     {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of
@@ -102,28 +143,30 @@ constexpr CommandEntry kCommands[] = {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {ToolOption::kSection, "--section", "S", "select the record whose section is S", kSelecting},
-    {ToolOption::kKey, "--key", "K", "select the record whose key is K", kSelecting},
-    {ToolOption::kNumber, "--number", "N", "select the record whose number is N", kSelecting},
+    {ToolOption::kSection, "--section", "S", "select the record whose section is S (add: the new record's)", kNaming},
+    {ToolOption::kKey, "--key", "K", "select the record whose key is K (add: the new record's)", kNaming},
+    {ToolOption::kNumber, "--number", "N", "select the record whose number is N (add: the new record's)", kNaming},
     {ToolOption::kLookup, "--lookup", "", "take the product's lookup: any one given field matches", kSelecting},
-    {ToolOption::kDryRun, "--dry-run", "", "take every step but the last: write nothing", Bit(ToolCommand::kSet)},
-    {ToolOption::kForce, "--force", "", "write a read-only file", Bit(ToolCommand::kSet)},
-    {ToolOption::kAllowNoProgram, "--allow-no-program", "", "write a name no program has into the launcher's record",
-     Bit(ToolCommand::kSet)},
-    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one",
-     Bit(ToolCommand::kSet)},
-    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)",
-     Bit(ToolCommand::kSet)},
+    {ToolOption::kDryRun, "--dry-run", "", "take every step but the last: write nothing", kEditing},
+    {ToolOption::kForce, "--force", "", "write a read-only file", kEditing},
+    {ToolOption::kAllowNoProgram, "--allow-no-program", "",
+     "let the launcher's record name no program (remove: remove it all the same)", kEditing},
+    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one", kEditing},
+    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)", kEditing},
     {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
-     Bit(ToolCommand::kSet)},
+     kEditing},
     {ToolOption::kStdin, "--stdin", "", "read the value from standard input (one line)",
-     Bit(ToolCommand::kSet) | Bit(ToolCommand::kEncipher)},
+     Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kEncipher)},
     {ToolOption::kShowSecrets, "--show-secrets", "", "show secrets' values instead of ********",
-     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kSet)},
+     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | kEditing},
     {ToolOption::kJson, "--json", "", "print one JSON object instead of text",
      Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
-         Bit(ToolCommand::kSet)},
+         kEditing},
     {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
+    {ToolOption::kCodePage, "--code-page", "CP",
+     "the file's texts are in Windows code page CP (1252, 932, ...): given ones stored in it, stored ones "
+     "shown from it",
+     Bit(ToolCommand::kShow) | Bit(ToolCommand::kGet) | kEditing},
 };
 
 }  // namespace
@@ -152,6 +195,12 @@ bool TakesOption(const CommandEntry& command, const OptionEntry& option) {
     return (option.commands & Bit(command.command)) != 0;
 }
 
+bool RequiresOption(const CommandEntry& command, const OptionEntry& option) {
+    return command.command == ToolCommand::kAdd &&
+           (option.option == ToolOption::kSection || option.option == ToolOption::kKey ||
+            option.option == ToolOption::kNumber);
+}
+
 std::string UsageLine(const CommandEntry& command) {
     std::string line(command.name);
     const auto append = [&line](std::string_view before, std::string_view part) {
@@ -160,9 +209,10 @@ std::string UsageLine(const CommandEntry& command) {
     append(" ", command.operandsBefore);
     for (const OptionEntry& option : kOptions) {
         if (!TakesOption(command, option)) continue;
-        append(" [", option.name);
+        const bool required = RequiresOption(command, option);
+        append(required ? " " : " [", option.name);
         append(" ", option.valueName);
-        line.append("]");
+        if (!required) line.append("]");
     }
     append(" ", command.operandsAfter);
     return line;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-enum class ToolCommand { kExplain, kShow, kCheck, kGet, kSet, kEncipher, kDecipher };
+enum class ToolCommand { kExplain, kShow, kCheck, kGet, kSet, kEncipher, kDecipher, kAdd, kRemove };
 
 enum class ToolOption {
     kJson,
@@ -27,6 +27,7 @@ enum class ToolOption {
     kAllowUnsafePath,
     kWait,
     kStdin,
+    kCodePage,
 };
 
 struct CommandEntry {
@@ -60,6 +61,10 @@ const CommandEntry* FindCommand(std::string_view name);
 const OptionEntry* FindOption(std::string_view name);
 
 bool TakesOption(const CommandEntry& command, const OptionEntry& option);
+
+// An option the command cannot do without (add's --section, --key and
+// --number): its usage line gives it without brackets.
+bool RequiresOption(const CommandEntry& command, const OptionEntry& option);
 
 // "get FILE [--section S] [--key K] [--number N] [--lookup] [--json] [--utf8]"
 std::string UsageLine(const CommandEntry& command);

@@ -1,14 +1,10 @@
 #include "display_text.h"
 
+#include "file_text.h"
 #include "json_writer.h"
-#include "platform.h"
 #include "shell_quoting.h"
 
-std::string FileTextForDisplay(const std::string& bytes) {
-    std::string text(PlatformFileTextToInternal(bytes.data(), bytes.size(), nullptr), '\0');
-    PlatformFileTextToInternal(bytes.data(), bytes.size(), text.data());
-    return text;
-}
+std::string FileTextForDisplay(const std::string& bytes) { return PlatformFileTextToText(bytes); }
 
 std::string QuoteFileText(const std::string& bytes) { return QuoteText(FileTextForDisplay(bytes)); }
 

@@ -7,7 +7,8 @@
 #include <string>
 
 // A text of the file as text for people: on Windows 0x80 is "€" (code page
-// 1252), on POSIX the bytes as they are.
+// 1252), on POSIX the bytes as they are; with a code page chosen
+// (--code-page), the text that code page gives.
 std::string FileTextForDisplay(const std::string& bytes);
 
 // QuoteText and JsonString of a text of the file.

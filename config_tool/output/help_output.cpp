@@ -77,13 +77,19 @@ std::string CommandsTaking(const OptionEntry& option) {
 }
 
 constexpr char kIntroduction[] = R"(Reads, checks, explains and edits the VESTROPA launcher's configuration file
-(kalverion.ini) with the launcher's own rules.
+(kalverion.ini) with the launcher's own rules. The file holds records of two
+lines, fields separated by ";": a head line whose second field is the
+section, and an entry line with the number, the key and the value,
+enciphered as hexadecimal text:
+  ;DATABASE;
+  3;DB_SYSTEM;9436E252931294EB      (number 3, key DB_SYSTEM, value MSSQL)
+The lines pair from the top; a blank or over-long line shifts the pairing.
 
 )";
 
 constexpr char kShared[] = R"(  help [COMMAND], COMMAND --help, --help, --version
 
-Selecting a record (get, set):
+Selecting a record (get, set, remove):
   no selector             the launcher's own record: the first whose section
                           is "", whose key is DB_SYSTEM or whose number is 0
   --section S, --key K, --number N
@@ -103,15 +109,15 @@ out); or has a part between "_", "-", "." or blanks that, digits at its end
 aside, is KEY, KEYS or PIN, or ends in PW or in PASS (not BYPASS, COMPASS):
 DB_PASS2, DBPASS, SQL_PW, API_KEY. VESTROPA_SECRET_KEYS adds names of your
 own: comma-separated glob patterns (* ? [...], any letter case) matched
-against the whole key. show, check and set print its value, and what tells
+against the whole key. show, check, set, add and remove print its value, and what tells
 it (its encipherment, the program named after it), as ******** (JSON: null,
 with "masked": true) unless --show-secrets; get prints it. Masking keeps
 secrets off screens and out of logs, nothing more: the key that deciphers
 them is in every copy of the program, so only the file's permissions
 protect them (chmod 0640 or 0600, no ACL entry for others); check notes a
-file of secrets that others may read. Give set a secret with --stdin or at
-its prompt: on the command line it stays in the shell's history and shows
-in the process list.
+file of secrets that others may read. Give set and add a secret with
+--stdin or at their prompt: on the command line it stays in the shell's
+history and shows in the process list.
 
 Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
@@ -128,10 +134,10 @@ scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
 
 constexpr char kStatuses[] = R"(
-Exit status: 0 done, 1 failed (file, record, refused set, output that
-cannot be written, a reader that went away aside), 2 wrong usage; check: 0
-usable, 1 not usable, 3 the file cannot be read; explain: the launcher's
-status.
+Exit status: 0 done, 1 failed (file, record, refused set, add or remove,
+output that cannot be written, a reader that went away aside), 2 wrong
+usage; check: 0 usable, 1 not usable, 3 the file cannot be read; explain:
+the launcher's status.
 )";
 
 }  // namespace

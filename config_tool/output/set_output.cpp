@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display_text.h"
+#include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"
 #include "note_output.h"
@@ -34,20 +35,66 @@ std::string OtherLinksText(std::uint64_t links, bool dryRun) {
            " the old value";
 }
 
-std::string ResultText(const ConfigEditResult& result) {
+// Why the file is written in place, and what a program that read it at
+// that instant saw (or would see, in a dry run).
+std::string InPlaceCauseText(InPlaceCause cause) {
+    switch (cause) {
+        case InPlaceCause::kNone:
+        case InPlaceCause::kInUse: break;
+        case InPlaceCause::kOwnerNotKept: return "this user cannot give a new file the file's owner and group";
+        case InPlaceCause::kDirectoryNotWritable: return "the file's directory takes no new file from this user";
+    }
+    return "running programs hold the file open";
+}
+
+std::string InPlaceText(const ConfigEditResult& result, bool dryRun) {
+    std::string text = InPlaceCauseText(result.inPlace);
+    if (result.inPlace == InPlaceCause::kInUse || result.inPlace == InPlaceCause::kNone) return text;
+    std::string reading;
+    switch (result.reading) {
+        case InPlaceReading::kOldOrNew: reading = " the old or the new bytes of this record"; break;
+        case InPlaceReading::kEndChanging: reading = " the file's end as it was, as it is now, or in between"; break;
+        case InPlaceReading::kRestMoving: reading = " the rest of the file while it moved"; break;
+    }
+    return text + "; a program reading the file at that instant " + (dryRun ? "would read" : "read") + reading;
+}
+
+const char* InPlaceReadingName(InPlaceReading reading) {
+    switch (reading) {
+        case InPlaceReading::kOldOrNew: return "oldOrNew";
+        case InPlaceReading::kEndChanging: return "endChanging";
+        case InPlaceReading::kRestMoving: break;
+    }
+    return "restMoving";
+}
+
+std::string ResultText(const ConfigEditResult& result, std::string_view done) {
     std::string text;
     switch (result.way) {
         case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
         case ConfigEditWay::kPlannedOnly:
             text = result.wouldBe == ConfigEditWay::kWrittenInPlace
-                       ? "dry run: nothing written (it would be written in place: running programs hold the file open)"
+                       ? "dry run: nothing written (it would be written in place: " + InPlaceText(result, true) + ")"
                        : "dry run: nothing written";
             break;
-        case ConfigEditWay::kReplaced: text = "value set: replaced (a new file took the old one's place)"; break;
-        case ConfigEditWay::kWrittenInPlace: return "value set: written in place (running programs hold the file open)";
+        case ConfigEditWay::kReplaced:
+            text = std::string(done) + ": replaced (a new file took the old one's place)";
+            break;
+        case ConfigEditWay::kWrittenInPlace:
+            return std::string(done) + ": written in place (" + InPlaceText(result, false) + ")";
     }
     if (result.otherLinks > 0) text += OtherLinksText(result.otherLinks, result.way == ConfigEditWay::kPlannedOnly);
     return text;
+}
+
+const char* InPlaceCauseName(InPlaceCause cause) {
+    switch (cause) {
+        case InPlaceCause::kNone:
+        case InPlaceCause::kInUse: return "inUse";
+        case InPlaceCause::kOwnerNotKept: return "ownerNotKept";
+        case InPlaceCause::kDirectoryNotWritable: break;
+    }
+    return "directoryNotWritable";
 }
 
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
@@ -80,13 +127,14 @@ std::string LockText(const EditWait& wait) {
     return wait.lock == EditLock::kEditors ? "the editors' lock on the file" : "a lock on the value's bytes";
 }
 
-std::string GaveUpText(const EditWait& wait) {
+std::string GaveUpText(const EditWait& wait, std::string_view command) {
+    const std::string name(command);
     if (wait.limit.count() == 0) {
-        return HolderText(wait) + " holds " + LockText(wait) +
-               "; nothing written (--wait SECONDS lets set wait for it)";
+        return HolderText(wait) + " holds " + LockText(wait) + "; nothing written (--wait SECONDS lets " + name +
+               " wait for it)";
     }
-    return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) +
-           "; set gave up: nothing written (--wait SECONDS sets how long set waits)";
+    return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) + "; " + name +
+           " gave up: nothing written (--wait SECONDS sets how long " + name + " waits)";
 }
 
 // "user 1001 ('sec1')", "user 4242" where the system has no name for it.
@@ -133,11 +181,13 @@ std::string UnsafePathText(const PathHazard& hazard) {
     return text + "; nothing written (--allow-unsafe-path edits through it all the same)";
 }
 
-std::string ShiftedPairingText(const EditRefusal& refusal) {
+std::string ShiftedPairingText(const EditRefusal& refusal, std::string_view command) {
     const FileRecord& record = refusal.selection.record;
     const PairingShift& shift = refusal.selection.shift;
-    std::string text = "the record the value would go into, lines " + std::to_string(record.headLine) + "," +
-                       std::to_string(record.entryLine) + ", pairs its lines otherwise than they look: ";
+    const bool removal = command == "remove";
+    std::string text = std::string(removal ? "the record to remove" : "the record the value would go into") +
+                       ", lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) +
+                       ", pairs its lines otherwise than they look: ";
     switch (shift.kind) {
         case PairingShift::kBlankLine:
             text += "line " + std::to_string(shift.line) +
@@ -153,7 +203,50 @@ std::string ShiftedPairingText(const EditRefusal& refusal) {
                 "without its head line); mend it";
             break;
     }
-    return text + " so that the lines pair as they look, then set the value; the file is unchanged";
+    return text + " so that the lines pair as they look, then " + (removal ? "remove it" : "set the value") +
+           "; the file is unchanged";
+}
+
+// A new record after the file's last line would pair its lines otherwise
+// than they look.
+std::string NewRecordShiftedText(const EditRefusal& refusal) {
+    const PairingShift& shift = refusal.selection.shift;
+    std::string text =
+        "a new record after line " + std::to_string(refusal.line) + " would pair its lines otherwise than they look: ";
+    switch (shift.kind) {
+        case PairingShift::kBlankLine:
+            text += "line " + std::to_string(shift.line) + " is blank, yet counts as a line of a record; remove it";
+            break;
+        case PairingShift::kLongLine:
+            text += "line " + std::to_string(shift.line) +
+                    " is longer than the launcher reads, and its rest counts as a line; shorten it";
+            break;
+        case PairingShift::kNone:
+            text += "line " + std::to_string(refusal.line) +
+                    " is a head line without its entry line, and the new head line would be read as its entry "
+                    "line; mend it";
+            break;
+    }
+    return text + " so that the lines pair as they look, then add the record; the file is unchanged";
+}
+
+const char* FieldName(RecordField field) { return field == RecordField::kSection ? "section" : "key"; }
+
+// Which record the launcher reads once its own is removed.
+std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
+    if (!refusal.launchersRecordAfter) {
+        return "without it no record is the launcher's, and the launcher looks for " + QuoteText(VariantProgramFor(""));
+    }
+    const FileRecord& after = *refusal.launchersRecordAfter;
+    // Its lines as the file, unchanged, holds them: the record was found in
+    // the bytes without the two lines removed.
+    FileRecord here = after;
+    if (here.headLine >= refusal.selection.record.headLine) {
+        here.headLine += 2;
+        here.entryLine += 2;
+    }
+    return "without it the launcher reads " + RecordText(here) + " and starts " +
+           RecordValueText(after, VariantProgramFor(refusal.launchersValueAfter), false);
 }
 
 // "process 4242 ('flock') of user 65534 ('nobody')"
@@ -250,6 +343,10 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
         notes.push_back({"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
                          EarlierLaunchersRecordText(*edit.launcherReads)});
     }
+    if (edit.bytesAsGiven) {
+        notes.push_back({"bytesStoredAsGiven", record.entryLine, nullptr,
+                         BytesAsGivenText(record, value, *edit.bytesAsGiven, showSecrets)});
+    }
     return notes;
 }
 
@@ -291,10 +388,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         AppendJsonMember(&text, "variantProgram", program(value));
         AppendJsonMember(&text, "variantProgramBefore", program(edit.oldValue));
         // A dry run tells the way the real run would take.
-        const bool dryRun = way == ConfigEditWay::kPlannedOnly;
-        AppendJsonMember(&text, "result", JsonString(ResultName(dryRun ? result.wouldBe : way)));
-        AppendJsonMember(&text, "dryRun", JsonBool(dryRun));
-        AppendJsonMember(&text, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+        AppendEditWayJson(&text, result);
         AppendJsonMember(&text, "notes", notes + "]");
         out << text << "}\n";
         return;
@@ -305,7 +399,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     const bool dryRun = way == ConfigEditWay::kPlannedOnly;
     if (!edit.droppedTail.empty()) out << "note: " << DroppedTailText(edit, dryRun, showSecrets) << "\n";
     if (launchers) out << LauncherStartsText(edit, value, dryRun, showSecrets) << "\n";
-    out << ResultText(result) << "\n";
+    out << ResultText(result, "value set") << "\n";
     for (const std::string& path : result.leftovers) {
         out << "note: " << LeftoverText(path, way == ConfigEditWay::kPlannedOnly) << "\n";
     }
@@ -317,10 +411,30 @@ std::string LockPassedOverText(const LockHolder& holder) {
            "passed it over";
 }
 
-std::string EditWaitText(const EditWait& wait) {
+std::string EditWayText(const ConfigEditResult& result, std::string_view done) { return ResultText(result, done); }
+
+void AppendEditWayJson(std::string* json, const ConfigEditResult& result) {
+    const ConfigEditWay way = result.way;
+    const bool dryRun = way == ConfigEditWay::kPlannedOnly;
+    const bool inPlace = (dryRun ? result.wouldBe : way) == ConfigEditWay::kWrittenInPlace;
+    std::string& members = *json;
+    AppendJsonMember(&members, "result", JsonString(ResultName(dryRun ? result.wouldBe : way)));
+    AppendJsonMember(&members, "dryRun", JsonBool(dryRun));
+    std::string how = "null";
+    if (inPlace) {
+        how = "{";
+        AppendJsonMember(&how, "cause", JsonString(InPlaceCauseName(result.inPlace)));
+        AppendJsonMember(&how, "reading", JsonString(InPlaceReadingName(result.reading)));
+        how += "}";
+    }
+    AppendJsonMember(&members, "inPlace", how);
+    AppendJsonMember(&members, "hardLinksKeepingOldValue", std::to_string(result.otherLinks));
+}
+
+std::string EditWaitText(const EditWait& wait, std::string_view command) {
     std::string text = HolderText(wait) + " holds " + LockText(wait);
     if (wait.lock == EditLock::kValueRange) text += ", which a write in place changes";
-    return text + ": set waits for it, at most " + SecondsText(wait.limit);
+    return text + ": " + std::string(command) + " waits for it, at most " + SecondsText(wait.limit);
 }
 
 void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder) {
@@ -352,12 +466,13 @@ void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWa
         << ", but the report cannot be written\n";
 }
 
-std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector) {
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector, std::string_view command) {
+    const std::string field = FieldName(refusal.field);
     switch (refusal.kind) {
         case EditRefusalKind::kValueZeroByte: return "the value holds a zero byte, where the lookup would end it";
         case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
         case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
-        case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal);
+        case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal, command);
         case EditRefusalKind::kNoProgramName:
             return "on the launcher's record, " + NameProblemText(refusal.name) +
                    "; --allow-no-program writes it all the same; the file is unchanged";
@@ -386,6 +501,32 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kEntryLineNotInBytes:
             return EntryLineName(refusal.line) + "cannot be found in the file's bytes";
         case EditRefusalKind::kNoReadBack: return "the new value would not read back as written; the file is unchanged";
+        case EditRefusalKind::kRecordExists:
+            return "a record with this section and key exists: " + RecordText(refusal.selection.record) +
+                   "; set changes its value; the file is unchanged";
+        case EditRefusalKind::kFieldEmpty:
+            return "the " + field + " is empty: the launcher would read an empty " + field +
+                   " field as the rest of its line; the file is unchanged";
+        case EditRefusalKind::kFieldSemicolon:
+            return "the " + field + " holds \";\", which separates the fields of a line; the file is unchanged";
+        case EditRefusalKind::kFieldLineBreak:
+            return "the " + field + " holds a line break; a field is one line of text; the file is unchanged";
+        case EditRefusalKind::kFieldZeroByte:
+            return "the " + field +
+                   " holds a zero byte, where the launcher's reading of its line ends; the file is "
+                   "unchanged";
+        case EditRefusalKind::kHeadLineTooLong:
+            return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
+                   " characters and the launcher reads at most 199; the file is unchanged";
+        case EditRefusalKind::kTextEnded:
+            return "the file's text ends at a byte 0x1A on line " + std::to_string(refusal.line) +
+                   ": the launcher reads nothing after it, so a record added at the end would never be read; the "
+                   "file is unchanged";
+        case EditRefusalKind::kNewRecordShifted: return NewRecordShiftedText(refusal);
+        case EditRefusalKind::kRemovesLaunchersRecord:
+            return RecordText(refusal.selection.record) +
+                   " is the launcher's record: " + LaunchersRecordAfterText(refusal) +
+                   "; --allow-no-program removes it all the same; the file is unchanged";
     }
     return "";
 }
@@ -405,13 +546,22 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kEmptyKeyField: return "emptyKeyField";
         case EditRefusalKind::kValueTooLong: return "valueTooLong";
         case EditRefusalKind::kEntryLineNotInBytes: return "entryLineNotInBytes";
+        case EditRefusalKind::kRecordExists: return "recordExists";
+        case EditRefusalKind::kFieldEmpty: return "fieldEmpty";
+        case EditRefusalKind::kFieldSemicolon: return "fieldSemicolon";
+        case EditRefusalKind::kFieldLineBreak: return "fieldLineBreak";
+        case EditRefusalKind::kFieldZeroByte: return "fieldZeroByte";
+        case EditRefusalKind::kHeadLineTooLong: return "headLineTooLong";
+        case EditRefusalKind::kTextEnded: return "textEnded";
+        case EditRefusalKind::kNewRecordShifted: return "newRecordShifted";
+        case EditRefusalKind::kRemovesLaunchersRecord: return "launchersRecord";
         case EditRefusalKind::kNoReadBack: break;
     }
     return "noReadBack";
 }
 
-Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector) {
-    return {EditRefusalName(refusal.kind), EditRefusalText(refusal, selector)};
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector, std::string_view command) {
+    return {EditRefusalName(refusal.kind), EditRefusalText(refusal, selector, command)};
 }
 
 const char* EditFailureName(EditFailure failure) {
@@ -439,16 +589,20 @@ const char* EditFailureName(EditFailure failure) {
     return "unsafePath";
 }
 
-Failure EditResultFailure(const ConfigEditResult& result) {
+Failure EditResultFailure(const ConfigEditResult& result, std::string_view command) {
     // The kinds whose `reason` is the system's.
     const bool system = result.failure == EditFailure::kNotOpened || result.failure == EditFailure::kFailed ||
                         result.failure == EditFailure::kUnflushed || result.failure == EditFailure::kInPlaceFailed ||
                         result.failure == EditFailure::kLeftBeside;
-    return {EditFailureName(result.failure), EditFailureText(result), system ? result.reason : ""};
+    return {EditFailureName(result.failure), EditFailureText(result, command), system ? result.reason : ""};
 }
 
-std::string EditFailureText(const ConfigEditResult& result) {
+std::string EditFailureText(const ConfigEditResult& result, std::string_view command) {
     const std::string outcome = result.fileUnchanged ? kUnchanged : "; check the file";
+    // Written in place where no new file could keep the file as it is.
+    const bool rewritten =
+        result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
+    const std::string name(command);
     switch (result.failure) {
         case EditFailure::kNone:
         case EditFailure::kRefused:
@@ -460,14 +614,16 @@ std::string EditFailureText(const ConfigEditResult& result) {
             return "is read-only, and this user may not write it (permission denied); nothing written";
         case EditFailure::kHardLinks: {
             const bool one = result.otherLinks == 1;
-            return "has " + std::to_string(result.otherLinks + 1) +
-                   " names (hard links): set puts a new file in its place under this name alone, and the other " +
+            return "has " + std::to_string(result.otherLinks + 1) + " names (hard links): " + name +
+                   " puts a new file in its place under this name alone, and the other " +
                    (one ? "name" : std::to_string(result.otherLinks) + " names") +
                    " would keep the old value; nothing written (--break-hard-links sets it so all the same)";
         }
         case EditFailure::kUnsafePath: return UnsafePathText(result.hazard);
-        case EditFailure::kLockHeld: return GaveUpText(result.wait);
-        case EditFailure::kValueRangeLocked: return "is in use by running programs, and " + GaveUpText(result.wait);
+        case EditFailure::kLockHeld: return GaveUpText(result.wait, command);
+        case EditFailure::kValueRangeLocked:
+            if (rewritten) return "is written in place, and " + GaveUpText(result.wait, command);
+            return "is in use by running programs, and " + GaveUpText(result.wait, command);
         case EditFailure::kLeftBeside:
             return result.reason + "; the old file is gone, and the new value is in " + QuoteText(result.leftBeside) +
                    ": give that file the old one's name";
@@ -475,12 +631,23 @@ std::string EditFailureText(const ConfigEditResult& result) {
         case EditFailure::kFailed: return result.reason + kUnchanged;
         case EditFailure::kUnflushed: return "the new value is in place, but " + result.reason;
         case EditFailure::kInUseOtherLength:
+            if (command != "set") {
+                return "is in use by running programs, which keep it from being replaced, and " + name +
+                       " changes its length, which a write in place cannot while they read it: end those programs "
+                       "first" +
+                       std::string(kUnchanged);
+            }
             return "is in use by running programs, which keep it from being replaced: a value of the same length is "
                    "written in place, one of another length needs those programs ended first" +
                    std::string(kUnchanged);
         case EditFailure::kInPlaceFailed:
+            if (rewritten) {
+                return "cannot be written in place, as it must be (" + InPlaceCauseText(result.inPlace) +
+                       "): " + result.reason + outcome;
+            }
             return "is in use by running programs, and writing in place failed: " + result.reason + outcome;
         case EditFailure::kInPlaceNotReadBack:
+            if (rewritten) return "the bytes written in place do not read back as planned" + outcome;
             return "is in use by running programs; the value written in place does not read back" + outcome;
         case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
     }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "config_edit.h"
 #include "messages.h"
@@ -20,10 +21,22 @@
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets);
 
-// That set waits for a lock another holds: "another editor (process 4242,
-// 'flock') holds the editors' lock on the file: set waits for it, at most 10
-// seconds".
-std::string EditWaitText(const EditWait& wait);
+// How an edit reached the file: "value set: replaced (...)", with `done`
+// ("value set", "record added") before the way; "dry run: nothing written
+// (it would be written in place: ...)"; a write in place with its cause
+// and what a program reading the file at that instant saw.
+std::string EditWayText(const ConfigEditResult& result, std::string_view done);
+
+// The same as JSON members, appended to the object `json` holds the start
+// of: "result" (the way, or the way a dry run would take), "dryRun",
+// "inPlace" (null, or {"cause", "reading"}) and
+// "hardLinksKeepingOldValue".
+void AppendEditWayJson(std::string* json, const ConfigEditResult& result);
+
+// That `command` waits for a lock another holds: "another editor (process
+// 4242, 'flock') holds the editors' lock on the file: set waits for it, at
+// most 10 seconds".
+std::string EditWaitText(const EditWait& wait, std::string_view command = "set");
 
 // That set went on although a process that may not write the file held
 // the editors' lock: "process 4242 ('flock') of user 65534 ('nobody') holds
@@ -49,11 +62,13 @@ void WriteEchoBlankHint(std::ostream& err, const std::string& file,
 // The report could not be written: whether the value was set all the same.
 void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);
 
-std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector);
+// `command` is the command refused: "set", "add" or "remove".
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector,
+                            std::string_view command = "set");
 
 // For every failure but a refusal and a file that cannot be opened for
 // reading (FileProblemText tells that).
-std::string EditFailureText(const ConfigEditResult& result);
+std::string EditFailureText(const ConfigEditResult& result, std::string_view command = "set");
 
 // The names of the kinds in JSON: "noRecord", "shiftedPairing", ...;
 // "readOnly", "hardLinks", ...
@@ -61,5 +76,6 @@ const char* EditRefusalName(EditRefusalKind kind);
 const char* EditFailureName(EditFailure failure);
 
 // The same with their kinds, and the system's reason where it gave one.
-Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector);
-Failure EditResultFailure(const ConfigEditResult& result);
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector,
+                           std::string_view command = "set");
+Failure EditResultFailure(const ConfigEditResult& result, std::string_view command = "set");

@@ -1,5 +1,6 @@
 #include "usage_output.h"
 
+#include "file_text.h"
 #include "messages.h"
 #include "shell_quoting.h"
 
@@ -31,6 +32,16 @@ std::string UsageProblemText(const UsageProblem& problem) {
                    "input)";
         case UsageProblemKind::kNotInCodePage:
             return problem.option + " " + QuoteText(problem.value) + " holds a character the file's code page lacks";
+        case UsageProblemKind::kMissingOption:
+            return std::string(problem.command->name) + " needs " + problem.option + " (usage: " + kToolName + " " +
+                   UsageLine(*problem.command) + ")";
+        case UsageProblemKind::kBadCodePage: {
+            std::string known;
+            for (const unsigned codePage : AnsiCodePages()) {
+                known += (known.empty() ? "" : ", ") + std::to_string(codePage);
+            }
+            return problem.option + " takes a Windows ANSI code page (" + known + "), not \"" + problem.value + "\"";
+        }
         case UsageProblemKind::kOperandCount: break;
     }
     return std::string("usage: ") + kToolName + " " + UsageLine(*problem.command);
@@ -51,6 +62,8 @@ const char* UsageProblemName(UsageProblemKind kind) {
         case UsageProblemKind::kNoValue: return "noValue";
         case UsageProblemKind::kNoTerminal: return "noTerminal";
         case UsageProblemKind::kNotInCodePage: return "notInCodePage";
+        case UsageProblemKind::kMissingOption: return "missingOption";
+        case UsageProblemKind::kBadCodePage: return "badCodePage";
         case UsageProblemKind::kOperandCount: break;
     }
     return "operandCount";

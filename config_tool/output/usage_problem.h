@@ -18,6 +18,8 @@ enum class UsageProblemKind {
     kBadNumber,        // --number `value`: no decimal 32-bit integer
     kBadSeconds,       // --wait `value`: no decimal number of seconds
     kOperandCount,     // too few or too many operands for `command`
+    kMissingOption,    // `command` cannot do without `option`
+    kBadCodePage,      // --code-page `value`: none of the Windows ANSI code pages (AnsiCodePages)
     kValueGivenTwice,  // VALUE as an operand and --stdin
     kNoValue,          // no VALUE, and no --stdin
     kNoTerminal,       // no VALUE, no --stdin, and standard input is no terminal to ask at
@@ -28,5 +30,5 @@ struct UsageProblem {
     UsageProblemKind kind = UsageProblemKind::kUnknownOption;
     std::string option = {};
     std::string value = {};
-    const CommandEntry* command = nullptr;  // kOperandCount, kUnknownOption
+    const CommandEntry* command = nullptr;  // kOperandCount, kUnknownOption, kMissingOption
 };

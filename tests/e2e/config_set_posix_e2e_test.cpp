@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,12 +85,12 @@ TEST_F(ConfigSetPosix, KeepsOwnerGroupAndMode) {
 }
 
 // A user who may not write the file, or may write it but not give a new
-// file its owner or its attributes, or not create one beside it, is refused
-// with the reason, forced or not; a dry run ends the same way. "Read-only"
-// only where no one may write the file, and --force offered only where it
-// can help. The directory every user may write is sticky, as a shared one
-// must be: without that it would be refused as a way others control.
-TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
+// file its attributes, is refused with the reason, forced or not; a dry run
+// ends the same way. "Read-only" only where no one may write the file, and
+// --force offered only where it can help. The directory every user may
+// write is sticky, as a shared one must be: without that it would be
+// refused as a way others control.
+TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotWriteTheFileAsItIs) {
     if (!MayRunAsNobody()) GTEST_SKIP() << "runs the tool as user 65534, which takes root and a tree it can reach";
     const fs::path files = config_.parent_path();
     const std::string before = ReadFileBytes(config_);
@@ -101,13 +102,6 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
         mode_t directoryMode;
         std::string reason;
     } rows[] = {
-        {"owner", 0666, 0, nullptr, 01777,
-         "the file belongs to user 0 and group 0, which this process cannot give a new file (operation not "
-         "permitted); run set as that user or as root; the file is unchanged"},
-        {"directory", 0666, 0, nullptr, 0555,
-         "the directory " + files.string() +
-             " is not writable (permission denied): set writes the new file beside the old one and renames it into "
-             "place; the file is unchanged"},
         {"no write permission", 0644, 0, nullptr, 01777,
          "is not writable by this user (permission denied); nothing written"},
         {"read-only and no permission", 0444, 0, nullptr, 01777,
@@ -145,6 +139,156 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotReplaceTheFileAsItIs) {
 // A test user beside root and user 65534, known to no user database.
 constexpr uid_t kTestUser = 4242;
 constexpr gid_t kTestGroup = 4343;
+
+// A group of the system's group database, made for a test and removed
+// after it. It lists no member and is no user's own group, so no member
+// but those a test gives it can be told: a directory it may write is no
+// way others control.
+class TestGroup {
+public:
+    TestGroup() : name_("vestropa-team-" + std::to_string(getpid())) {
+        if (RunProcess("/usr/sbin/groupadd", {"groupadd", name_}, "/").status != 0) return;
+        if (const struct group* found = getgrnam(name_.c_str())) id_ = found->gr_gid;
+    }
+    TestGroup(const TestGroup&) = delete;
+    TestGroup& operator=(const TestGroup&) = delete;
+    ~TestGroup() {
+        if (id_) RunProcess("/usr/sbin/groupdel", {"groupdel", name_}, "/");
+    }
+
+    const std::optional<gid_t>& id() const { return id_; }
+
+private:
+    std::string name_;
+    std::optional<gid_t> id_;
+};
+
+// A team's shared file (directory root:team 2775, file of one member,
+// team, 0664), which another member may write but whose owner and group no
+// new file of theirs could keep, and a file in a directory that takes no
+// new file: set, add and remove write it in place, under the editors'
+// lock, and say so and what a reader at that instant could read. The file
+// keeps its identity, owner, group and mode, and holds exactly the bytes
+// planned. A dry run says which way it would take, and writes nothing.
+TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "gives files to other users and runs the tool as others";
+    const TestGroup team;
+    if (!team.id()) GTEST_SKIP() << "groupadd made no group for the test";
+    const gid_t teamGroup = *team.id();
+    const fs::path files = config_.parent_path();
+    const std::string teamMember = std::to_string(kTestUser + 1);
+    const struct {
+        const char* name;
+        uid_t directoryOwner;
+        gid_t directoryGroup;
+        mode_t directoryMode;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        std::vector<std::string> user;  // setpriv's options: who runs the tool
+        std::string cause;
+    } rows[] = {
+        {"a team's shared file",
+         0,
+         teamGroup,
+         02775,
+         kTestUser,
+         teamGroup,
+         0664,
+         {"--reuid=" + teamMember, "--regid=" + teamMember, "--groups=" + std::to_string(teamGroup)},
+         "this user cannot give a new file the file's owner and group"},
+        {"a directory that takes no new file",
+         0,
+         0,
+         0755,
+         kNobody,
+         kNoGroup,
+         0640,
+         {"--reuid=65534", "--regid=65534", "--clear-groups"},
+         "the file's directory takes no new file from this user"},
+    };
+    const std::string password = EncipherHexValue("s3cret");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(config_);
+        config_ = WriteDefaultConfig("MSSQL");
+        ASSERT_EQ(chown(files.c_str(), row.directoryOwner, row.directoryGroup), 0);
+        ASSERT_EQ(chmod(files.c_str(), row.directoryMode), 0);
+        ASSERT_EQ(chown(config_.c_str(), row.fileOwner, row.fileGroup), 0);
+        ASSERT_EQ(chmod(config_.c_str(), row.fileMode), 0);
+        struct stat before;
+        ASSERT_EQ(stat(config_.c_str(), &before), 0);
+        const auto run = [&](std::vector<std::string> arguments, const std::string& input = "") {
+            std::vector<std::string> command = {"setpriv"};
+            command.insert(command.end(), row.user.begin(), row.user.end());
+            command.push_back(VESTROPA_CONFIG_TOOL);
+            command.insert(command.end(), arguments.begin(), arguments.end());
+            return input.empty() ? RunProcessWithErrors("/usr/bin/setpriv", command, run_.string())
+                                 : RunProcessWithInput("/usr/bin/setpriv", command, run_.string(), input);
+        };
+        const std::string moving =
+            " a program reading the file at that instant read the rest of the file while it moved";
+        const struct {
+            std::vector<std::string> arguments;
+            std::string input;
+            std::string way;    // the report's last line
+            std::string bytes;  // the file afterwards
+        } steps[] = {
+            {{"set", "--dry-run", config_.string(), "ORACLE_19C"},
+             "",
+             "dry run: nothing written (it would be written in place: " + row.cause +
+                 "; a program reading the file at that instant would read the rest of the file while it moved)",
+             RecordFile("MSSQL")},
+            {{"set", config_.string(), "ORACLE_19C"},
+             "",
+             "value set: written in place (" + row.cause + ";" + moving + ")",
+             RecordFile("ORACLE_19C")},
+            {{"set", config_.string(), "ORACLE"},
+             "",
+             "value set: written in place (" + row.cause + ";" + moving + ")",
+             RecordFile("ORACLE")},
+            {{"set", config_.string(), "SYBASE"},
+             "",
+             "value set: written in place (" + row.cause +
+                 "; a program reading the file at that instant read the old or the new bytes of this record)",
+             RecordFile("SYBASE")},
+            {{"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
+             "s3cret\n",
+             "record added: written in place (" + row.cause +
+                 "; a program reading the file at that instant read the file's end as it was, as it is now, or in "
+                 "between)",
+             RecordFile("SYBASE") + ";DATABASE;\n5;DB_PASSWORD;" + password + "\n"},
+            {{"remove", config_.string(), "--key", "DB_NAME"},
+             "",
+             "record removed: written in place (" + row.cause + ";" + moving + ")",
+             RecordFile("SYBASE").substr(0, RecordFile("SYBASE").rfind(";DATABASE;")) + ";DATABASE;\n5;DB_PASSWORD;" +
+                 password + "\n"},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::PrintToString(step.arguments));
+            const ProcessResult result = run(step.arguments, step.input);
+            EXPECT_EQ(result.status, 0) << result.output;
+            EXPECT_NE(result.output.find(step.way + "\n"), std::string::npos) << result.output;
+            EXPECT_EQ(result.output.find("s3cret"), std::string::npos) << result.output;
+            EXPECT_EQ(ReadFileBytes(config_), step.bytes);
+            struct stat after;
+            ASSERT_EQ(stat(config_.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_uid, row.fileOwner);
+            EXPECT_EQ(after.st_gid, row.fileGroup);
+            EXPECT_EQ(after.st_mode & 07777, row.fileMode);
+            EXPECT_EQ(FileNamesIn(files), std::vector<std::string>{"kalverion.ini"});
+        }
+        // The same JSON as any set, with the cause and the reading.
+        const ProcessResult json = run({"set", "--json", config_.string(), "MSSQL"});
+        KeepJsonOutput("set", json.output);
+        EXPECT_NE(json.output.find(R"("result":"writtenInPlace","dryRun":false,"inPlace":{"cause":")"),
+                  std::string::npos)
+            << json.output;
+        chown(files.c_str(), 0, 0);
+        chmod(files.c_str(), 0755);
+    }
+}
 
 // Where a user other than root, the file's owner and the user running set
 // controls a directory on the way, or a link followed, that user could put
@@ -587,6 +731,28 @@ TEST_F(ConfigSetPosix, AsksForTheValueAtTheTerminalWithoutShowingIt) {
     EXPECT_NE(differ.output.find("the two entries differ; nothing written"), std::string::npos) << differ.output;
     EXPECT_EQ(differ.output.find("first"), std::string::npos) << differ.output;
     EXPECT_EQ(ReadFileBytes(config_), before);
+
+    // add asks the same way.
+    const ProcessResult added = RunProcessOnTerminal(
+        VESTROPA_CONFIG_TOOL,
+        {VESTROPA_CONFIG_TOOL, "add", config_.string(), "--section", "DATABASE", "--key", "DB_TOKEN", "--number", "6"},
+        run_.string(), prompts, {"t0ken", "t0ken"});
+    EXPECT_EQ(added.status, 0) << added.output;
+    EXPECT_EQ(added.output.find("t0ken"), std::string::npos) << added.output;
+    EXPECT_EQ(ReadFileBytes(config_), before + ";DATABASE;\n6;DB_TOKEN;" + EncipherHexValue("t0ken") + "\n");
+}
+
+// Standard input without end (or far longer than any value) is read no
+// further than a bound, and refused: memory stays small whatever is piped
+// in.
+TEST_F(ConfigSetPosix, RefusesStandardInputWithoutEnd) {
+    for (const char* command : {"set", "add --section S --key K --number 1"}) {
+        const ProcessResult result =
+            RunShell(std::string("\"$0\" ") + command + " \"$1\" --stdin < /dev/zero 2>&1; echo \"status $?\"");
+        EXPECT_NE(result.output.find("standard input holds more than 65536 bytes"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+        EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+    }
 }
 
 // While it asks for a value, the tool is not dumpable: a core dump would

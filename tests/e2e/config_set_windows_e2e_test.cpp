@@ -133,6 +133,52 @@ TEST_F(ConfigSetWindows, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused)
     EXPECT_TRUE(HoldsOpen(*waited, config));
 }
 
+// add and remove replace the file as set does, under its own name, and
+// nothing is left beside it. While a variant program holds the file open
+// they are refused: a record added or removed changes the file's length,
+// which a write in place cannot while programs read it.
+TEST_F(ConfigSetWindows, AddsAndRemovesARecord) {
+    const fs::path config = WriteDefaultConfig("ABC");
+    const std::vector<std::string> alone = {"kalverion.ini"};
+    const std::string password = ";DATABASE;\n5;DB_PASSWORD;" + EncipherHexValue("s3cret") + "\n";
+    const ProcessResult added = RunProcessWithInput(VESTROPA_CONFIG_TOOL,
+                                                    {VESTROPA_CONFIG_TOOL, "add", config.string(), "--section",
+                                                     "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
+                                                    run_.string(), "s3cret\r\n");
+    EXPECT_EQ(added.status, 0) << added.output;
+    EXPECT_NE(added.output.find("record added: replaced"), std::string::npos) << added.output;
+    EXPECT_EQ(added.output.find("s3cret"), std::string::npos) << added.output;
+    EXPECT_EQ(ReadFileBytes(config), RecordFile("ABC") + password);
+    EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
+
+    const ProcessResult removed = RunTool("remove", {config.string()}, {"--key", "DB_NAME", "--json"});
+    EXPECT_EQ(removed.status, 0) << removed.output;
+    const std::string before = RecordFile("ABC");
+    EXPECT_EQ(ReadFileBytes(config), before.substr(0, before.rfind(";DATABASE;")) + password);
+    EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
+
+    InstallVariant("VESTROPA_ABC.EXE");
+    const fs::path go = tree_ / "go";
+    ASSERT_EQ(Launch({"1", "2", "3"}, {"VESTROPA_VARIANT_WAIT_FOR=" + go.string()}).status, 0);
+    const fs::path waitingReport = Report();
+    const std::string held = ReadFileBytes(config);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"add", config.string(), "--section", "S", "--key", "K", "--number", "9", "V"},
+          {"remove", config.string(), "--key", "DB_PASSWORD"}}) {
+        const ProcessResult refused = RunToolWithErrors(arguments);
+        EXPECT_EQ(refused.status, 1) << refused.output;
+        EXPECT_NE(refused.output.find("is in use by running programs"), std::string::npos) << refused.output;
+        EXPECT_EQ(ReadFileBytes(config), held);
+        EXPECT_EQ(FileNamesIn(config.parent_path()), alone);
+    }
+    // The program ends, and its report says it held the file all along.
+    tree_.Write("go", "");
+    for (int i = 0; i < 3000 && (!fs::exists(waitingReport) || ReadFileBytes(waitingReport).empty()); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(ReadFileBytes(waitingReport).empty());
+}
+
 // Another program holds a byte-range lock: on the value's bytes, which a
 // write in place changes, or the editors' lock, one byte far past the end.
 // set waits as long as --wait says, telling so at once, then gives up; a

@@ -7,7 +7,7 @@ The tests write each JSON text they produce into DIRECTORY (the environment
 variable VESTROPA_JSON_OUTPUTS, tests/support/json_outputs.h), one file each,
 named SHAPE.N.TEST.json in a folder of the test process: SHAPE names the
 entry of the schema's $defs it must match ("explain", "show", "check",
-"get", "set", or a part such as "note"). A command's output must match the
+"get", "set", "add", "remove", or a part such as "note"). A command's output must match the
 schema as a whole, too.
 
 Fails on a text that is no UTF-8, no JSON or does not match, and when no text
@@ -22,7 +22,7 @@ import json
 import pathlib
 import sys
 
-COMMANDS = ("explain", "show", "check", "get", "set")
+COMMANDS = ("explain", "show", "check", "get", "set", "add", "remove")
 
 
 def load_validators(schema_path):

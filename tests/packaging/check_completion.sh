@@ -45,4 +45,12 @@ offers vestropa-config get kalverion.ini --key= ::
 offers vestropa-config get kalverion.ini --key = "" ::
 offers vestropa-config get kalverion.ini --json "" ::
 offers vestropa-config explain -- my :: "my file.ini"
+offers vestropa-config a :: add
+offers vestropa-config help r :: remove
+offers vestropa-config remove "" :: kalverion.ini "my file.ini"
+offers vestropa-config add kalverion.ini --st :: --stdin
+offers vestropa-config set kalverion.ini --code-page 125 :: 1250 1251 1252 1253 1254 1255 1256 1257 1258
+offers vestropa-config get kalverion.ini --code-page=93 :: --code-page=932 --code-page=936
+offers vestropa-config show kalverion.ini --code-page = 9 :: 932 936 949 950
+offers vestropa-config add kalverion.ini --code-page 932 "" ::
 exit $status

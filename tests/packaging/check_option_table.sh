@@ -17,10 +17,11 @@ mapfile -t commands < <("$tool" --help | awk '/^  help /{exit} /^  [a-z]+( |$)/{
 [ ${#commands[@]} -gt 0 ] || fail "no commands in: $tool --help"
 
 # The options of a command's usage line ("--" among them where it takes
-# one), one a line, sorted.
+# one), one a line, sorted: in brackets, or without them where the command
+# cannot do without them (add's --section).
 usage_options() {
-    "$tool" help "$1" | awk 'NR == 1 || /^    [^ ]/ {print; next} {exit}' | grep -o '\[--[a-z0-9-]*' |
-        sed 's/^\[//' | sort -u
+    "$tool" help "$1" | awk 'NR == 1 || /^    [^ ]/ {print; next} {exit}' | grep -oE '(\[| )--[a-z0-9-]*' |
+        sed 's/^[[ ]//' | sort -u
 }
 
 # The options the completion offers after "vestropa-config COMMAND --".

@@ -51,7 +51,8 @@ void KeepJsonOutput(std::string_view shape, std::string_view json) {
 std::string JsonCommandOf(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return "";
     const std::string& command = arguments[0];
-    if (command != "explain" && command != "show" && command != "check" && command != "get" && command != "set") {
+    if (command != "explain" && command != "show" && command != "check" && command != "get" && command != "set" &&
+        command != "add" && command != "remove") {
         return "";
     }
     bool json = false;

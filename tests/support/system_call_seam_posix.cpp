@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> g_logging{false};
 std::atomic<int> g_readError{0};
+std::atomic<int> g_createError{0};
 std::mutex g_logMutex;
 std::vector<SystemCall> g_log;
 std::mutex g_hookMutex;
@@ -87,6 +88,8 @@ void SetSystemCallHook(std::function<void(const SystemCall& call)> hook) {
 
 void FailReadsWith(int error) { g_readError = error; }
 
+void FailCreatesWith(int error) { g_createError = error; }
+
 // The C library names the parameters its own way.
 // NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" int fsync(int file) {
@@ -123,6 +126,10 @@ extern "C" int openat(int directory, const char* name, int flags, ...) {
         va_end(arguments);
     }
     Tell([&] { return SystemCall{"openat", PathAt(directory, name), "", flags}; });
+    if ((flags & O_CREAT) != 0 && g_createError != 0) {
+        errno = g_createError;
+        return -1;
+    }
     return next(directory, name, flags, mode);
 }
 

@@ -30,3 +30,7 @@ void SetSystemCallHook(std::function<void(const SystemCall& call)> hook);
 
 // From now on every pread fails with `error` (0: none fails).
 void FailReadsWith(int error);
+
+// From now on every openat that would create a file fails with `error`
+// (0: none fails), as in a directory this user may not write.
+void FailCreatesWith(int error);

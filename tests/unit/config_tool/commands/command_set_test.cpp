@@ -67,7 +67,7 @@ TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
                             R"(","value":"mssql","masked":false,"launchersRecord":true},"newValue":"MSSQL",)"
                             R"("variantProgram":{"name":"VESTROPA_SQLSERVER.EXE"},)"
                             R"("variantProgramBefore":{"name":"VESTROPA_mssql.EXE"},"result":"replaced",)"
-                            R"("dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"
+                            R"("dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"
                             "\n");
 }
 

@@ -87,12 +87,14 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         const char* usage;
     } rows[] = {
         {{"set", "--help"}, "set FILE [--section S] [--key K]"},
-        {{"get", "f", "-h"}, "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8]\n"},
+        {{"get", "f", "-h"},
+         "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8] [--code-page CP]\n"},
         {{"decipher", "--help"}, "decipher HEX [--utf8]\n"},
         {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"help", "set"}, "set FILE [--section S] [--key K]"},
-        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n"},
+        {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n    [--code-page CP]\n"},
+        {{"add", "--help"}, "add FILE --section S --key K --number N [--dry-run]"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);
@@ -149,8 +151,9 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
     EXPECT_EQ(RunTool({"--version"}).out, "vestropa-config " VESTROPA_VERSION "\n");
     const ToolResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"explain", "show", "check", "get", "set", "encipher", "decipher", "--lookup", "--dry-run",
-                             "--force", "--allow-no-program", "all match", "\\uDCxx", "3 the file cannot be read"}) {
+    for (const char* part : {"explain", "show", "check", "get", "set", "add", "remove", "encipher", "decipher",
+                             "--lookup", "--dry-run", "--force", "--allow-no-program", "--code-page", "all match",
+                             "\\uDCxx", "3 the file cannot be read", "3;DB_SYSTEM;9436E252931294EB"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }

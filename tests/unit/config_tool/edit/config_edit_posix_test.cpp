@@ -1,6 +1,7 @@
 // EditConfigFile as the POSIX system sees it, through the link seam of
-// system_call_seam_posix.h: what reaches the disk in what order, and a
-// file that fails to read, a set killed on the way.
+// system_call_seam_posix.h: what reaches the disk in what order, a file
+// that fails to read, a set killed on the way, and a directory that takes
+// no new file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -251,6 +252,100 @@ TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
         EXPECT_EQ(ReadFileBytes(file), "a\nb\n");
         EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In a directory that takes no new file (every create fails, as for a user
+// who may not write it), the edit writes the file in place: the same file,
+// the bytes after the change moved, flushed; nothing is created or renamed.
+// A dry run opens the file for the write and writes nothing.
+TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
+    TempTree tree;
+    const fs::path file = fs::canonical(tree.Write("kalverion.ini", "head\nVALUE\ntail\n"));
+    const ConfigEditPlanner longer = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+        *splice = ByteSplice{5, "VALUE", "A LONGER VALUE"};
+        return true;
+    };
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    FailCreatesWith(EACCES);
+    ConfigEditOptions dryRun;
+    dryRun.dryRun = true;
+    const ConfigEditResult planned = EditConfigFile(file.string(), longer, dryRun);
+    EXPECT_EQ(planned.way, ConfigEditWay::kPlannedOnly);
+    EXPECT_EQ(planned.wouldBe, ConfigEditWay::kWrittenInPlace);
+    EXPECT_EQ(ReadFileBytes(file), "head\nVALUE\ntail\n");
+    StartSystemCallLog();
+    const ConfigEditResult result = EditConfigFile(file.string(), longer, {});
+    const std::vector<SystemCall> calls = StopSystemCallLog();
+    FailCreatesWith(0);
+    ASSERT_EQ(result.failure, EditFailure::kNone) << result.reason;
+    EXPECT_EQ(result.way, ConfigEditWay::kWrittenInPlace);
+    EXPECT_EQ(result.inPlace, InPlaceCause::kDirectoryNotWritable);
+    EXPECT_EQ(result.reading, InPlaceReading::kRestMoving);
+    EXPECT_EQ(ReadFileBytes(file), "head\nA LONGER VALUE\ntail\n");
+    struct stat after;
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    bool flushed = false;
+    for (const SystemCall& call : calls) {
+        EXPECT_NE(call.name, "renameat");
+        flushed = flushed || (call.name == "fsync" && call.path == file.string());
+    }
+    EXPECT_TRUE(flushed);
+    EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+
+    // A file of two names is written in place too, under both: no new
+    // file could part them, so there is nothing to refuse.
+    tree.Write("kalverion.ini", "head\nVALUE\ntail\n");
+    fs::create_hard_link(file, tree / "other.ini");
+    FailCreatesWith(EACCES);
+    const ConfigEditResult linked = EditConfigFile(file.string(), longer, {});
+    FailCreatesWith(0);
+    EXPECT_EQ(linked.failure, EditFailure::kNone) << linked.reason;
+    EXPECT_EQ(linked.way, ConfigEditWay::kWrittenInPlace);
+    EXPECT_EQ(ReadFileBytes(file), "head\nA LONGER VALUE\ntail\n");
+    EXPECT_EQ(ReadFileBytes(tree / "other.ini"), "head\nA LONGER VALUE\ntail\n");
+}
+
+// Another program that does not take the editors' lock changes the file:
+// after the plan, it is refused as for a replace; while the bytes move (it
+// cuts the file as the write opens it), the write stops and says the file
+// may hold part of the change.
+TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
+    TempTree tree;
+    const fs::path file = fs::canonical(tree.Write("kalverion.ini", "head\nVALUE\ntail\n"));
+    const ConfigEditPlanner appendingMeanwhile = [&](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+        std::FILE* other = std::fopen(file.c_str(), "ab");
+        std::fputs("more\n", other);
+        std::fclose(other);
+        *splice = ByteSplice{5, "VALUE", "V"};
+        return true;
+    };
+    FailCreatesWith(EACCES);
+    const ConfigEditResult changed = EditConfigFile(file.string(), appendingMeanwhile, {});
+    EXPECT_EQ(changed.failure, EditFailure::kChanged);
+    EXPECT_EQ(ReadFileBytes(file), "head\nVALUE\ntail\nmore\n");
+
+    SetSystemCallHook([&](const SystemCall& call) {
+        if (call.name == "openat" && call.path == file.string() && (call.flags & O_RDWR) != 0)
+            truncate(file.c_str(), 3);
+    });
+    const ConfigEditResult cut = EditConfigFile(file.string(),
+                                                [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
+                                                    *splice = ByteSplice{5, "VALUE", "V"};
+                                                    return true;
+                                                },
+                                                {});
+    SetSystemCallHook({});
+    FailCreatesWith(0);
+    EXPECT_EQ(cut.failure, EditFailure::kInPlaceFailed);
+    EXPECT_EQ(cut.reason, "became shorter while it was written");
+    EXPECT_FALSE(cut.fileUnchanged);
+    EXPECT_EQ(ReadFileBytes(file), "hea");
 }
 
 }  // namespace

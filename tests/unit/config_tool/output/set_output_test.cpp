@@ -173,36 +173,64 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
     edit.record.headLine = 5;
     edit.record.entryLine = 6;
     edit.oldValue = "MSSQL";
-    const auto result = [](ConfigEditWay way, ConfigEditWay wouldBe, std::uint64_t otherLinks) {
+    const auto result = [](ConfigEditWay way, ConfigEditWay wouldBe, std::uint64_t otherLinks,
+                           InPlaceCause inPlace = InPlaceCause::kNone,
+                           InPlaceReading reading = InPlaceReading::kOldOrNew) {
         ConfigEditResult done;
         done.way = way;
         done.wouldBe = wouldBe;
         done.otherLinks = otherLinks;
+        done.inPlace = inPlace;
+        done.reading = reading;
         return done;
     };
     using Way = ConfigEditWay;
+    using Cause = InPlaceCause;
+    using Reading = InPlaceReading;
     const struct {
         ConfigEditResult result;
         const char* line;
         const char* json;  // what the JSON object ends with
     } rows[] = {
         {result(Way::kReplaced, Way::kUnchanged, 0), "value set: replaced (a new file took the old one's place)\n",
-         R"("result":"replaced","dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"},
+         R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kReplaced, Way::kUnchanged, 1),
          "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
          "value\n",
-         R"("result":"replaced","dryRun":false,"hardLinksKeepingOldValue":1,"notes":[]})"},
+         R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":1,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 0), "dry run: nothing written\n",
-         R"("result":"replaced","dryRun":true,"hardLinksKeepingOldValue":0,"notes":[]})"},
+         R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 2),
          "dry run: nothing written; the file's 2 other hard links would keep the old value\n",
-         R"("result":"replaced","dryRun":true,"hardLinksKeepingOldValue":2,"notes":[]})"},
-        {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0),
+         R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":2,"notes":[]})"},
+        {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kInUse),
          "dry run: nothing written (it would be written in place: running programs hold the file open)\n",
-         R"("result":"writtenInPlace","dryRun":true,"hardLinksKeepingOldValue":0,"notes":[]})"},
+         R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"inUse","reading":"oldOrNew"},)"
+         R"("hardLinksKeepingOldValue":0,"notes":[]})"},
+        {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kInUse),
+         "value set: written in place (running programs hold the file open)\n",
+         R"("result":"writtenInPlace","dryRun":false,"inPlace":{"cause":"inUse","reading":"oldOrNew"},)"
+         R"("hardLinksKeepingOldValue":0,"notes":[]})"},
+        // A team's shared file: what a reader at that instant read.
+        {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kOwnerNotKept),
+         "value set: written in place (this user cannot give a new file the file's owner and group; a program "
+         "reading the file at that instant read the old or the new bytes of this record)\n",
+         R"("result":"writtenInPlace","dryRun":false,"inPlace":{"cause":"ownerNotKept","reading":"oldOrNew"},)"
+         R"("hardLinksKeepingOldValue":0,"notes":[]})"},
+        {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kDirectoryNotWritable, Reading::kRestMoving),
+         "value set: written in place (the file's directory takes no new file from this user; a program reading "
+         "the file at that instant read the rest of the file while it moved)\n",
+         R"("inPlace":{"cause":"directoryNotWritable","reading":"restMoving"},"hardLinksKeepingOldValue":0,)"
+         R"("notes":[]})"},
+        {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kOwnerNotKept, Reading::kEndChanging),
+         "dry run: nothing written (it would be written in place: this user cannot give a new file the file's "
+         "owner and group; a program reading the file at that instant would read the file's end as it was, as it "
+         "is now, or in between)\n",
+         R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"ownerNotKept","reading":"endChanging"},)"
+         R"("hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kUnchanged, Way::kUnchanged, 0),
          "unchanged: the record holds this value already; the file is untouched\n",
-         R"("result":"unchanged","dryRun":false,"hardLinksKeepingOldValue":0,"notes":[]})"},
+         R"("result":"unchanged","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
     };
     for (const auto& row : rows) {
         std::ostringstream text;
@@ -315,6 +343,15 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         {Kind::kValueTooLong, "valueTooLong"},
         {Kind::kEntryLineNotInBytes, "entryLineNotInBytes"},
         {Kind::kNoReadBack, "noReadBack"},
+        {Kind::kRecordExists, "recordExists"},
+        {Kind::kFieldEmpty, "fieldEmpty"},
+        {Kind::kFieldSemicolon, "fieldSemicolon"},
+        {Kind::kFieldLineBreak, "fieldLineBreak"},
+        {Kind::kFieldZeroByte, "fieldZeroByte"},
+        {Kind::kHeadLineTooLong, "headLineTooLong"},
+        {Kind::kTextEnded, "textEnded"},
+        {Kind::kNewRecordShifted, "newRecordShifted"},
+        {Kind::kRemovesLaunchersRecord, "launchersRecord"},
     };
     std::set<std::string> names;
     const auto keep = [&](const Failure& failure) {

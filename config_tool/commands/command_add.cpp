@@ -1,0 +1,48 @@
+#include "commands.h"
+#include "config_edit.h"
+#include "file_edit.h"
+#include "file_problem.h"
+#include "record_add_plan.h"
+#include "record_change_output.h"
+#include "selector_options.h"
+#include "set_output.h"
+#include "tool_status.h"
+#include "value_input.h"
+
+int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CommandArguments parsed;
+    int status = kToolDone;
+    RecordSelector fields;
+    if (!ParseCommandArguments(arguments, ToolCommand::kAdd, &parsed, out, err, &status) ||
+        !SelectorOf(parsed, &fields, out, err, &status)) {
+        return status;
+    }
+    const std::string& file = parsed.operands[0];
+    std::string text;
+    std::string value;
+    if (!TakeValue(parsed, 1, true, &text, out, err, &status) ||
+        !ValueFileBytes(parsed, 1, text, file, &value, out, err, &status)) {
+        return status;
+    }
+    const NewRecord wanted{*fields.section, *fields.key, *fields.number};
+    RecordAdd add;
+    EditRefusal refusal;
+    const ValueEditOptions planning{parsed.allowNoProgram};
+    const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
+        if (!PlanRecordAdd(RangesOf(bytes), wanted, value, planning, &add, &refusal)) return false;
+        *splice = ByteSplice{add.offset, "", add.bytes};
+        return true;
+    };
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "add", err));
+    switch (result.failure) {
+        case EditFailure::kNone: break;
+        case EditFailure::kRefused:
+            return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, fields, "add"));
+        case EditFailure::kUnreadable:
+            return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
+        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "add"));
+    }
+    WriteAddWarnings(err, file, add, value, parsed.showSecrets);
+    WriteAddReport(out, add, value, result, parsed.json, parsed.showSecrets);
+    return FinishChange(file, result, "the record is added", out, err);
+}

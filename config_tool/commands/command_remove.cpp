@@ -1,0 +1,39 @@
+#include "commands.h"
+#include "config_edit.h"
+#include "file_edit.h"
+#include "file_problem.h"
+#include "record_change_output.h"
+#include "record_removal_plan.h"
+#include "selector_options.h"
+#include "set_output.h"
+#include "tool_status.h"
+
+int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CommandArguments parsed;
+    int status = kToolDone;
+    RecordSelector selector;
+    if (!ParseCommandArguments(arguments, ToolCommand::kRemove, &parsed, out, err, &status) ||
+        !SelectorOf(parsed, &selector, out, err, &status)) {
+        return status;
+    }
+    const std::string& file = parsed.operands[0];
+    RecordRemoval removal;
+    EditRefusal refusal;
+    const ValueEditOptions planning{parsed.allowNoProgram};
+    const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
+        if (!PlanRecordRemoval(RangesOf(bytes), selector, planning, &removal, &refusal)) return false;
+        *splice = ByteSplice{removal.offset, removal.bytes, ""};
+        return true;
+    };
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "remove", err));
+    switch (result.failure) {
+        case EditFailure::kNone: break;
+        case EditFailure::kRefused:
+            return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector, "remove"));
+        case EditFailure::kUnreadable:
+            return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
+        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "remove"));
+    }
+    WriteRemovalReport(out, removal, result, parsed.json, parsed.showSecrets);
+    return FinishChange(file, result, "the record is removed", out, err);
+}

@@ -1,0 +1,48 @@
+#include "file_edit.h"
+
+#include <cerrno>
+
+#include "messages.h"
+#include "record_change_output.h"
+#include "set_output.h"
+#include "tool_status.h"
+
+namespace {
+
+long ReadThrough(void* context, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
+    const auto& file = *static_cast<const ConfigFileReader*>(context);
+    return file(offset, reinterpret_cast<char*>(buffer), size);
+}
+
+}  // namespace
+
+ByteRanges RangesOf(const ConfigFileReader& file) {
+    return ByteRanges{ReadThrough, const_cast<ConfigFileReader*>(&file)};
+}
+
+ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, std::string_view command,
+                                std::ostream& err) {
+    ConfigEditOptions options;
+    options.dryRun = parsed.dryRun;
+    options.force = parsed.force;
+    options.breakHardLinks = parsed.breakHardLinks;
+    options.allowUnsafePath = parsed.allowUnsafePath;
+    if (parsed.wait) options.wait = *parsed.wait;
+    // Said at once: the edit may wait for seconds.
+    options.onWait = [&err, file, name = std::string(command)](const EditWait& wait) {
+        WriteFileError(err, file, EditWaitText(wait, name));
+        err.flush();
+    };
+    return options;
+}
+
+int FinishChange(const std::string& file, const ConfigEditResult& result, const std::string& done, std::ostream& out,
+                 std::ostream& err) {
+    out.flush();
+    if (out) return kToolDone;
+    const int error = errno;
+    WriteUnreportedChange(err, file, result.way, done);
+    out.setstate(std::ios::badbit);
+    errno = error;
+    return kToolFailed;
+}

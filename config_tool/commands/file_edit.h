@@ -1,0 +1,27 @@
+#pragma once
+
+// What add and remove share around the edit of the file: the options,
+// the edit's bytes as the model reads them, and the end of a command that
+// changed the file.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "byte_sources.h"
+#include "command_arguments.h"
+#include "config_edit.h"
+
+// The edit's reading of the file, as the model reads bytes.
+ByteRanges RangesOf(const ConfigFileReader& file);
+
+// The edit options the arguments give; a wait for another's lock is told
+// on `err` at once, for `command`.
+ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, std::string_view command,
+                                std::ostream& err);
+
+// After the report: the file is written by now, so a report that does not
+// reach its reader must not leave the caller thinking nothing happened.
+// `done` says what changed ("the record is added"). The status.
+int FinishChange(const std::string& file, const ConfigEditResult& result, const std::string& done, std::ostream& out,
+                 std::ostream& err);

@@ -1,0 +1,74 @@
+#include "record_removal_plan.h"
+
+#include "line_form.h"
+#include "record_stream.h"
+#include "value_cipher.h"
+
+namespace {
+
+bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
+    refusal->kind = kind;
+    refusal->line = line;
+    return false;
+}
+
+// Whether the text goes on at `offset`: the file has a byte there, and it
+// is no 0x1A, which ends the text.
+bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
+    unsigned char next = 0;
+    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
+}
+
+// The launcher's record in the file without the removed bytes.
+void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
+    SplicedStream without{file, removal->offset, removal->bytes.size(), {}, 0};
+    RecordStream stream;
+    StartRecordStream(&stream, ReadFrom(&without));
+    const Selection after = SelectRecord(&stream, RecordSelector{});
+    if (!after.found) return;
+    removal->launchersRecordAfter = after.record;
+    removal->launchersValueAfter = DecipherRecordValue(after.record.hexValue);
+}
+
+}  // namespace
+
+bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, const ValueEditOptions& options,
+                       RecordRemoval* removal, EditRefusal* refusal) {
+    *removal = RecordRemoval{};
+    RangeStream bytes{file, 0};
+    RecordStream stream;
+    StartRecordStream(&stream, ReadFrom(&bytes));
+    refusal->selection = SelectRecord(&stream, selector);
+    const Selection& selection = refusal->selection;
+    if (!selection.found) return Refuse(refusal, EditRefusalKind::kNoRecord);
+    removal->record = selection.record;
+    removal->value = DecipherRecordValue(selection.record.hexValue);
+
+    // Only two whole lines that pair as they look come out without moving
+    // the pairing of the lines after them.
+    const TracedLine& entry = RecentLine(stream, 0);
+    const TracedLine& head = RecentLine(stream, 1);
+    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
+    if (headIsRest || entry.lineNumber == head.lineNumber) {
+        return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
+    }
+    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
+    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
+        return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
+    }
+    removal->pairedOtherwise = LooksShifted(head.text, entry.text);
+    if (removal->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
+
+    removal->offset = head.begin;
+    removal->bytes.assign(static_cast<std::size_t>(entry.end - head.begin), '\0');
+    if (ReadRange(file, head.begin, reinterpret_cast<unsigned char*>(removal->bytes.data()), removal->bytes.size()) !=
+        static_cast<long>(removal->bytes.size())) {
+        return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
+    }
+    if (!removal->record.launchersRecord) return true;
+    LaunchersRecordAfter(file, removal);
+    if (options.allowNoProgram) return true;
+    refusal->launchersRecordAfter = removal->launchersRecordAfter;
+    refusal->launchersValueAfter = removal->launchersValueAfter;
+    return Refuse(refusal, EditRefusalKind::kRemovesLaunchersRecord, removal->record.headLine);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// A record taken out of the file: its head line and its entry line, line
+// ends included; every other byte stays. Planned on the file's bytes, read
+// as a stream, never held whole.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "byte_sources.h"
+#include "file_record.h"
+#include "record_selection.h"
+#include "value_edit_plan.h"
+
+struct RecordRemoval {
+    FileRecord record;  // the record removed, as it was
+    std::string value;  // its value, deciphered
+    bool pairedOtherwise = false;
+    // For the launcher's record: the record the launcher reads once it is
+    // gone (none: it looks for VESTROPA_.EXE), its value deciphered.
+    std::optional<FileRecord> launchersRecordAfter;
+    std::string launchersValueAfter;
+    // The bytes [offset, offset + bytes.size()) go: the record's two lines.
+    std::uint64_t offset = 0;
+    std::string bytes;
+};
+
+// Fills `removal` and returns true when the selected record's two lines
+// can be taken out so that every other record reads as before. Otherwise
+// false, with `refusal` filled: no record selected; a record whose lines
+// pair otherwise than they look (a blank or over-long line before it, or
+// one of its lines over-long); the launcher's record unless
+// `options.allowNoProgram`, with what the launcher would read without it.
+bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, const ValueEditOptions& options,
+                       RecordRemoval* removal, EditRefusal* refusal);

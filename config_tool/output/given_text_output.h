@@ -1,0 +1,33 @@
+#pragma once
+
+// The words for the texts a user gives for the file: a code page
+// (--code-page) the system cannot convert, a text it lacks a character
+// for, a value stored as the bytes given that a Windows launcher reads
+// otherwise, and standard input longer than any value.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "file_record.h"
+#include "messages.h"
+#include "stored_text.h"
+
+// "code page 932 cannot be converted here: invalid argument"
+Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason);
+
+// A value the file's code page has no character for: "the value 'Ω' holds
+// U+03A9, which code page 1252 lacks (no look-alike is taken); the file is
+// unchanged". `shown` is the value where it may be shown (it stood on the
+// command line), `codePage` the chosen one (none: the system's ANSI code
+// page), `lacking` the first character lacking, where found.
+Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::optional<unsigned> codePage,
+                                  std::optional<char32_t> lacking);
+
+// Standard input holds more than `limit` bytes: no value is so long.
+Failure InputTooLongFailure(std::size_t limit);
+
+// The warning for a value stored as the bytes given, its texts masked for
+// a secret unless `showSecrets`.
+std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,
+                             bool showSecrets);

@@ -1,0 +1,148 @@
+#include "record_change_output.h"
+
+#include <vector>
+
+#include "given_text_output.h"
+#include "json_writer.h"
+#include "messages.h"
+#include "note_output.h"
+#include "record_output.h"
+#include "set_output.h"
+#include "value_problems.h"
+
+namespace {
+
+struct ChangeNote {
+    const char* kind;
+    long line;
+    const char* problem;  // kind "programName": what is wrong with the name
+    std::string text;
+};
+
+std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& value, bool showSecrets) {
+    const FileRecord& record = add.record;
+    std::vector<ChangeNote> notes;
+    if (add.missesMappingByCase) {
+        notes.push_back(
+            {"missesMappingByCase", record.entryLine, nullptr,
+             RecordValueText(record, value, showSecrets) +
+                 " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
+                 RecordValueText(record, VariantProgramFor(value), showSecrets)});
+    }
+    if (add.nameProblem != NameProblem::kNone) {
+        notes.push_back(
+            {"programName", record.entryLine, NameProblemName(add.nameProblem), NameProblemText(add.nameProblem)});
+    }
+    if (add.launcherReads) {
+        notes.push_back({"earlierLaunchersRecord", add.launcherReads->headLine, nullptr,
+                         "the launcher reads " + RecordText(*add.launcherReads) + ", an earlier record, not this one"});
+    }
+    if (const std::optional<BytesAsGiven> asGiven = BytesStoredAsGiven(value)) {
+        notes.push_back(
+            {"bytesStoredAsGiven", record.entryLine, nullptr, BytesAsGivenText(record, value, *asGiven, showSecrets)});
+    }
+    return notes;
+}
+
+// The file's last line had no line end, and got one: the record it ends
+// is read with its value from then on.
+std::string LineEndAddedText(const RecordAdd& add) {
+    std::string text = "line " + std::to_string(add.lineEndAddedTo) +
+                       ", the last, had no line end: it is ended first, in the file's line ends";
+    if (add.endedRecord) {
+        text += ", so the launcher's walk reads the value of " + RecordText(*add.endedRecord) +
+                (add.endedRecord->launchersRecord ? " (the launcher's record)" : "") +
+                ", which it read as empty before";
+    }
+    return text;
+}
+
+std::string NotesJsonOf(const std::vector<ChangeNote>& notes, const RecordAdd* add) {
+    std::string json = "[";
+    if (add != nullptr && add->lineEndAddedTo > 0) {
+        AppendJsonElement(&json, NoteJson("lineEndAdded", add->lineEndAddedTo, nullptr, LineEndAddedText(*add)));
+    }
+    for (const ChangeNote& note : notes)
+        AppendJsonElement(&json, NoteJson(note.kind, note.line, note.problem, note.text));
+    return json + "]";
+}
+
+bool DryRun(const ConfigEditResult& result) { return result.way == ConfigEditWay::kPlannedOnly; }
+
+}  // namespace
+
+void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& value, const ConfigEditResult& result,
+                    bool json, bool showSecrets) {
+    const FileRecord& record = add.record;
+    const std::string program = VariantProgramFor(value);
+    if (json) {
+        std::string text = "{";
+        AppendJsonMember(&text, "record", RecordJson(record, value, showSecrets));
+        AppendJsonMember(&text, "variantProgram",
+                         record.launchersRecord ? VariantProgramJson(record, program, showSecrets) : "null");
+        AppendEditWayJson(&text, result);
+        AppendJsonMember(&text, "notes", NotesJsonOf(AddWarnings(add, value, showSecrets), &add));
+        out << text << "}\n";
+        return;
+    }
+    out << "record: " << RecordText(record)
+        << (record.launchersRecord ? " (the launcher's record: no earlier record is)\n" : "\n")
+        << "value: " << RecordValueText(record, value, showSecrets) << "\n";
+    if (record.launchersRecord) {
+        out << (DryRun(result) ? "the launcher would start: " : "the launcher starts: ")
+            << RecordValueText(record, program, showSecrets) << "\n";
+    }
+    if (add.lineEndAddedTo > 0) out << "note: " << LineEndAddedText(add) << "\n";
+    out << EditWayText(result, "record added") << "\n";
+}
+
+void WriteAddWarnings(std::ostream& err, const std::string& file, const RecordAdd& add, const std::string& value,
+                      bool showSecrets) {
+    for (const ChangeNote& note : AddWarnings(add, value, showSecrets)) {
+        err << kToolName << ": " << file << ": warning: " << note.text << "\n";
+    }
+}
+
+void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const ConfigEditResult& result, bool json,
+                        bool showSecrets) {
+    const FileRecord& record = removal.record;
+    const std::optional<FileRecord>& after = removal.launchersRecordAfter;
+    const std::string programAfter = VariantProgramFor(after ? removal.launchersValueAfter : "");
+    if (json) {
+        std::string text = "{";
+        AppendJsonMember(&text, "record", RecordJson(record, removal.value, showSecrets));
+        AppendJsonMember(&text, "launchersRecordAfter",
+                         after ? RecordJson(*after, removal.launchersValueAfter, showSecrets) : "null");
+        std::string program = "null";
+        if (record.launchersRecord) {
+            // Without a record, the launcher's name is its own, no secret.
+            program = after ? VariantProgramJson(*after, programAfter, showSecrets)
+                            : VariantProgramJson(FileRecord{}, programAfter, showSecrets);
+        }
+        AppendJsonMember(&text, "variantProgram", program);
+        AppendEditWayJson(&text, result);
+        AppendJsonMember(&text, "notes", "[]");
+        out << text << "}\n";
+        return;
+    }
+    out << "record: " << RecordText(record) << (record.launchersRecord ? " (the launcher's record)\n" : "\n")
+        << "value: " << RecordValueText(record, removal.value, showSecrets) << "\n";
+    if (record.launchersRecord) {
+        const char* reads = DryRun(result) ? "the launcher would read " : "the launcher now reads ";
+        if (after) {
+            out << reads << RecordText(*after) << " and start" << (DryRun(result) ? " " : "s ")
+                << RecordValueText(*after, programAfter, showSecrets) << "\n";
+        } else {
+            out << (DryRun(result) ? "the launcher would find no record and look for "
+                                   : "the launcher now finds no record and looks for ")
+                << RecordValueText(FileRecord{}, programAfter, showSecrets) << "\n";
+        }
+    }
+    out << EditWayText(result, "record removed") << "\n";
+}
+
+void WriteUnreportedChange(std::ostream& err, const std::string& file, ConfigEditWay way, const std::string& done) {
+    const bool written = way == ConfigEditWay::kReplaced || way == ConfigEditWay::kWrittenInPlace;
+    err << kToolName << ": " << file << ": " << (written ? done : "nothing was written")
+        << ", but the report cannot be written\n";
+}

@@ -1,0 +1,145 @@
+// --code-page: texts given in UTF-8 stored in a Windows code page, stored
+// bytes shown from it, a character the code page lacks refused (no
+// look-alike taken); without it, on POSIX, a value outside ASCII is stored
+// as its bytes, with a warning of what a Windows launcher reads.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace {
+
+using namespace tool_test;
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// The launcher's record of SampleFile holding `bytes`.
+std::string WithDbSystem(const std::string& bytes) {
+    std::string file = SampleFile("MSSQL");
+    const std::string mssql = EncipherHexValue("MSSQL");
+    return file.replace(file.find(mssql), mssql.size(), EncipherHexValue(bytes));
+}
+
+TEST(CodePage, StoresAndShowsTextsInTheCodePageGiven) {
+    const struct {
+        const char* codePage;
+        std::string text;   // UTF-8
+        std::string bytes;  // in the code page
+    } rows[] = {
+        {"1252", "\xC3\x89T\xC3\x89", "\xC9T\xC9"},                                   // ÉTÉ
+        {"932", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF", "\x83\x66\x81\x5B\x83\x5E"},  // データ
+        {"1251", "\xD0\x91\xD0\x94", "\xC1\xC4"},                                     // БД
+        {"65001", "\xCE\xA9mega", "\xCE\xA9mega"},                                    // Ωmega
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        TempTree tree;
+        const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+        const ToolResult set = RunTool({"set", file.string(), "--code-page", row.codePage, row.text});
+        EXPECT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(set.err, "");
+        EXPECT_NE(set.out.find("new value: " + QuoteText(row.text) + "\n"), std::string::npos) << set.out;
+        EXPECT_EQ(ReadFileBytes(file), WithDbSystem(row.bytes));
+        EXPECT_EQ(RunTool({"get", file.string(), "--code-page", row.codePage}).out, row.text + "\n");
+        EXPECT_NE(RunTool({"show", file.string(), "--code-page", row.codePage}).out.find(QuoteText(row.text)),
+                  std::string::npos);
+
+        // A new record's section, key and value, and a selector, alike.
+        const std::string section = "S" + row.text;
+        const ToolResult add = RunTool({"add", file.string(), "--code-page", row.codePage, "--section", section,
+                                        "--key", "K", "--number", "8", row.text});
+        EXPECT_EQ(add.status, 0) << add.err;
+        EXPECT_EQ(ReadFileBytes(file),
+                  WithDbSystem(row.bytes) + ";S" + row.bytes + ";\r\n8;K;" + EncipherHexValue(row.bytes) + "\r\n");
+        EXPECT_EQ(RunTool({"get", file.string(), "--code-page", row.codePage, "--section", section}).out,
+                  row.text + "\n");
+        EXPECT_EQ(RunTool({"remove", file.string(), "--code-page", row.codePage, "--section", section}).status, 0);
+        EXPECT_EQ(ReadFileBytes(file), WithDbSystem(row.bytes));
+    }
+}
+
+// Where the code page has no character, or only a look-alike (code page
+// 932 would take the yen sign as 0x5C, which reads back as "\"), the value
+// is refused, with the character, and the file stays as it was.
+TEST(CodePage, RefusesACharacterTheCodePageLacks) {
+    const struct {
+        const char* codePage;
+        std::string text;
+        const char* character;
+    } rows[] = {
+        {"1252", "\xCE\xA9mega", "U+03A9"},       // Ωmega
+        {"1252", "A\xC4\x80", "U+0100"},          // AĀ
+        {"932", "M\xC3\xBCller", "U+00FC"},       // Müller
+        {"932", "C:\xC2\xA5X", "U+00A5"},         // C:¥X
+        {"932", "\xE3\x80\x9C", "U+301C"},        // 〜, which 932 has only as ～
+        {"1251", "\xC3\x89T\xC3\x89", "U+00C9"},  // ÉTÉ
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.character);
+        TempTree tree;
+        const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+        for (const char* command : {"set", "add"}) {
+            std::vector<std::string> arguments = {command, file.string(), "--code-page", row.codePage};
+            if (command == "add"s) arguments.insert(arguments.end(), {"--section", "S", "--key", "K", "--number", "1"});
+            arguments.push_back(row.text);
+            const ToolResult result = RunTool(arguments);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.err.find("holds "s + row.character + ", which code page " + row.codePage +
+                                      " lacks (no look-alike is taken); the file is unchanged\n"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
+        }
+    }
+}
+
+// Only a Windows ANSI code page, by its number: no name, and no path, ever
+// reaches the system's conversion.
+TEST(CodePage, TakesOnlyAWindowsAnsiCodePage) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    for (const std::string codePage : {"12", "437", "utf-8", "CP1252", "../../../usr/lib/gconv/x", "1252x", "", "-1"}) {
+        SCOPED_TRACE(codePage);
+        const ToolResult result = RunTool({"get", file.string(), "--code-page=" + codePage});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("--code-page takes a Windows ANSI code page (874, 932, "), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(RunTool({"get", file.string(), "--code-page", "1252", "--code-page", "1252"}).status, 2);
+}
+
+// On POSIX a value is stored as the bytes given; outside ASCII a Windows
+// launcher reads other characters, and set and add say which. On Windows
+// the value is stored in the ANSI code page (or refused where it lacks a
+// character): no such warning.
+TEST(CodePage, WarnsOfAValueStoredAsTheBytesGiven) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const ToolResult set = RunTool({"set", file.string(), "\xC3\x89T\xC3\x89"});
+    const ToolResult add =
+        RunTool({"add", file.string(), "--json", "--section", "S", "--key", "K", "--number", "1", "\xC3\xA9"});
+#ifdef _WIN32
+    EXPECT_EQ(set.err.find("stored as the bytes given"), std::string::npos) << set.err;
+    EXPECT_EQ(add.out.find("bytesStoredAsGiven"), std::string::npos) << add.out;
+#else
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(add.status, 0) << add.err;
+    // What code page 1252 reads: "Ã‰TÃ‰".
+    EXPECT_NE(set.err.find(": warning: the value '\xC3\x89T\xC3\x89' is stored as the bytes given"), std::string::npos)
+        << set.err;
+    EXPECT_NE(set.err.find("'\xC3\x83\xE2\x80\xB0T\xC3\x83\xE2\x80\xB0'"), std::string::npos) << set.err;
+    EXPECT_EQ(ReadFileBytes(file).find(EncipherHexValue("\xC9T\xC9")), std::string::npos);
+    EXPECT_NE(
+        add.out.find(
+            R"("kind":"bytesStoredAsGiven","line":10,"lastLine":10,"count":1,"problem":null,"text":"the value 'é' is stored)"),
+        std::string::npos)
+        << add.out;
+#endif
+    // ASCII reads the same everywhere: no warning.
+    EXPECT_EQ(RunTool({"set", file.string(), "MSSQL"}).err, "");
+}
+
+}  // namespace
