@@ -34,6 +34,7 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "add", err));
+    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused:
@@ -44,5 +45,5 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     WriteAddWarnings(err, file, add, value, parsed.showSecrets);
     WriteAddReport(out, add, value, result, parsed.json, parsed.showSecrets);
-    return FinishChange(file, result, "the record is added", out, err);
+    return FinishChange(file, result, ToolCommand::kAdd, out, err);
 }

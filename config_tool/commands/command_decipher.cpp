@@ -16,7 +16,7 @@ int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& 
     const std::string value = DecipherRecordValue(field);
     const ValueProblem problem = ValueFieldProblem(field, &value);
     if (problem != ValueProblem::kNone) {
-        err << kToolName << ": warning: " << ValueProblemText(problem, ProblemLength(field, problem)) << "\n";
+        WriteWarning(err, "", ValueProblemText(problem, ProblemLength(field, problem)));
     }
     // Deciphered the launcher's way all the same; bytes that are no text
     // are shown escaped, never raw on the terminal.

@@ -1,6 +1,6 @@
 #include "command_arguments.h"
 #include "commands.h"
-#include "shell_quoting.h"
+#include "given_text_output.h"
 #include "tool_status.h"
 #include "value_cipher.h"
 #include "value_input.h"
@@ -14,13 +14,12 @@ int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& 
     std::string bytes;
     if (!TextToFileBytes(text, &bytes)) {
         // A text read from standard input may be a secret: not shown.
-        err << kToolName << ": " << (parsed.standardInput ? "the text" : QuoteText(text))
-            << " holds a character the file's code page lacks\n";
+        WriteError(err, TextNotInCodePageText(parsed.standardInput ? std::nullopt : std::optional<std::string>(text)));
         return kToolFailed;
     }
     // Enciphered all the same: the text may be meant for another use.
     if (bytes.find_first_of("\r\n") != std::string::npos) {
-        err << kToolName << ": warning: the text holds a line end, which no record's value can hold\n";
+        WriteWarning(err, "", kTextHoldsLineEnd);
     }
     out << EncipherRecordValue(bytes) << "\n";
     return kToolDone;

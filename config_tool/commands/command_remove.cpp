@@ -26,6 +26,7 @@ int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "remove", err));
+    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused:
@@ -35,5 +36,5 @@ int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& ou
         default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "remove"));
     }
     WriteRemovalReport(out, removal, result, parsed.json, parsed.showSecrets);
-    return FinishChange(file, result, "the record is removed", out, err);
+    return FinishChange(file, result, ToolCommand::kRemove, out, err);
 }

@@ -1,8 +1,7 @@
-#include <cerrno>
-
 #include "command_arguments.h"
 #include "commands.h"
 #include "config_edit.h"
+#include "file_edit.h"
 #include "file_problem.h"
 #include "selector_options.h"
 #include "set_output.h"
@@ -10,20 +9,6 @@
 #include "tool_status.h"
 #include "value_edit_plan.h"
 #include "value_input.h"
-
-namespace {
-
-// The edit's reading of the file, as the model reads bytes.
-long ReadThrough(void* context, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
-    const auto& file = *static_cast<const ConfigFileReader*>(context);
-    return file(offset, reinterpret_cast<char*>(buffer), size);
-}
-
-ByteRanges RangesOf(const ConfigFileReader& file) {
-    return ByteRanges{ReadThrough, const_cast<ConfigFileReader*>(&file)};
-}
-
-}  // namespace
 
 int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     CommandArguments parsed;
@@ -48,18 +33,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.oldField, edit.hexText};
         return true;
     };
-    ConfigEditOptions options;
-    options.dryRun = parsed.dryRun;
-    options.force = parsed.force;
-    options.breakHardLinks = parsed.breakHardLinks;
-    options.allowUnsafePath = parsed.allowUnsafePath;
-    if (parsed.wait) options.wait = *parsed.wait;
-    // Said at once: set may wait for seconds.
-    options.onWait = [&](const EditWait& wait) {
-        WriteFileError(err, file, EditWaitText(wait));
-        err.flush();
-    };
-    const ConfigEditResult result = EditConfigFile(file, plan, options);
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "set", err));
     if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
     // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
     // with a blank.
@@ -81,15 +55,5 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     WriteSetWarnings(err, file, edit, value, parsed.showSecrets);
     if (echoBlank) WriteEchoBlankHint(err, file);
     WriteSetReport(out, edit, value, result, parsed.json, parsed.showSecrets);
-    // The file is written by now: a report that does not reach its reader
-    // must not leave the caller thinking nothing happened.
-    out.flush();
-    if (!out) {
-        const int error = errno;
-        WriteUnreportedSet(err, file, result.way);
-        out.setstate(std::ios::badbit);
-        errno = error;
-        return kToolFailed;
-    }
-    return kToolDone;
+    return FinishChange(file, result, ToolCommand::kSet, out, err);
 }

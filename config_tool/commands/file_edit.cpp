@@ -36,12 +36,12 @@ ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::strin
     return options;
 }
 
-int FinishChange(const std::string& file, const ConfigEditResult& result, const std::string& done, std::ostream& out,
+int FinishChange(const std::string& file, const ConfigEditResult& result, ToolCommand command, std::ostream& out,
                  std::ostream& err) {
     out.flush();
     if (out) return kToolDone;
     const int error = errno;
-    WriteUnreportedChange(err, file, result.way, done);
+    WriteUnreportedChange(err, file, result.way, command);
     out.setstate(std::ios::badbit);
     errno = error;
     return kToolFailed;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What add and remove share around the edit of the file: the options,
+// What set, add and remove share around the edit of the file: the options,
 // the edit's bytes as the model reads them, and the end of a command that
 // changed the file.
 
@@ -22,6 +22,6 @@ ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::strin
 
 // After the report: the file is written by now, so a report that does not
 // reach its reader must not leave the caller thinking nothing happened.
-// `done` says what changed ("the record is added"). The status.
-int FinishChange(const std::string& file, const ConfigEditResult& result, const std::string& done, std::ostream& out,
+// `command` is the one that changed it. The status.
+int FinishChange(const std::string& file, const ConfigEditResult& result, ToolCommand command, std::ostream& out,
                  std::ostream& err);

@@ -101,7 +101,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         return kToolDone;
     }
     if (name == "--version") {
-        out << kToolName << " " << kToolVersion << "\n";
+        out << VersionText(kToolVersion);
         return kToolDone;
     }
     if (name == "help") return RunHelp(arguments, out, err);

@@ -34,7 +34,7 @@ inline int FailWithFile(const CommandArguments& parsed, std::ostream& out, std::
 // "vestropa-config: reason".
 inline int FailWithoutFile(const CommandArguments& parsed, std::ostream& out, std::ostream& err,
                            const Failure& failure) {
-    err << kToolName << ": " << failure.text << "\n";
+    WriteError(err, failure.text);
     if (parsed.json) WriteJsonFailure(out, std::nullopt, failure, kToolFailed);
     return kToolFailed;
 }

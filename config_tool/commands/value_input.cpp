@@ -19,9 +19,7 @@ bool OneLine(const CommandArguments& parsed, std::string text, std::string* valu
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_of("\r\n") != std::string::npos) {
-        *status = FailWithoutFile(
-            parsed, out, err,
-            {"inputNotOneLine", "standard input holds more than one line; a value is one line of text"});
+        *status = FailWithoutFile(parsed, out, err, InputNotOneLineFailure());
         return false;
     }
     *value = std::move(text);
@@ -30,19 +28,18 @@ bool OneLine(const CommandArguments& parsed, std::string text, std::string* valu
 
 bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& out, std::ostream& err, int* status) {
     std::string again;
-    const HiddenInput first = PlatformReadHiddenLine("Value (not shown): ", value);
-    const HiddenInput second = first == HiddenInput::kRead ? PlatformReadHiddenLine("The same again: ", &again) : first;
+    const HiddenInput first = PlatformReadHiddenLine(kValuePrompt, value);
+    const HiddenInput second = first == HiddenInput::kRead ? PlatformReadHiddenLine(kValueAgainPrompt, &again) : first;
     if (first == HiddenInput::kNoTerminal) {
         *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kNoTerminal});
         return false;
     }
     if (second != HiddenInput::kRead) {
-        *status = FailWithoutFile(
-            parsed, out, err, {"terminalUnreadable", "the value could not be read from the terminal; nothing written"});
+        *status = FailWithoutFile(parsed, out, err, TerminalUnreadableFailure());
         return false;
     }
     if (*value != again) {
-        *status = FailWithoutFile(parsed, out, err, {"entriesDiffer", "the two entries differ; nothing written"});
+        *status = FailWithoutFile(parsed, out, err, EntriesDifferFailure());
         return false;
     }
     return true;
@@ -65,8 +62,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
         std::string text;
         std::string reason;
         if (!PlatformReadStandardInput(&text, parsed.utf8 || parsed.json, &reason)) {
-            *status = FailWithoutFile(parsed, out, err,
-                                      {"inputUnreadable", "standard input cannot be read: " + reason, reason});
+            *status = FailWithoutFile(parsed, out, err, InputUnreadableFailure(reason));
             return false;
         }
         return OneLine(parsed, std::move(text), value, out, err, status);

@@ -25,6 +25,24 @@ Failure InputTooLongFailure(std::size_t limit) {
                                 " bytes; a value is one line of text; nothing written"};
 }
 
+Failure InputNotOneLineFailure() {
+    return {"inputNotOneLine", "standard input holds more than one line; a value is one line of text"};
+}
+
+Failure InputUnreadableFailure(const std::string& reason) {
+    return {"inputUnreadable", "standard input cannot be read: " + reason, reason};
+}
+
+Failure TerminalUnreadableFailure() {
+    return {"terminalUnreadable", "the value could not be read from the terminal; nothing written"};
+}
+
+Failure EntriesDifferFailure() { return {"entriesDiffer", "the two entries differ; nothing written"}; }
+
+std::string TextNotInCodePageText(const std::optional<std::string>& shown) {
+    return (shown ? QuoteText(*shown) : std::string("the text")) + " holds a character the file's code page lacks";
+}
+
 std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,
                              bool showSecrets) {
     // The reading is text already, no bytes of the file.

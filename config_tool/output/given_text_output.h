@@ -27,6 +27,26 @@ Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::
 // Standard input holds more than `limit` bytes: no value is so long.
 Failure InputTooLongFailure(std::size_t limit);
 
+// Why no value came from standard input or the terminal: it holds more
+// than one line; it cannot be read (`reason`, the system's); the terminal
+// gave no line; the two entries at the terminal differ.
+Failure InputNotOneLineFailure();
+Failure InputUnreadableFailure(const std::string& reason);
+Failure TerminalUnreadableFailure();
+Failure EntriesDifferFailure();
+
+// The prompts that ask for a value at the terminal, without echo.
+inline constexpr char kValuePrompt[] = "Value (not shown): ";
+inline constexpr char kValueAgainPrompt[] = "The same again: ";
+
+// encipher: a text the file's code page has no character for; shown where
+// it stood on the command line, "the text" where it came from standard
+// input, which may hold a secret.
+std::string TextNotInCodePageText(const std::optional<std::string>& shown);
+
+// encipher: a text with a line end, enciphered all the same.
+inline constexpr char kTextHoldsLineEnd[] = "the text holds a line end, which no record's value can hold";
+
 // The warning for a value stored as the bytes given, its texts masked for
 // a secret unless `showSecrets`.
 std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,

@@ -151,6 +151,8 @@ std::string CommandHelpText(const CommandEntry& command) {
     return text;
 }
 
+std::string VersionText(const std::string& version) { return std::string(kToolName) + " " + version + "\n"; }
+
 std::string ToolHelpText() {
     std::string text = std::string("Usage: ") + kToolName + " COMMAND ...\n" + kIntroduction;
     for (const CommandEntry& command : CommandTable()) {

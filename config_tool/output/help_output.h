@@ -15,3 +15,6 @@ std::string CommandHelpText(const CommandEntry& command);
 // The tool's help: every command, every option with the commands that take
 // it, selecting a record, secrets, output, statuses.
 std::string ToolHelpText();
+
+// --version: "vestropa-config 4.3.9.0" and a line end.
+std::string VersionText(const std::string& version);

@@ -31,6 +31,12 @@ void WriteFileError(std::ostream& err, const std::string& file, const std::strin
     err << kToolName << ": " << file << ": " << reason << "\n";
 }
 
+void WriteWarning(std::ostream& err, const std::string& file, const std::string& text) {
+    err << kToolName << ": " << (file.empty() ? "" : file + ": ") << "warning: " << text << "\n";
+}
+
+void WriteError(std::ostream& err, const std::string& reason) { err << kToolName << ": " << reason << "\n"; }
+
 void WriteWrongUsage(std::ostream& err, const std::string& reason) {
     // Nothing after the command on Windows: pasted whole, the line runs it.
     if (kPlatformConventions == CommandLineConventions::kWindows) {

@@ -15,6 +15,13 @@ inline constexpr char kToolName[] = "vestropa-config";
 // "vestropa-config: FILE: reason" on standard error.
 void WriteFileError(std::ostream& err, const std::string& file, const std::string& reason);
 
+// "vestropa-config: FILE: warning: text" on standard error; without a file
+// (empty `file`), "vestropa-config: warning: text".
+void WriteWarning(std::ostream& err, const std::string& file, const std::string& text);
+
+// "vestropa-config: reason" on standard error, for a failure of no file.
+void WriteError(std::ostream& err, const std::string& reason);
+
 // "vestropa-config: reason" and where to find help, written so that the
 // system's shell takes it: "Try 'vestropa-config --help'." on POSIX,
 // "Try: vestropa-config --help" on Windows, where cmd takes no '...'.

@@ -57,13 +57,14 @@ std::string LineEndAddedText(const RecordAdd& add) {
     return text;
 }
 
-std::string NotesJsonOf(const std::vector<ChangeNote>& notes, const RecordAdd* add) {
+std::string NotesJsonOf(const std::vector<ChangeNote>& notes, const RecordAdd* add, const ConfigEditResult& result) {
     std::string json = "[";
     if (add != nullptr && add->lineEndAddedTo > 0) {
         AppendJsonElement(&json, NoteJson("lineEndAdded", add->lineEndAddedTo, nullptr, LineEndAddedText(*add)));
     }
     for (const ChangeNote& note : notes)
         AppendJsonElement(&json, NoteJson(note.kind, note.line, note.problem, note.text));
+    AppendEditNotesJson(&json, result);
     return json + "]";
 }
 
@@ -81,7 +82,7 @@ void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& 
         AppendJsonMember(&text, "variantProgram",
                          record.launchersRecord ? VariantProgramJson(record, program, showSecrets) : "null");
         AppendEditWayJson(&text, result);
-        AppendJsonMember(&text, "notes", NotesJsonOf(AddWarnings(add, value, showSecrets), &add));
+        AppendJsonMember(&text, "notes", NotesJsonOf(AddWarnings(add, value, showSecrets), &add, result));
         out << text << "}\n";
         return;
     }
@@ -94,12 +95,13 @@ void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& 
     }
     if (add.lineEndAddedTo > 0) out << "note: " << LineEndAddedText(add) << "\n";
     out << EditWayText(result, "record added") << "\n";
+    WriteEditNotes(out, result);
 }
 
 void WriteAddWarnings(std::ostream& err, const std::string& file, const RecordAdd& add, const std::string& value,
                       bool showSecrets) {
     for (const ChangeNote& note : AddWarnings(add, value, showSecrets)) {
-        err << kToolName << ": " << file << ": warning: " << note.text << "\n";
+        WriteWarning(err, file, note.text);
     }
 }
 
@@ -121,7 +123,7 @@ void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const C
         }
         AppendJsonMember(&text, "variantProgram", program);
         AppendEditWayJson(&text, result);
-        AppendJsonMember(&text, "notes", "[]");
+        AppendJsonMember(&text, "notes", NotesJsonOf({}, nullptr, result));
         out << text << "}\n";
         return;
     }
@@ -139,10 +141,5 @@ void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const C
         }
     }
     out << EditWayText(result, "record removed") << "\n";
-}
-
-void WriteUnreportedChange(std::ostream& err, const std::string& file, ConfigEditWay way, const std::string& done) {
-    const bool written = way == ConfigEditWay::kReplaced || way == ConfigEditWay::kWrittenInPlace;
-    err << kToolName << ": " << file << ": " << (written ? done : "nothing was written")
-        << ", but the report cannot be written\n";
+    WriteEditNotes(out, result);
 }

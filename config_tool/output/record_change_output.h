@@ -30,7 +30,3 @@ void WriteAddWarnings(std::ostream& err, const std::string& file, const RecordAd
 // same as one JSON object.
 void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const ConfigEditResult& result, bool json,
                         bool showSecrets);
-
-// The report could not be written: whether the file changed all the same.
-// `done` is what changed: "the record is added".
-void WriteUnreportedChange(std::ostream& err, const std::string& file, ConfigEditWay way, const std::string& done);

@@ -373,15 +373,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
             AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
         }
-        if (result.lockPassedOver) {
-            AppendJsonElement(&notes,
-                              NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
-        }
-        const bool planned = way == ConfigEditWay::kPlannedOnly;
-        for (const std::string& path : result.leftovers) {
-            AppendJsonElement(&notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
-                                               LeftoverText(path, planned)));
-        }
+        AppendEditNotesJson(&notes, result);
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
         AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
@@ -400,8 +392,23 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     if (!edit.droppedTail.empty()) out << "note: " << DroppedTailText(edit, dryRun, showSecrets) << "\n";
     if (launchers) out << LauncherStartsText(edit, value, dryRun, showSecrets) << "\n";
     out << ResultText(result, "value set") << "\n";
+    WriteEditNotes(out, result);
+}
+
+void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
+    if (result.lockPassedOver) {
+        AppendJsonElement(notes, NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
+    }
+    const bool planned = result.way == ConfigEditWay::kPlannedOnly;
     for (const std::string& path : result.leftovers) {
-        out << "note: " << LeftoverText(path, way == ConfigEditWay::kPlannedOnly) << "\n";
+        AppendJsonElement(notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
+                                          LeftoverText(path, planned)));
+    }
+}
+
+void WriteEditNotes(std::ostream& out, const ConfigEditResult& result) {
+    for (const std::string& path : result.leftovers) {
+        out << "note: " << LeftoverText(path, result.way == ConfigEditWay::kPlannedOnly) << "\n";
     }
 }
 
@@ -438,13 +445,13 @@ std::string EditWaitText(const EditWait& wait, std::string_view command) {
 }
 
 void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder) {
-    err << kToolName << ": " << file << ": warning: " << LockPassedOverText(holder) << "\n";
+    WriteWarning(err, file, LockPassedOverText(holder));
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
                       bool showSecrets) {
     for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
-        err << kToolName << ": " << file << ": warning: " << note.text << "\n";
+        WriteWarning(err, file, note.text);
     }
 }
 
@@ -456,14 +463,16 @@ std::string EchoBlankHint(CommandLineConventions conventions) {
 
 void WriteEchoBlankHint(std::ostream& err, const std::string& file, CommandLineConventions conventions) {
     const std::string hint = EchoBlankHint(conventions);
-    if (!hint.empty())
-        WriteFileError(err, file, "warning: the value read from standard input ends with a blank" + hint);
+    if (!hint.empty()) WriteWarning(err, file, "the value read from standard input ends with a blank" + hint);
 }
 
-void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way) {
+void WriteUnreportedChange(std::ostream& err, const std::string& file, ConfigEditWay way, ToolCommand command) {
     const bool written = way == ConfigEditWay::kReplaced || way == ConfigEditWay::kWrittenInPlace;
-    err << kToolName << ": " << file << ": " << (written ? "the value is set" : "nothing was written")
-        << ", but the report cannot be written\n";
+    const char* done = command == ToolCommand::kAdd      ? "the record is added"
+                       : command == ToolCommand::kRemove ? "the record is removed"
+                                                         : "the value is set";
+    WriteFileError(err, file,
+                   std::string(written ? done : "nothing was written") + ", but the report cannot be written");
 }
 
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector, std::string_view command) {

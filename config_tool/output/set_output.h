@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "command_table.h"
 #include "config_edit.h"
 #include "messages.h"
 #include "platform_conventions.h"
@@ -59,8 +60,17 @@ std::string EchoBlankHint(CommandLineConventions conventions = kPlatformConventi
 void WriteEchoBlankHint(std::ostream& err, const std::string& file,
                         CommandLineConventions conventions = kPlatformConventions);
 
-// The report could not be written: whether the value was set all the same.
-void WriteUnreportedSet(std::ostream& err, const std::string& file, ConfigEditWay way);
+// What every edit of the file notes after its report: the new files of
+// killed sets it removed (in a dry run, would remove), one "note: ..." line
+// each; in JSON, those and a lock it passed over, appended to `notes` (the
+// elements of an array being built).
+void WriteEditNotes(std::ostream& out, const ConfigEditResult& result);
+void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result);
+
+// The report of set, add or remove (`command`) could not be written:
+// whether the file changed all the same ("the value is set", "the record is
+// added", "the record is removed", or "nothing was written").
+void WriteUnreportedChange(std::ostream& err, const std::string& file, ConfigEditWay way, ToolCommand command);
 
 // `command` is the command refused: "set", "add" or "remove".
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector,

@@ -7,11 +7,8 @@
 #include "record_output.h"
 
 void WriteGetWarnings(std::ostream& err, const std::string& file, const GetWarnings& warnings) {
-    if (warnings.value) err << kToolName << ": " << file << ": warning: " << NoteText(*warnings.value) << "\n";
-    if (warnings.launcherReads) {
-        err << kToolName << ": " << file << ": warning: " << EarlierLaunchersRecordText(*warnings.launcherReads)
-            << "\n";
-    }
+    if (warnings.value) WriteWarning(err, file, NoteText(*warnings.value));
+    if (warnings.launcherReads) WriteWarning(err, file, EarlierLaunchersRecordText(*warnings.launcherReads));
 }
 
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value, const GetWarnings& warnings,

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "given_text_output.h"
 #include "json_outputs.h"
@@ -210,6 +211,33 @@ TEST(RecordChangeOutput, WordsTheFilesCodePage) {
     EXPECT_EQ(BytesAsGivenText(record, "x\xC3\xA9", note, false),
               "the value ******** is stored as the bytes given, and a Windows launcher reads them in its ANSI code "
               "page: in code page 1252 as ******** (--code-page CP stores the value in a Windows code page)");
+}
+
+// add and remove, as every edit, tell of a lock they passed over and of the
+// new files of killed sets they removed.
+TEST(RecordChangeOutput, TellsWhatEveryEditOfTheFileTellsOf) {
+    ConfigEditResult result = Replaced();
+    result.leftovers = {"/srv/kalverion.ini.vestropa-config-17.tmp"};
+    result.lockPassedOver = LockHolder{4242, "flock", 1002, "admin2", WriteVerdict::kMayNotWrite};
+    RecordAdd add;
+    add.record = Record(9, 1, "S", "K");
+    RecordRemoval removal;
+    removal.record = Record(3, 1, "S", "K");
+    for (const bool json : {false, true}) {
+        std::ostringstream added;
+        std::ostringstream removed;
+        WriteAddReport(added, add, "x", result, json, false);
+        WriteRemovalReport(removed, removal, result, json, false);
+        for (const auto& [command, report] : {std::pair{"add", added.str()}, std::pair{"remove", removed.str()}}) {
+            if (json) {
+                KeepJsonOutput(command, report);
+                EXPECT_NE(report.find(R"({"kind":"lockPassedOver",)"), std::string::npos) << report;
+                EXPECT_NE(report.find(R"({"kind":"leftoverTemporaryRemoved",)"), std::string::npos) << report;
+            } else {
+                EXPECT_NE(report.find("\nnote: removed " + Quoted(result.leftovers[0])), std::string::npos) << report;
+            }
+        }
+    }
 }
 
 }  // namespace
