@@ -4,10 +4,12 @@
 #include <charconv>
 #include <utility>
 
+#include "environment.h"
 #include "file_text.h"
 #include "given_text_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
+#include "secret_keys.h"
 #include "tool_status.h"
 #include "usage_output.h"
 
@@ -114,6 +116,22 @@ const OptionEntry* MissingOption(const CommandEntry& command, const CommandArgum
     return nullptr;
 }
 
+// Administrators name their own secrets in VESTROPA_SECRET_KEYS, which
+// joins the built-in rule; the patterns become the file's bytes, as keys
+// are, in the code page the command chose. One that the file's code page
+// cannot hold matches no key.
+void TakeSecretKeyPatterns() {
+    std::string list;
+    std::vector<std::string> patterns;
+    if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
+        for (const std::string& pattern : SecretKeyPatternsOf(list)) {
+            std::string bytes;
+            if (TextToFileBytes(pattern, &bytes)) patterns.push_back(bytes);
+        }
+    }
+    SetSecretKeyPatterns(std::move(patterns));
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& arguments, const CommandEntry& command, CommandArguments* parsed,
@@ -209,6 +227,7 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         *status = FailWithoutFile(*parsed, out, err, CodePageUnavailableFailure(*parsed->codePage, reason));
         return false;
     }
+    TakeSecretKeyPatterns();
     return true;
 }
 

@@ -5,11 +5,9 @@
 
 #include "command_arguments.h"
 #include "commands.h"
-#include "environment.h"
 #include "file_text.h"
 #include "help_output.h"
 #include "output_text.h"
-#include "secret_keys.h"
 #include "tool_status.h"
 #include "tool_version.h"
 #include "value_cipher.h"
@@ -78,21 +76,6 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kToolDone;
 }
 
-// Administrators name their own secrets in VESTROPA_SECRET_KEYS, which
-// joins the built-in rule; the patterns become the file's bytes, as keys
-// are. One that the file's code page cannot hold matches no key.
-void TakeSecretKeyPatterns() {
-    std::string list;
-    std::vector<std::string> patterns;
-    if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
-        for (const std::string& pattern : SecretKeyPatternsOf(list)) {
-            std::string bytes;
-            if (TextToFileBytes(pattern, &bytes)) patterns.push_back(bytes);
-        }
-    }
-    SetSecretKeyPatterns(std::move(patterns));
-}
-
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return FailWithUsage(err, {UsageProblemKind::kNoCommand});
     const std::string& name = arguments[0];
@@ -117,7 +100,6 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
 }  // namespace
 
 int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    TakeSecretKeyPatterns();
     int status = RunCommand(arguments, out, err);
     ForgetValueKey();
     PlatformForgetFileCodePage();
