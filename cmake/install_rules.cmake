@@ -31,8 +31,15 @@ endif()
 
 install(TARGETS VESTROPA DESTINATION ${launcher_dir})
 install(TARGETS vestropa-config DESTINATION ${tool_dir})
+# The documents the README links to, beside it in doc/ wherever it goes, so
+# its links hold in the package, the tarball and the Windows archive too.
+set(VESTROPA_DOCUMENTS benchmarks building editing json release vestropa-config windows)
+
 if(NOT WIN32)
   install(FILES README.md doc/vestropa-config.schema.json DESTINATION ${doc_dir})
+  foreach(document ${VESTROPA_DOCUMENTS})
+    install(FILES doc/${document}.md DESTINATION ${doc_dir}/doc)
+  endforeach()
   install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${doc_dir} RENAME ${copyright_name})
 endif()
 
@@ -63,6 +70,9 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/INSTALL.txt.in ${PROJECT_BINARY_DIR}/INSTALL.txt @ONLY)
   vestropa_windows_text(${PROJECT_BINARY_DIR}/INSTALL.txt INSTALL.txt)
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/README.md README.md)
+  foreach(document ${VESTROPA_DOCUMENTS})
+    vestropa_windows_text(${PROJECT_SOURCE_DIR}/doc/${document}.md doc/${document}.md)
+  endforeach()
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/doc/vestropa-config.schema.json vestropa-config.schema.json)
   vestropa_windows_text(${PROJECT_BINARY_DIR}/copyright ${copyright_name})
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/samples/product/Files/kalverion.ini sample/Files/kalverion.ini)

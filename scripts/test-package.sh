@@ -77,6 +77,13 @@ expect_equal "package files" "./usr/bin/vestropa-config
 ./usr/share/doc/vestropa/README.md
 ./usr/share/doc/vestropa/changelog.gz
 ./usr/share/doc/vestropa/copyright
+./usr/share/doc/vestropa/doc/benchmarks.md
+./usr/share/doc/vestropa/doc/building.md
+./usr/share/doc/vestropa/doc/editing.md
+./usr/share/doc/vestropa/doc/json.md
+./usr/share/doc/vestropa/doc/release.md
+./usr/share/doc/vestropa/doc/vestropa-config.md
+./usr/share/doc/vestropa/doc/windows.md
 ./usr/share/doc/vestropa/vestropa-config.schema.json
 ./usr/share/lintian/overrides/vestropa
 ./usr/share/man/man1/VESTROPA.1.gz
@@ -131,6 +138,8 @@ for pair in bin/vestropa-config:usr/bin/vestropa-config libexec/vestropa/VESTROP
   share/bash-completion/completions/vestropa-config:usr/share/bash-completion/completions/vestropa-config; do
   cmp -s "$unpacked/${pair%%:*}" "$root/${pair#*:}" || fail "tarball: ${pair%%:*} is not the package's"
 done
+diff -r "$unpacked/share/doc/vestropa/doc" "$root/usr/share/doc/vestropa/doc" >/dev/null ||
+  fail "tarball: the documents of share/doc/vestropa/doc are not the package's"
 for page in VESTROPA vestropa-config; do
   gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp -s - "$unpacked/share/man/man1/$page.1" ||
     fail "tarball: the manual page $page(1) is not the package's"
@@ -146,6 +155,13 @@ README.md
 VESTROPA.exe
 VESTROPA.txt
 copyright.txt
+doc/benchmarks.md
+doc/building.md
+doc/editing.md
+doc/json.md
+doc/release.md
+doc/vestropa-config.md
+doc/windows.md
 sample/Files/kalverion.ini
 vestropa-config.exe
 vestropa-config.schema.json
@@ -153,7 +169,7 @@ vestropa-config.txt" "$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL
   # Every text file with CR LF line ends, as Notepad shows them: no LF
   # without its CR.
   for text in INSTALL.txt README.md VESTROPA.txt copyright.txt vestropa-config.schema.json vestropa-config.txt \
-    sample/Files/kalverion.ini; do
+    sample/Files/kalverion.ini $(cd "$folder" && echo doc/*.md); do
     [ "$(tr -cd '\n' <"$folder/$text" | wc -c)" -gt 0 ] || fail "$arch zip: $text is empty"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$text")" -eq 0 ] || fail "$arch zip: $text has a line without CR LF"
   done

@@ -22,7 +22,7 @@ for preset in default asan; do
   ctest --preset "$preset"
 done
 
-echo "== benchmarks, briefly (their figures mean nothing here: see README)"
+echo "== benchmarks, briefly (their figures mean nothing here: see doc/benchmarks.md)"
 build/default/bench/vestropa_cipher_bench --benchmark_min_time=0.01 --benchmark_repetitions=1 >/dev/null
 build/default/bench/vestropa_lookup_bench --benchmark_min_time=0.01 >/dev/null
 scripts/bench-tool.sh 2 1 >/dev/null
