@@ -9,10 +9,6 @@
 
 namespace {
 
-// The longest lines the launcher reads whole, their line feed counted.
-constexpr std::size_t kLongestHeadLine = kHeadLineSize - 1;
-constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
-
 bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     refusal->kind = kind;
     refusal->line = line;
@@ -162,6 +158,7 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     const std::string valueText(value);
     add->nameProblem = launchers ? ProgramNameProblem(valueText) : NameProblem::kNone;
     add->missesMappingByCase = launchers && MissesTheMappingByCase(valueText);
+    add->variantProgram = launchers ? VariantProgramFor(valueText) : std::string();
     add->launcherReads = LooksMeantForTheLauncher(wanted) ? selection.launchersRecordBefore : std::nullopt;
     if (add->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
         refusal->name = add->nameProblem;

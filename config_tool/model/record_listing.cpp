@@ -126,7 +126,7 @@ void NoteLine(Listing* listing, std::uint64_t index) {
     const bool cut = next != nullptr && !next->text.empty() && next->lineNumber == line.lineNumber;
     if (cut && (index == 0 || LineAt(stream, index - 1).lineNumber != line.lineNumber)) {
         Note note{NoteKind::kLongLine, line.lineNumber};
-        note.limit = (isHead ? kHeadLineSize : kEntryLineSize) - 1;
+        note.limit = isHead ? kLongestHeadLine : kLongestEntryLine;
         AddRepeatable(listing, Stage::kLine, note, static_cast<std::uint64_t>(line.lineNumber));
     }
     if (line.text.find('\0') != std::string::npos) {
@@ -181,6 +181,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     }
     if (launchers) {
         result.launcherTakes = ListedRecord{FileRecordOf(raw, true), value};
+        result.variantProgram = VariantProgramFor(value);
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
     return listing->sink.take == nullptr ||

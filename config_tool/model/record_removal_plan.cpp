@@ -25,9 +25,22 @@ void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&without));
     const Selection after = SelectRecord(&stream, RecordSelector{});
-    if (!after.found) return;
-    removal->launchersRecordAfter = after.record;
-    removal->launchersValueAfter = DecipherRecordValue(after.record.hexValue);
+    if (after.found) {
+        removal->launchersRecordAfter = after.record;
+        removal->launchersValueAfter = DecipherRecordValue(after.record.hexValue);
+    }
+    removal->variantProgramAfter = VariantProgramFor(removal->launchersValueAfter);
+}
+
+// The record the launcher reads after the removal, its lines as the file
+// holds them before it: those after the two removed lines stand two
+// lines further on.
+FileRecord LinesBeforeRemoval(FileRecord after, long removedHeadLine) {
+    if (after.headLine >= removedHeadLine) {
+        after.headLine += 2;
+        after.entryLine += 2;
+    }
+    return after;
 }
 
 }  // namespace
@@ -68,7 +81,10 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     if (!removal->record.launchersRecord) return true;
     LaunchersRecordAfter(file, removal);
     if (options.allowNoProgram) return true;
-    refusal->launchersRecordAfter = removal->launchersRecordAfter;
+    const std::optional<FileRecord>& after = removal->launchersRecordAfter;
+    refusal->launchersRecordAfter =
+        after ? std::optional(LinesBeforeRemoval(*after, removal->record.headLine)) : std::nullopt;
     refusal->launchersValueAfter = removal->launchersValueAfter;
+    refusal->variantProgramAfter = removal->variantProgramAfter;
     return Refuse(refusal, EditRefusalKind::kRemovesLaunchersRecord, removal->record.headLine);
 }

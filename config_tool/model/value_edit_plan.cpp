@@ -9,10 +9,6 @@
 
 namespace {
 
-// The longest entry line the lookup reads whole: 399 characters, its line
-// feed counted.
-constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
-
 bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     refusal->kind = kind;
     refusal->line = line;
@@ -119,6 +115,8 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
     edit->oldNameProblem = edit->record.launchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
     edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
+    edit->variantProgram = edit->record.launchersRecord ? VariantProgramFor(valueText) : std::string();
+    edit->variantProgramBefore = edit->record.launchersRecord ? VariantProgramFor(edit->oldValue) : std::string();
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
     edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
     edit->launcherReads = LauncherReadsInstead(selection);

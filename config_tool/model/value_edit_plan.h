@@ -26,6 +26,10 @@ struct ValueEdit {
     NameProblem nameProblem = NameProblem::kNone;
     NameProblem oldNameProblem = NameProblem::kNone;  // the same for the old value
     bool missesMappingByCase = false;
+    // On the launcher's record, the variant program the launcher starts for
+    // the new value and for the old one (empty on any other record).
+    std::string variantProgram;
+    std::string variantProgramBefore;
     // The value holds control characters (a tab), which get prints as they
     // are: told unless the launcher's record names no program for them.
     bool controlCharacters = false;
@@ -93,9 +97,11 @@ struct EditRefusal {
     Selection selection;
     RecordField field = RecordField::kSection;
     // kRemovesLaunchersRecord: the record the launcher reads without this
-    // one (none: it looks for VESTROPA_.EXE), its value deciphered.
+    // one (none: it looks for VESTROPA_.EXE), its lines as the file holds
+    // them now, its value deciphered, and the variant program it starts.
     std::optional<FileRecord> launchersRecordAfter;
     std::string launchersValueAfter;
+    std::string variantProgramAfter;
 };
 
 // Only a value of one line without zero bytes is a text every reader of the

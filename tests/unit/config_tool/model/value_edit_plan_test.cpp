@@ -300,6 +300,12 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
                               &edit, &refusal));
     EXPECT_EQ(edit.oldNameProblem, NameProblem::kNamesNoFile);
     EXPECT_EQ(edit.nameProblem, NameProblem::kNone);
+    EXPECT_EQ(edit.variantProgram, "VESTROPA_ORACLE.EXE");
+    EXPECT_EQ(edit.variantProgramBefore, "VESTROPA_A/B.EXE");
+    // MSSQL is mapped; on a record other than the launcher's no program is
+    // named.
+    ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.variantProgramBefore, "VESTROPA_SQLSERVER.EXE");
 
     const std::string earlier = ";A;\n0;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
     RecordSelector key;
@@ -312,6 +318,8 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
     ASSERT_TRUE(
         PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
     EXPECT_FALSE(edit.launcherReads);
+    EXPECT_EQ(edit.variantProgram, "");
+    EXPECT_EQ(edit.variantProgramBefore, "");
 
     // Control characters in a value, told unless the launcher's record
     // names no program for them (a warning of its own).

@@ -18,18 +18,15 @@
 
 namespace {
 
-// Argument 2 "kalverion.ini", kept; it opens, or not for `problem`.
-ConfigFileStep KeptConfigFile(std::optional<FileProblem> problem = std::nullopt) {
+// Argument 2 "kalverion.ini", kept; it opens, or not for `problem`, and
+// the launcher reads it all the same where `readAnyway`.
+ConfigFileStep KeptConfigFile(std::optional<FileProblem> problem = std::nullopt, bool readAnyway = false) {
     const bool opens = !problem;
-    return ConfigFileStep{"kalverion.ini",
-                          "kalverion",
-                          ".ini",
-                          ConfigFileNameVerdict::kConfigFileName,
-                          "kalverion.ini",
-                          "/p/kalverion.ini",
-                          opens,
-                          std::move(problem),
-                          {}};
+    return ConfigFileStep{"kalverion.ini", "kalverion",
+                          ".ini",          ConfigFileNameVerdict::kConfigFileName,
+                          "kalverion.ini", "/p/kalverion.ini",
+                          opens,           std::move(problem),
+                          readAnyway,      {}};
 }
 
 TEST(FileProblemText, WordsEveryReason) {
@@ -273,7 +270,8 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
     explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
     explanation.enoughArguments = true;
-    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}});
+    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}}, true);
+    explanation.untold = UntoldStatus::kFileReadAnyway;
     const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
                         "writes to it, then read that\nstatus: cannot be told: it depends on what the launcher reads "
@@ -298,7 +296,9 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     program.program.machine = 3;
     program.program.layoutBits = 32;
     program.program.systemMessage = "cannot allocate memory";
+    program.startUntold = true;
     explanation.variantProgram = program;
+    explanation.untold = UntoldStatus::kSystemNotAsked;
     const std::string unasked = ExplanationText(explanation, false);
     EXPECT_NE(unasked.find("  it exists, but whether the system can start it cannot be told: it is a program image for "
                            "x86 (32-bit) (ELF machine 3) in the 32-bit layout"),
