@@ -5,10 +5,6 @@
 
 namespace {
 
-bool HasFields(const RecordSelector& selector) {
-    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
-}
-
 bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
     return (!selector.section || *selector.section == record.section) &&
            (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
@@ -39,6 +35,10 @@ void NoteShifts(const RecordStream& stream, PairingShift* shift) {
 }
 
 }  // namespace
+
+bool HasFields(const RecordSelector& selector) {
+    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
+}
 
 bool UsesLookup(const RecordSelector& selector) { return selector.lookup || !HasFields(selector); }
 
