@@ -45,7 +45,8 @@ bool EndsWithLineFeed(const TracedLine& line) { return !line.text.empty() && lin
 // asked for must be there as planned, its value exactly `value`, and the
 // launcher's lookup must take it where it is the launcher's record.
 bool ReadsBack(const ByteRanges& file, const RecordAdd& add, std::string_view value) {
-    const auto newBytes = [&] { return SplicedStream{file, add.offset, 0, add.bytes, 0}; };
+    const ByteSplice splice{add.offset, "", add.bytes};
+    const auto newBytes = [&] { return SplicedStream{file, &splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));

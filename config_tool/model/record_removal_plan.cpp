@@ -21,7 +21,8 @@ bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
 
 // The launcher's record in the file without the removed bytes.
 void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
-    SplicedStream without{file, removal->offset, removal->bytes.size(), {}, 0};
+    const ByteSplice splice{removal->offset, removal->bytes, ""};
+    SplicedStream without{file, &splice, 0};
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&without));
     const Selection after = SelectRecord(&stream, RecordSelector{});

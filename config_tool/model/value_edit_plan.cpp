@@ -68,7 +68,7 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long
 // selected, read the same but for its value, and the value must come back
 // exactly, from the lookup too where the record is the lookup's.
 bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
-    const auto newBytes = [&] { return SplicedStream{file, edit.offset, edit.length, edit.hexText, 0}; };
+    const auto newBytes = [&] { return SplicedStream{file, &edit.splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));
@@ -76,7 +76,7 @@ bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const Val
     const FileRecord& old = edit.record;
     if (!found.found || found.record.headLine != old.headLine || found.record.entryLine != old.entryLine ||
         found.record.number != old.number || found.record.section != old.section || found.record.key != old.key ||
-        found.record.hexValue != edit.hexText || DecipherRecordValue(found.record.hexValue) != value) {
+        found.record.hexValue != edit.splice.bytes || DecipherRecordValue(found.record.hexValue) != value) {
         return false;
     }
     if (!UsesLookup(selector)) return true;
@@ -122,16 +122,11 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->launcherReads = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
-    edit->hexText = EncipherRecordValue(value);
-    edit->unchanged = edit->record.hexValue == edit->hexText;
-    edit->offset = 0;
-    edit->length = 0;
-    edit->oldField.clear();
+    const std::string hexText = EncipherRecordValue(value);
+    edit->unchanged = edit->record.hexValue == hexText;
+    edit->splice = ByteSplice{};
     edit->droppedTail.clear();
-    if (edit->unchanged) {
-        edit->hexText.clear();
-        return true;
-    }
+    if (edit->unchanged) return true;
     if (edit->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
         refusal->name = edit->nameProblem;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, edit->record.entryLine);
@@ -141,7 +136,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
     if (!CheckEntryLine(stream, file, at, refusal)) return false;
     if (edit->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
-    if (!CheckLength(at, edit->hexText, entry.lineNumber, refusal)) return false;
+    if (!CheckLength(at, hexText, entry.lineNumber, refusal)) return false;
 
     // Up to its line feed an entry line's text is its bytes one for one: text
     // mode only drops the CR of a final CR LF and stops at 0x1A.
@@ -154,9 +149,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
         lineBytes != std::string_view(entry.text).substr(0, valueEnd)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    edit->offset = entry.begin + valueBegin;
-    edit->length = valueEnd - valueBegin;
-    edit->oldField = lineBytes.substr(valueBegin);
+    edit->splice = ByteSplice{entry.begin + valueBegin, lineBytes.substr(valueBegin), hexText};
     const std::string& oldHex = edit->record.hexValue;
     if (ValueFieldProblem(oldHex, &edit->oldValue) == ValueProblem::kIgnoredTail) {
         edit->droppedTail = oldHex.substr(oldHex.size() - ProblemLength(oldHex, ValueProblem::kIgnoredTail));

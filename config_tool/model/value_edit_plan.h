@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "byte_splice.h"
 #include "file_record.h"
 #include "record_selection.h"
 #include "stored_text.h"
@@ -39,12 +40,9 @@ struct ValueEdit {
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;
-    // The bytes [offset, offset + length) of the file, `oldField`, become
-    // `hexText`.
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-    std::string oldField;
-    std::string hexText;
+    // The old value field, as the file's bytes hold it, becomes the new
+    // value's encipherment; nothing when `unchanged`.
+    ByteSplice splice;
     // The characters after the old field's whole blocks that the launcher
     // does not read (" ;comment"): not part of the value, so the new field
     // leaves them out; the report names them.
