@@ -39,8 +39,6 @@ bool EndsInCrLf(const ByteRanges& file, const TracedLine& line) {
            last[1] == '\n';
 }
 
-bool EndsWithLineFeed(const TracedLine& line) { return !line.text.empty() && line.text.back() == '\n'; }
-
 // The new bytes read again as the launcher's walk reads them: the record
 // asked for must be there as planned, its value exactly `value`, and the
 // launcher's lookup must take it where it is the launcher's record.

@@ -12,13 +12,6 @@ bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     return false;
 }
 
-// Whether the text goes on at `offset`: the file has a byte there, and it
-// is no 0x1A, which ends the text.
-bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
-    unsigned char next = 0;
-    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
-}
-
 // The launcher's record in the file without the removed bytes.
 void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
     const ByteSplice splice{removal->offset, removal->bytes, ""};
@@ -62,12 +55,10 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     // the pairing of the lines after them.
     const TracedLine& entry = RecentLine(stream, 0);
     const TracedLine& head = RecentLine(stream, 1);
-    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
-    if (headIsRest || entry.lineNumber == head.lineNumber) {
+    if (HeadLineIsRest(stream) || EntryLineIsRest(stream)) {
         return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
     }
-    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
-    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
+    if (IsCutShort(entry, file)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
     removal->pairedOtherwise = LooksShifted(head.text, entry.text);

@@ -15,14 +15,6 @@ bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     return false;
 }
 
-// Whether the text goes on at `offset`: the file has a byte there, and it
-// is no 0x1A, which ends the text (none comes before `offset`, where the
-// reader read).
-bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
-    unsigned char next = 0;
-    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
-}
-
 // The entry line must hold a value field that can be replaced without
 // changing how the rest of the record reads.
 bool CheckEntryLine(const RecordStream& stream, const ByteRanges& file, const EntryFieldPositions& at,
@@ -32,12 +24,11 @@ bool CheckEntryLine(const RecordStream& stream, const ByteRanges& file, const En
     // like in the file.
     const TracedLine& entry = RecentLine(stream, 0);
     const TracedLine& head = RecentLine(stream, 1);
-    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
-    if (headIsRest || entry.lineNumber == head.lineNumber) {
+    if (HeadLineIsRest(stream) || EntryLineIsRest(stream)) {
         return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
     }
-    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
-    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
+    const bool endsWithLineFeed = EndsWithLineFeed(entry);
+    if (IsCutShort(entry, file)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
     if (entry.text.find('\0') != std::string::npos) {
