@@ -45,6 +45,44 @@ TEST(ReadRecord, FindsTheRecordWithWhatGetWarnsOf) {
     EXPECT_EQ(missing.problem->open, OpenProblem::kMissing);
 }
 
+// What get warns of, on the value of the record it reads.
+TEST(ReadRecord, NotesWhatKeepsTheValueFromBeingWhatAUsableFileHolds) {
+    TempTree tree;
+    const struct {
+        std::string entryLine;
+        NoteKind kind;  // kNeverExamined: no note
+        ValueProblem value = ValueProblem::kNone;
+        NameProblem name = NameProblem::kNone;
+    } rows[] = {
+        {"3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n", NoteKind::kNeverExamined},
+        {"3;DB_SYSTEM;MSSQL\n", NoteKind::kValueField, ValueProblem::kNotHexadecimal},
+        {"3;DB_SYSTEM;\n", NoteKind::kValueField, ValueProblem::kEmpty},
+        {"3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", NoteKind::kProgramName, ValueProblem::kNone,
+         NameProblem::kNamesNoFile},
+        // Only the launcher's record names a program.
+        {"3;DB_NAME;" + EncipherHexValue("A/B") + "\n", NoteKind::kNeverExamined},
+        {"3;DB_NAME;" + EncipherHexValue("tab\tx") + "\n", NoteKind::kValueField, ValueProblem::kControlCharacters},
+        {"3;DB_SYSTEM;" + EncipherHexValue("MSSQL"), NoteKind::kNoLineEnd},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entryLine);
+        const auto file = tree.Write("kalverion.ini", ";D;\n" + row.entryLine).string();
+        RecordSelector key;
+        key.key = row.entryLine.substr(2, row.entryLine.find(';', 2) - 2);
+        const RecordReading reading = ReadRecord(file, key);
+        ASSERT_TRUE(reading.selection.found);
+        if (row.kind == NoteKind::kNeverExamined) {
+            EXPECT_FALSE(reading.valueNote);
+            continue;
+        }
+        ASSERT_TRUE(reading.valueNote);
+        EXPECT_EQ(reading.valueNote->kind, row.kind);
+        EXPECT_EQ(reading.valueNote->line, 2);
+        EXPECT_EQ(reading.valueNote->value, row.value);
+        EXPECT_EQ(reading.valueNote->name, row.name);
+    }
+}
+
 TEST(ListFile, ListsTheFileOrTellsWhyNot) {
     TempTree tree;
     const auto file = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("ORACLE") + "\n").string();
