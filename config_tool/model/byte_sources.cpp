@@ -45,8 +45,9 @@ long ReadSpliced(void* context, unsigned char* buffer, std::size_t size) {
                                     static_cast<std::size_t>(std::min<std::uint64_t>(size, before)));
     } else if (stream->at < newEnd) {
         const auto from = static_cast<std::size_t>(stream->at - splice.offset);
-        const std::size_t length = std::min(size, splice.bytes.size() - from);
-        std::memcpy(buffer, splice.bytes.data() + from, length);
+        const std::string_view bytes = splice.bytes;
+        const std::size_t length = std::min(size, bytes.size() - from);
+        std::memcpy(buffer, bytes.data() + from, length);
         count = static_cast<long>(length);
     } else {
         const std::uint64_t fileOffset = stream->at - newEnd + splice.offset + splice.replaced.size();
