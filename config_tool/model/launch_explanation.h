@@ -71,7 +71,7 @@ enum class UntoldStatus {
 
 struct LaunchExplanation {
     std::vector<std::string> arguments;  // as the launcher gets them, argument 0 included
-    bool enoughArguments = false;
+    bool enoughArguments = false;        // at least kLeastArguments after the program name
     std::optional<ConfigFileStep> configFile;
     std::optional<VariantProgramStep> variantProgram;
     // None where it cannot be told: the launcher would wait on a FIFO or
@@ -81,9 +81,6 @@ struct LaunchExplanation {
     UntoldStatus untold = UntoldStatus::kTold;  // why, where there is no status
     std::string message;                        // what the launcher writes to standard output
 };
-
-// The arguments the launcher needs after its program name.
-inline constexpr int kLeastLauncherArguments = kLeastArguments;
 
 // Argument 0, the launcher's own name, is taken to be "VESTROPA".
 LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArguments);

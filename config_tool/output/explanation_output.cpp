@@ -223,9 +223,7 @@ std::string ExplanationText(const LaunchExplanation& explanation, bool showSecre
     std::string text =
         "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
         (given == 1 ? " argument" : " arguments") + " after the program name: " +
-        (explanation.enoughArguments ? "enough"
-                                     : "at least " + std::to_string(kLeastLauncherArguments) + " are needed") +
-        "\n";
+        (explanation.enoughArguments ? "enough" : "at least " + std::to_string(kLeastArguments) + " are needed") + "\n";
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram, showSecrets);
     switch (explanation.untold) {

@@ -265,6 +265,18 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
     EXPECT_NE(json.find(R"("subsystem":"gui")"), std::string::npos) << json;
 }
 
+// Too few arguments: the launcher stops before anything else.
+TEST(ExplanationText, SaysHowManyArgumentsTheLauncherNeeds) {
+    LaunchExplanation explanation;
+    explanation.arguments = {"VESTROPA", "one"};
+    explanation.status = 1;
+    explanation.message = "Falsche Anzahl Parameter\n\n";
+    EXPECT_EQ(ExplanationText(explanation, false),
+              "launcher arguments: " + QuoteText("VESTROPA") + " " + QuoteText("one") +
+                  "\n1 argument after the program name: at least 3 are needed\nstatus: 1, after the message " +
+                  QuoteText("Falsche Anzahl Parameter\n\n") + "\n");
+}
+
 // A FIFO or a device the launcher would read: no status can be told.
 TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
