@@ -2,13 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "hex_digits.h"
 #include "hex_value.h"
 #include "value_block.h"
 
 // Kept apart from the decipherment: the launcher never enciphers, and this
 // file would bring std::string and the heap into its link.
 std::string EncipherHexValueWith(const BlowfishState* state, std::string_view plain) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve((plain.size() + 7) / 8 * 16);
     for (std::size_t offset = 0; offset < plain.size(); offset += 8) {
@@ -21,8 +21,8 @@ std::string EncipherHexValueWith(const BlowfishState* state, std::string_view pl
         StoreLittleEndian(left, block);
         StoreLittleEndian(right, block + 4);
         for (unsigned char byte : block) {
-            hex += kDigits[byte >> 4];
-            hex += kDigits[byte & 0x0F];
+            hex += kHexDigits[byte >> 4];
+            hex += kHexDigits[byte & 0x0F];
         }
     }
     return hex;

@@ -14,6 +14,9 @@
 // fits the buffer of its line, so no field is ever cut.
 inline constexpr std::size_t kHeadLineSize = 200;
 inline constexpr std::size_t kEntryLineSize = 400;
+// The longest lines read whole, their line feed counted.
+inline constexpr std::size_t kLongestHeadLine = kHeadLineSize - 1;
+inline constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
 
 // A record as the file holds it: fields parsed, value still enciphered.
 struct RawRecord {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "upper_case.h"
+#include "wtf8.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ void SplitConfigPath(const char* path, ConfigPathPieces* pieces, LeadBytePredica
     // byte is a character of its own, and the second byte is taken as it
     // stands, double-byte character or not.
     const char* second = path[0] != '\0' ? path + 1 : path;
-    if (static_cast<unsigned char>(path[0]) >= 0xC2 && static_cast<unsigned char>(path[0]) <= 0xF4) {
-        while ((static_cast<unsigned char>(*second) & 0xC0) == 0x80 && second < path + 4) ++second;
+    if (IsMultiByteLead(static_cast<unsigned char>(path[0]))) {
+        while (IsContinuationByte(static_cast<unsigned char>(*second)) && second < path + 4) ++second;
     }
     if (path[0] != '\0' && *second == ':') rest = second + 1;
     CopyPiece(pieces->drive, path, rest);

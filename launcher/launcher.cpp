@@ -25,7 +25,7 @@ void ProveConfigFileOpens(const char* configPath) {
 
 }  // namespace
 
-bool HasEnoughArguments(int argc) { return argc >= 4; }
+bool HasEnoughArguments(int argc) { return argc > kLeastArguments; }
 
 void ChooseConfigPath(char* argv[], LeadBytePredicate isLeadByte) {
     // The child only reads its arguments, so the constant path can stand in

@@ -10,7 +10,9 @@ inline constexpr char kChildNotStartedMessage[] = "Programm konnte nicht ausgefu
 inline constexpr int kStatusWrongArgumentCount = 1;
 inline constexpr int kStatusNotStarted = 99;
 
-// The program name and at least three arguments: argc of 4 or more.
+// The arguments the launcher needs after its program name: argc of 4 or
+// more.
+inline constexpr int kLeastArguments = 3;
 bool HasEnoughArguments(int argc);
 
 // The launcher's whole run: checks the arguments, chooses and opens the

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "letter_case.h"
+
 char* UpperCaseInPlace(char* text) {
-    for (std::size_t i = std::strlen(text); i-- > 0;) {
-        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 0x20);
-    }
+    for (std::size_t i = std::strlen(text); i-- > 0;) text[i] = UpperCaseLetter(text[i]);
     return text;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include "hex_digits.h"
+
 namespace {
 
 // What the kernel reads of a file to choose its loader (BINPRM_BUF_SIZE);
@@ -340,16 +342,10 @@ private:
 
 bool HexBytes(const std::string& hex, std::string* bytes) {
     if (hex.size() % 2 != 0) return false;
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     bytes->clear();
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = digit(hex[i]);
-        const int low = digit(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes->push_back(static_cast<char>(high * 16 + low));
     }

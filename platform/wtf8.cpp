@@ -55,7 +55,7 @@ Wtf8Sequence DecodeWtf8Sequence(const char* text, std::size_t left) {
     }
     if (left < length) return {0, 0};
     for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) return {0, 0};
+        if (!IsContinuationByte(bytes[i])) return {0, 0};
         code = (code << 6) | (bytes[i] & 0x3Fu);
     }
     if (code < smallest || code > 0x10FFFF) return {0, 0};

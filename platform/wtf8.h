@@ -15,6 +15,16 @@
 
 inline constexpr std::size_t kNotWtf8 = static_cast<std::size_t>(-1);
 
+// U+D800..U+DFFF, the halves of UTF-16 pairs: WTF-8 holds one alone, UTF-8
+// never.
+constexpr bool IsSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
+
+// The bytes of a sequence: a lead byte of two to four bytes (C2..F4; C0
+// and C1 start only overlong forms), and the continuation bytes after it
+// (80..BF).
+constexpr bool IsMultiByteLead(unsigned char value) { return value >= 0xC2 && value <= 0xF4; }
+constexpr bool IsContinuationByte(unsigned char value) { return (value & 0xC0) == 0x80; }
+
 // The code point of the sequence at text[0..left-1] (left >= 1) and its
 // length in bytes, or a length of 0 when it is no WTF-8 sequence. A
 // surrogate (U+D800..U+DFFF) decodes as itself: WTF-8, not UTF-8.

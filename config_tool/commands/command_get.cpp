@@ -1,11 +1,8 @@
-#include "byte_sources.h"
 #include "command_arguments.h"
 #include "commands.h"
-#include "file_problem.h"
-#include "record_listing.h"
+#include "file_reading.h"
 #include "selector_options.h"
 #include "tool_status.h"
-#include "value_cipher.h"
 #include "value_output.h"
 
 int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -17,18 +14,12 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return status;
     }
     const std::string& file = parsed.operands[0];
-    ConfigFile config;
-    if (!OpenConfigFile(file, &config))
-        return FailWithFile(parsed, out, err, file, FileProblemFailure(WhyNotOpened(file, config)));
-    RecordStream stream;
-    StartRecordStream(&stream, ReadFrom(&config));
-    const Selection selection = SelectRecord(&stream, selector);
-    CloseConfigFile(&config);
-    if (stream.readFailed) return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
+    const RecordReading reading = ReadRecord(file, selector);
+    if (reading.problem) return FailWithFile(parsed, out, err, file, FileProblemFailure(*reading.problem));
+    const Selection& selection = reading.selection;
     if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissFailure(selector, selection));
-    const std::string value = DecipherRecordValue(selection.record.hexValue);
-    const GetWarnings warnings{ValueNote(selection.record, value), LauncherReadsInstead(selection)};
+    const GetWarnings warnings{reading.valueNote, reading.launcherReadsInstead};
     WriteGetWarnings(err, file, warnings);
-    WriteValue(out, selection.record, value, warnings, parsed.json);
+    WriteValue(out, selection.record, reading.value, warnings, parsed.json);
     return kToolDone;
 }

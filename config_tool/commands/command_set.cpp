@@ -30,7 +30,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const ValueEditOptions planning{parsed.allowNoProgram};
     const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
         if (!PlanValueEdit(RangesOf(bytes), selector, value, planning, &edit, &refusal)) return false;
-        if (!edit.unchanged) *splice = ByteSplice{edit.offset, edit.oldField, edit.hexText};
+        if (!edit.unchanged) *splice = edit.splice;
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "set", err));

@@ -1,32 +1,24 @@
-#include "byte_sources.h"
 #include "command_arguments.h"
 #include "commands.h"
-#include "file_problem.h"
-#include "file_safety.h"
+#include "file_reading.h"
 #include "listing_output.h"
 #include "tool_status.h"
 
 namespace {
 
-// Reads FILE, the one operand of show and check, as a stream: each record
-// goes to `sink` as it is read; check's notes on what keeps the file's
-// secrets come after them. A file that cannot be read ends the command
-// with status 1, check with 3.
-bool ListFile(const CommandArguments& parsed, RecordSink sink, bool check, RecordListing* listing, std::ostream& out,
-              std::ostream& err, int* status) {
+// Lists FILE, the one operand of show and check: each record goes to
+// `sink` as it is read; check's notes on what keeps the file's secrets
+// come after them. A file that cannot be read ends the command with status
+// 1, check with 3.
+bool ListOperand(const CommandArguments& parsed, RecordSink sink, bool check, RecordListing* listing, std::ostream& out,
+                 std::ostream& err, int* status) {
     const std::string& file = parsed.operands[0];
-    const int unreadable = check ? kCheckUnreadable : kToolFailed;
-    ConfigFile config;
-    bool read = OpenConfigFile(file, &config);
-    if (read) {
-        *listing = ListRecords(ReadFrom(&config), sink);
-        read = !listing->readFailed;
-        if (read && check) AddFileSafetyNotes(file, config.descriptor, listing);
-        CloseConfigFile(&config);
+    const std::optional<FileProblem> problem = ListFile(file, sink, check, listing);
+    if (problem) {
+        *status =
+            FailWithFile(parsed, out, err, file, FileProblemFailure(*problem), check ? kCheckUnreadable : kToolFailed);
     }
-    if (!read)
-        *status = FailWithFile(parsed, out, err, file, FileProblemFailure(WhyNotOpened(file, config)), unreadable);
-    return read;
+    return !problem;
 }
 
 }  // namespace
@@ -37,7 +29,7 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
     if (!ParseCommandArguments(arguments, ToolCommand::kShow, &parsed, out, err, &status)) return status;
     ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
-    if (!ListFile(parsed, ShowSink(&printer), false, &listing, out, err, &status)) return status;
+    if (!ListOperand(parsed, ShowSink(&printer), false, &listing, out, err, &status)) return status;
     if (!listing.stopped) FinishShow(&printer, listing);
     return kToolDone;
 }
@@ -47,7 +39,7 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, ToolCommand::kCheck, &parsed, out, err, &status)) return status;
     RecordListing listing;
-    if (!ListFile(parsed, {}, true, &listing, out, err, &status)) return status;
+    if (!ListOperand(parsed, {}, true, &listing, out, err, &status)) return status;
     WriteCheck(out, listing, parsed.json, parsed.showSecrets);
     return listing.usable ? kToolDone : kCheckUnusable;
 }

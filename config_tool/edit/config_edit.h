@@ -14,17 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_splice.h"
 #include "platform_files.h"
-
-// The one range of a file an edit changes: the bytes `replaced` at
-// `offset` become `bytes`.
-struct ByteSplice {
-    std::uint64_t offset = 0;
-    std::string replaced;  // what the range holds, as the planner read it
-    std::string bytes;
-
-    bool operator==(const ByteSplice&) const = default;
-};
 
 // Reads up to `size` bytes of the file from `offset` into `buffer`: their
 // count, 0 at the end, or -1 when the file cannot be read (the edit then

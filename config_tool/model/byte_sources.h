@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_splice.h"
 #include "file_diagnosis.h"
 #include "text_line_reader.h"
 
@@ -53,14 +54,12 @@ struct RangeStream {
 
 ByteSource ReadFrom(RangeStream* stream);
 
-// The bytes of `ranges` with those in [offset, offset + length) replaced
-// by `bytes`, as a stream: a file with one range changed, read from its
-// pieces, never held whole.
+// The bytes of `ranges` with `splice` put in (`splice`, which must stay,
+// replaces as many bytes as its `replaced` holds), as a stream: a file
+// with one range changed, read from its pieces, never held whole.
 struct SplicedStream {
     ByteRanges ranges;
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-    std::string_view bytes;
+    const ByteSplice* splice = nullptr;
     std::uint64_t at = 0;  // of the next byte, in the changed bytes
 };
 

@@ -28,7 +28,10 @@ ConfigFileStep ExplainConfigFile(const std::string& argument, char* argv[], Conf
     step.path = argv[2];
     step.absolutePath = AbsolutePath(step.path);
     step.opens = OpenConfigFile(step.path, file);
-    if (!step.opens) step.problem = WhyNotOpened(step.path, *file);
+    if (!step.opens) {
+        step.problem = WhyNotOpened(step.path, *file);
+        step.launcherReadsAnyway = LauncherReadsAnyway(*step.problem);
+    }
     return step;
 }
 
@@ -87,6 +90,7 @@ VariantProgramStep ExplainVariantProgram(ConfigFileStep* configFile, ConfigFile*
     step.exists = step.namesFileInCurrentDirectory && PlatformPathExists(path);
     if (step.namesFileInCurrentDirectory) step.program = PlatformJudgeProgram(path);
     step.startable = step.exists && step.program.problem == ProgramProblem::kNone;
+    step.startUntold = step.exists && JudgementCannotTell(step.program);
     if (step.namesFileInCurrentDirectory && step.program.problem == ProgramProblem::kMissing &&
         step.program.via.empty()) {
         step.namesInOtherCase = NamesInOtherCase(path);
@@ -117,7 +121,9 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
     ConfigFile file;
     explanation.configFile = ExplainConfigFile(explanation.arguments[2], argv.data(), &file);
     if (!explanation.configFile->opens) {
-        if (!LauncherReadsAnyway(*explanation.configFile->problem)) {
+        if (explanation.configFile->launcherReadsAnyway) {
+            explanation.untold = UntoldStatus::kFileReadAnyway;
+        } else {
             explanation.status = kStatusNotStarted;
             explanation.message = kConfigFileMissingMessage;
         }
@@ -128,9 +134,12 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
     const VariantProgramStep& program = *explanation.variantProgram;
     if (program.startable) {
         explanation.status = 0;
-    } else if (!program.exists || !JudgementCannotTell(program.program)) {
+    } else if (!program.startUntold) {
         explanation.status = kStatusNotStarted;
         explanation.message = kChildNotStartedMessage;
+    } else {
+        explanation.untold = program.program.problem == ProgramProblem::kUnreadable ? UntoldStatus::kProgramUnreadable
+                                                                                    : UntoldStatus::kSystemNotAsked;
     }
     return explanation;
 }

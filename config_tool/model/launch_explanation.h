@@ -8,6 +8,7 @@
 #include "file_note.h"
 #include "file_problem.h"
 #include "file_record.h"
+#include "launcher.h"
 #include "program_file.h"
 
 // What the launcher would do, run in the current directory with the given
@@ -25,7 +26,8 @@ struct ConfigFileStep {
     // here: the launcher opens and reads it all the same, and waits, or
     // reads what the device gives.
     std::optional<FileProblem> problem;
-    std::vector<Note> notes;  // on the file as a whole, as check tells them: a UTF-16 byte-order mark
+    bool launcherReadsAnyway = false;  // it does not open here, but the launcher reads it (LauncherReadsAnyway)
+    std::vector<Note> notes;           // on the file as a whole, as check tells them: a UTF-16 byte-order mark
 };
 
 struct RecordStep {
@@ -43,6 +45,9 @@ struct VariantProgramStep {
     std::string absolutePath;                  // the same, made absolute
     bool exists = false;
     bool startable = false;  // the system would start it as a program
+    // It exists, but whether the system would start it cannot be told
+    // (JudgementCannotTell): `startable` is then no answer.
+    bool startUntold = false;
     // The system's judgement: why it would not start it (or, for a file
     // that cannot be read here, that this cannot be told), or on Windows
     // the subsystem it starts in.
@@ -56,16 +61,25 @@ struct VariantProgramStep {
     std::string windowsCommandLineAfterProgram;
 };
 
+// Why the launcher's exit status cannot be told.
+enum class UntoldStatus {
+    kTold,
+    kFileReadAnyway,     // the launcher would wait on a FIFO or read a device as its configuration file
+    kSystemNotAsked,     // the system could not be asked whether it runs programs of the variant program's kind
+    kProgramUnreadable,  // the system judges the variant program by bytes this user cannot read
+};
+
 struct LaunchExplanation {
     std::vector<std::string> arguments;  // as the launcher gets them, argument 0 included
-    bool enoughArguments = false;
+    bool enoughArguments = false;        // at least kLeastArguments after the program name
     std::optional<ConfigFileStep> configFile;
     std::optional<VariantProgramStep> variantProgram;
     // None where it cannot be told: the launcher would wait on a FIFO or
     // read a device as its configuration file, or the variant program
     // cannot be read here to judge it.
     std::optional<int> status;
-    std::string message;  // what the launcher writes to standard output
+    UntoldStatus untold = UntoldStatus::kTold;  // why, where there is no status
+    std::string message;                        // what the launcher writes to standard output
 };
 
 // Argument 0, the launcher's own name, is taken to be "VESTROPA".

@@ -9,10 +9,6 @@
 
 namespace {
 
-// The longest lines the launcher reads whole, their line feed counted.
-constexpr std::size_t kLongestHeadLine = kHeadLineSize - 1;
-constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
-
 bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     refusal->kind = kind;
     refusal->line = line;
@@ -43,13 +39,12 @@ bool EndsInCrLf(const ByteRanges& file, const TracedLine& line) {
            last[1] == '\n';
 }
 
-bool EndsWithLineFeed(const TracedLine& line) { return !line.text.empty() && line.text.back() == '\n'; }
-
 // The new bytes read again as the launcher's walk reads them: the record
 // asked for must be there as planned, its value exactly `value`, and the
 // launcher's lookup must take it where it is the launcher's record.
 bool ReadsBack(const ByteRanges& file, const RecordAdd& add, std::string_view value) {
-    const auto newBytes = [&] { return SplicedStream{file, add.offset, 0, add.bytes, 0}; };
+    const ByteSplice splice{add.offset, "", add.bytes};
+    const auto newBytes = [&] { return SplicedStream{file, &splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));
@@ -162,6 +157,7 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     const std::string valueText(value);
     add->nameProblem = launchers ? ProgramNameProblem(valueText) : NameProblem::kNone;
     add->missesMappingByCase = launchers && MissesTheMappingByCase(valueText);
+    add->variantProgram = launchers ? VariantProgramFor(valueText) : std::string();
     add->launcherReads = LooksMeantForTheLauncher(wanted) ? selection.launchersRecordBefore : std::nullopt;
     if (add->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
         refusal->name = add->nameProblem;

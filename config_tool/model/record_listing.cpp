@@ -97,7 +97,7 @@ void AddRepeatable(Listing* listing, Stage stage, const Note& note, std::uint64_
 void TakeInShape(Listing* listing, const TracedLine& line, const TracedLine* next) {
     AddToShape(&listing->shape, line.text);
     const bool followed = next != nullptr && !next->text.empty();
-    if (followed && next->lineNumber == line.lineNumber) return;
+    if (next != nullptr && IsRestOf(*next, line)) return;
     if (!listing->otherFormNoted && LooksLikeOtherForm(listing->shape)) {
         listing->otherFormNoted = true;
         Add(listing, Stage::kForm, {NoteKind::kOtherForm, line.lineNumber});
@@ -121,12 +121,11 @@ void NoteLine(Listing* listing, std::uint64_t index) {
     const TracedLine* next = index + 1 < stream.linesRead ? &LineAt(stream, index + 1) : nullptr;
     const bool isHead = index % 2 == 0;
     const bool endsWithLineFeed = line.text.back() == '\n';
-    // The rest of a cut line starts on the same line; a read at the end does
-    // too, after a last line without a line end, but yields nothing.
-    const bool cut = next != nullptr && !next->text.empty() && next->lineNumber == line.lineNumber;
-    if (cut && (index == 0 || LineAt(stream, index - 1).lineNumber != line.lineNumber)) {
+    const bool cut = next != nullptr && IsRestOf(*next, line);
+    // Told once, on the line's first piece.
+    if (cut && (index == 0 || !IsRestOf(line, LineAt(stream, index - 1)))) {
         Note note{NoteKind::kLongLine, line.lineNumber};
-        note.limit = (isHead ? kHeadLineSize : kEntryLineSize) - 1;
+        note.limit = isHead ? kLongestHeadLine : kLongestEntryLine;
         AddRepeatable(listing, Stage::kLine, note, static_cast<std::uint64_t>(line.lineNumber));
     }
     if (line.text.find('\0') != std::string::npos) {
@@ -170,7 +169,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     const bool deciphered = listing->sink.take != nullptr || launchers;
     if (deciphered) value = DecipherRecordValue(raw.value);
     // An entry line without a line end has a note of its own.
-    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
+    const bool endsWithLineFeed = EndsWithLineFeed(entry);
     const ValueProblem problem =
         endsWithLineFeed ? ValueFieldProblem(raw.value, deciphered ? &value : nullptr) : ValueProblem::kNone;
     if (problem != ValueProblem::kNone) {
@@ -181,6 +180,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     }
     if (launchers) {
         result.launcherTakes = ListedRecord{FileRecordOf(raw, true), value};
+        result.variantProgram = VariantProgramFor(value);
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
     return listing->sink.take == nullptr ||

@@ -12,22 +12,29 @@ bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     return false;
 }
 
-// Whether the text goes on at `offset`: the file has a byte there, and it
-// is no 0x1A, which ends the text.
-bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
-    unsigned char next = 0;
-    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
-}
-
 // The launcher's record in the file without the removed bytes.
 void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
-    SplicedStream without{file, removal->offset, removal->bytes.size(), {}, 0};
+    const ByteSplice splice{removal->offset, removal->bytes, ""};
+    SplicedStream without{file, &splice, 0};
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&without));
     const Selection after = SelectRecord(&stream, RecordSelector{});
-    if (!after.found) return;
-    removal->launchersRecordAfter = after.record;
-    removal->launchersValueAfter = DecipherRecordValue(after.record.hexValue);
+    if (after.found) {
+        removal->launchersRecordAfter = after.record;
+        removal->launchersValueAfter = DecipherRecordValue(after.record.hexValue);
+    }
+    removal->variantProgramAfter = VariantProgramFor(removal->launchersValueAfter);
+}
+
+// The record the launcher reads after the removal, its lines as the file
+// holds them before it: those after the two removed lines stand two
+// lines further on.
+FileRecord LinesBeforeRemoval(FileRecord after, long removedHeadLine) {
+    if (after.headLine >= removedHeadLine) {
+        after.headLine += 2;
+        after.entryLine += 2;
+    }
+    return after;
 }
 
 }  // namespace
@@ -48,12 +55,10 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     // the pairing of the lines after them.
     const TracedLine& entry = RecentLine(stream, 0);
     const TracedLine& head = RecentLine(stream, 1);
-    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
-    if (headIsRest || entry.lineNumber == head.lineNumber) {
+    if (HeadLineIsRest(stream) || EntryLineIsRest(stream)) {
         return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
     }
-    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
-    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
+    if (IsCutShort(entry, file)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
     removal->pairedOtherwise = LooksShifted(head.text, entry.text);
@@ -68,7 +73,10 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     if (!removal->record.launchersRecord) return true;
     LaunchersRecordAfter(file, removal);
     if (options.allowNoProgram) return true;
-    refusal->launchersRecordAfter = removal->launchersRecordAfter;
+    const std::optional<FileRecord>& after = removal->launchersRecordAfter;
+    refusal->launchersRecordAfter =
+        after ? std::optional(LinesBeforeRemoval(*after, removal->record.headLine)) : std::nullopt;
     refusal->launchersValueAfter = removal->launchersValueAfter;
+    refusal->variantProgramAfter = removal->variantProgramAfter;
     return Refuse(refusal, EditRefusalKind::kRemovesLaunchersRecord, removal->record.headLine);
 }

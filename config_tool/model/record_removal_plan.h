@@ -21,6 +21,7 @@ struct RecordRemoval {
     // gone (none: it looks for VESTROPA_.EXE), its value deciphered.
     std::optional<FileRecord> launchersRecordAfter;
     std::string launchersValueAfter;
+    std::string variantProgramAfter;  // the program the launcher starts then
     // The bytes [offset, offset + bytes.size()) go: the record's two lines.
     std::uint64_t offset = 0;
     std::string bytes;

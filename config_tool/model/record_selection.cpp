@@ -5,10 +5,6 @@
 
 namespace {
 
-bool HasFields(const RecordSelector& selector) {
-    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
-}
-
 bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
     return (!selector.section || *selector.section == record.section) &&
            (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
@@ -25,13 +21,12 @@ void NoteOtherCase(const std::optional<std::string>& wanted, const char* field, 
 void NoteShifts(const RecordStream& stream, PairingShift* shift) {
     const TracedLine& head = RecentLine(stream, 1);
     const TracedLine& entry = RecentLine(stream, 0);
-    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
-    if (headIsRest) {
+    if (HeadLineIsRest(stream)) {
         *shift = {PairingShift::kLongLine, head.lineNumber};
     } else if (IsBlank(head.text)) {
         *shift = {PairingShift::kBlankLine, head.lineNumber};
     }
-    if (entry.lineNumber == head.lineNumber) {
+    if (EntryLineIsRest(stream)) {
         *shift = {PairingShift::kLongLine, head.lineNumber};
     } else if (IsBlank(entry.text)) {
         *shift = {PairingShift::kBlankLine, entry.lineNumber};
@@ -39,6 +34,10 @@ void NoteShifts(const RecordStream& stream, PairingShift* shift) {
 }
 
 }  // namespace
+
+bool HasFields(const RecordSelector& selector) {
+    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
+}
 
 bool UsesLookup(const RecordSelector& selector) { return selector.lookup || !HasFields(selector); }
 

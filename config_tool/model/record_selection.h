@@ -24,6 +24,9 @@ struct RecordSelector {
     bool lookup = false;
 };
 
+// True when the user gave a section, a key or a number.
+bool HasFields(const RecordSelector& selector);
+
 // True when the selector takes its record with a lookup (fields OR-ed):
 // --lookup, or no field given.
 bool UsesLookup(const RecordSelector& selector);

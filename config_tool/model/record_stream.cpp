@@ -65,6 +65,25 @@ const TracedLine& RecentLine(const RecordStream& stream, std::size_t back) {
 
 const TracedLine& LineAt(const RecordStream& stream, std::uint64_t index) { return stream.lines[index % kKeptLines]; }
 
+bool IsRestOf(const TracedLine& later, const TracedLine& earlier) {
+    return !later.text.empty() && later.lineNumber == earlier.lineNumber;
+}
+
+bool EndsWithLineFeed(const TracedLine& line) { return !line.text.empty() && line.text.back() == '\n'; }
+
+bool IsCutShort(const TracedLine& line, const ByteRanges& file) {
+    unsigned char next = 0;
+    return !EndsWithLineFeed(line) && ReadRange(file, line.end, &next, 1) == 1 && next != 0x1A;
+}
+
+bool HeadLineIsRest(const RecordStream& stream) {
+    return stream.linesRead >= 3 && IsRestOf(RecentLine(stream, 1), RecentLine(stream, 2));
+}
+
+bool EntryLineIsRest(const RecordStream& stream) {
+    return stream.linesRead >= 2 && IsRestOf(RecentLine(stream, 0), RecentLine(stream, 1));
+}
+
 bool StartsWithUtf16Mark(const RecordStream& stream) {
     if (stream.firstBytesSeen < 2) return false;
     const unsigned char a = stream.firstBytes[0];

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "byte_sources.h"
 #include "record_walk.h"
 
 // One line as the reader handed it out: a whole line, or one piece of a line
@@ -60,6 +61,26 @@ const TracedLine& RecentLine(const RecordStream& stream, std::size_t back);
 // The line with index `index` (from 0) among all lines read, for one of the
 // last kKeptLines.
 const TracedLine& LineAt(const RecordStream& stream, std::uint64_t index);
+
+// Whether `later`, read right after `earlier`, is the rest of it: a line
+// longer than the reader takes is handed out in pieces, each after the
+// first read as a line of its own, all on one physical line. A read at the
+// end of the text yields nothing and is no rest.
+bool IsRestOf(const TracedLine& later, const TracedLine& earlier);
+
+bool EndsWithLineFeed(const TracedLine& line);
+
+// Whether `line`, read from `file`, is cut short: it has no line end,
+// though the text goes on after it (a byte follows, and it is no 0x1A):
+// the line is longer than the reader takes, and its rest is read as the
+// next line.
+bool IsCutShort(const TracedLine& line, const ByteRanges& file);
+
+// For the record just read: its head line is the rest of the line before
+// it, or its entry line the rest of its head line. Either pairs the record
+// across a cut line, not as the file shows it.
+bool HeadLineIsRest(const RecordStream& stream);
+bool EntryLineIsRest(const RecordStream& stream);
 
 // True when the file starts with a UTF-16 byte-order mark (FF FE or FE FF).
 bool StartsWithUtf16Mark(const RecordStream& stream);

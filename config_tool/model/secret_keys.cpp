@@ -6,14 +6,13 @@
 #include <iterator>
 #include <utility>
 
-namespace {
+#include "letter_case.h"
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 std::string UpperCase(std::string_view text) {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperCaseLetter);
     return upper;
 }
 
@@ -124,7 +123,8 @@ bool InRange(char c, char low, char high) {
         return static_cast<unsigned char>(a) <= static_cast<unsigned char>(x) &&
                static_cast<unsigned char>(x) <= static_cast<unsigned char>(b);
     };
-    return in(c, low, high) || in(Upper(c), Upper(low), Upper(high)) || in(Lower(c), Lower(low), Lower(high));
+    return in(c, low, high) || in(UpperCaseLetter(c), UpperCaseLetter(low), UpperCaseLetter(high)) ||
+           in(LowerCaseLetter(c), LowerCaseLetter(low), LowerCaseLetter(high));
 }
 
 // `c` against the class `members` (what stands between "[" or "[!" and "]").
@@ -146,7 +146,7 @@ bool ElementTakes(std::string_view pattern, char c, std::size_t* length) {
     const std::size_t classLength = pattern[0] == '[' ? ClassLength(pattern) : 0;
     if (classLength == 0) {
         *length = 1;
-        return pattern[0] == '?' || Upper(pattern[0]) == Upper(c);
+        return pattern[0] == '?' || UpperCaseLetter(pattern[0]) == UpperCaseLetter(c);
     }
     *length = classLength;
     const bool negated = pattern[1] == '!' || pattern[1] == '^';

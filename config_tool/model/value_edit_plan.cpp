@@ -9,22 +9,10 @@
 
 namespace {
 
-// The longest entry line the lookup reads whole: 399 characters, its line
-// feed counted.
-constexpr std::size_t kLongestEntryLine = kEntryLineSize - 1;
-
 bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
     refusal->kind = kind;
     refusal->line = line;
     return false;
-}
-
-// Whether the text goes on at `offset`: the file has a byte there, and it
-// is no 0x1A, which ends the text (none comes before `offset`, where the
-// reader read).
-bool TextGoesOn(const ByteRanges& file, std::uint64_t offset) {
-    unsigned char next = 0;
-    return ReadRange(file, offset, &next, 1) == 1 && next != 0x1A;
 }
 
 // The entry line must hold a value field that can be replaced without
@@ -36,12 +24,11 @@ bool CheckEntryLine(const RecordStream& stream, const ByteRanges& file, const En
     // like in the file.
     const TracedLine& entry = RecentLine(stream, 0);
     const TracedLine& head = RecentLine(stream, 1);
-    const bool headIsRest = stream.linesRead >= 3 && RecentLine(stream, 2).lineNumber == head.lineNumber;
-    if (headIsRest || entry.lineNumber == head.lineNumber) {
+    if (HeadLineIsRest(stream) || EntryLineIsRest(stream)) {
         return Refuse(refusal, EditRefusalKind::kPairedAcrossLongLine, head.lineNumber);
     }
-    const bool endsWithLineFeed = !entry.text.empty() && entry.text.back() == '\n';
-    if (!endsWithLineFeed && TextGoesOn(file, entry.end)) {
+    const bool endsWithLineFeed = EndsWithLineFeed(entry);
+    if (IsCutShort(entry, file)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
     if (entry.text.find('\0') != std::string::npos) {
@@ -72,7 +59,7 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long
 // selected, read the same but for its value, and the value must come back
 // exactly, from the lookup too where the record is the lookup's.
 bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
-    const auto newBytes = [&] { return SplicedStream{file, edit.offset, edit.length, edit.hexText, 0}; };
+    const auto newBytes = [&] { return SplicedStream{file, &edit.splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));
@@ -80,7 +67,7 @@ bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const Val
     const FileRecord& old = edit.record;
     if (!found.found || found.record.headLine != old.headLine || found.record.entryLine != old.entryLine ||
         found.record.number != old.number || found.record.section != old.section || found.record.key != old.key ||
-        found.record.hexValue != edit.hexText || DecipherRecordValue(found.record.hexValue) != value) {
+        found.record.hexValue != edit.splice.bytes || DecipherRecordValue(found.record.hexValue) != value) {
         return false;
     }
     if (!UsesLookup(selector)) return true;
@@ -119,21 +106,18 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
     edit->oldNameProblem = edit->record.launchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
     edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
+    edit->variantProgram = edit->record.launchersRecord ? VariantProgramFor(valueText) : std::string();
+    edit->variantProgramBefore = edit->record.launchersRecord ? VariantProgramFor(edit->oldValue) : std::string();
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
     edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
     edit->launcherReads = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
-    edit->hexText = EncipherRecordValue(value);
-    edit->unchanged = edit->record.hexValue == edit->hexText;
-    edit->offset = 0;
-    edit->length = 0;
-    edit->oldField.clear();
+    const std::string hexText = EncipherRecordValue(value);
+    edit->unchanged = edit->record.hexValue == hexText;
+    edit->splice = ByteSplice{};
     edit->droppedTail.clear();
-    if (edit->unchanged) {
-        edit->hexText.clear();
-        return true;
-    }
+    if (edit->unchanged) return true;
     if (edit->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
         refusal->name = edit->nameProblem;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, edit->record.entryLine);
@@ -143,7 +127,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
     if (!CheckEntryLine(stream, file, at, refusal)) return false;
     if (edit->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
-    if (!CheckLength(at, edit->hexText, entry.lineNumber, refusal)) return false;
+    if (!CheckLength(at, hexText, entry.lineNumber, refusal)) return false;
 
     // Up to its line feed an entry line's text is its bytes one for one: text
     // mode only drops the CR of a final CR LF and stops at 0x1A.
@@ -156,9 +140,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
         lineBytes != std::string_view(entry.text).substr(0, valueEnd)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    edit->offset = entry.begin + valueBegin;
-    edit->length = valueEnd - valueBegin;
-    edit->oldField = lineBytes.substr(valueBegin);
+    edit->splice = ByteSplice{entry.begin + valueBegin, lineBytes.substr(valueBegin), hexText};
     const std::string& oldHex = edit->record.hexValue;
     if (ValueFieldProblem(oldHex, &edit->oldValue) == ValueProblem::kIgnoredTail) {
         edit->droppedTail = oldHex.substr(oldHex.size() - ProblemLength(oldHex, ValueProblem::kIgnoredTail));

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "byte_splice.h"
 #include "file_record.h"
 #include "record_selection.h"
 #include "stored_text.h"
@@ -26,6 +27,10 @@ struct ValueEdit {
     NameProblem nameProblem = NameProblem::kNone;
     NameProblem oldNameProblem = NameProblem::kNone;  // the same for the old value
     bool missesMappingByCase = false;
+    // On the launcher's record, the variant program the launcher starts for
+    // the new value and for the old one (empty on any other record).
+    std::string variantProgram;
+    std::string variantProgramBefore;
     // The value holds control characters (a tab), which get prints as they
     // are: told unless the launcher's record names no program for them.
     bool controlCharacters = false;
@@ -35,12 +40,9 @@ struct ValueEdit {
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
     std::optional<FileRecord> launcherReads;
-    // The bytes [offset, offset + length) of the file, `oldField`, become
-    // `hexText`.
-    std::uint64_t offset = 0;
-    std::uint64_t length = 0;
-    std::string oldField;
-    std::string hexText;
+    // The old value field, as the file's bytes hold it, becomes the new
+    // value's encipherment; nothing when `unchanged`.
+    ByteSplice splice;
     // The characters after the old field's whole blocks that the launcher
     // does not read (" ;comment"): not part of the value, so the new field
     // leaves them out; the report names them.
@@ -93,9 +95,11 @@ struct EditRefusal {
     Selection selection;
     RecordField field = RecordField::kSection;
     // kRemovesLaunchersRecord: the record the launcher reads without this
-    // one (none: it looks for VESTROPA_.EXE), its value deciphered.
+    // one (none: it looks for VESTROPA_.EXE), its lines as the file holds
+    // them now, its value deciphered, and the variant program it starts.
     std::optional<FileRecord> launchersRecordAfter;
     std::string launchersValueAfter;
+    std::string variantProgramAfter;
 };
 
 // Only a value of one line without zero bytes is a text every reader of the

@@ -1,14 +1,11 @@
 #include "value_problems.h"
 
 #include "child_program.h"
+#include "hex_digits.h"
 #include "letter_case.h"
 #include "value_cipher.h"
 
 namespace {
-
-bool IsUpperHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
-bool IsHexDigit(char c) { return IsUpperHexDigit(c) || (c >= 'a' && c <= 'f'); }
 
 // Where the field's whole blocks end when what follows them is no
 // hexadecimal digit, else 0.
@@ -38,9 +35,9 @@ ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plai
     }
     bool lowerCase = false;
     for (const char c : hexText) {
-        if (c >= 'a' && c <= 'f') {
+        if (IsLowerHexLetter(c)) {
             lowerCase = true;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
+        } else if (!IsUpperHexDigit(c)) {
             return ValueProblem::kNotHexadecimal;
         }
     }

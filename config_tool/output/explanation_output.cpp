@@ -65,8 +65,8 @@ std::string ConfigFileText(const ConfigFileStep& step) {
         return text;
     }
     const FileProblem& problem = *step.problem;
-    return text + "  it " +
-           (LauncherReadsAnyway(problem) ? ReadAnywayText(problem.special) : FileProblemText(problem)) + "\n";
+    return text + "  it " + (step.launcherReadsAnyway ? ReadAnywayText(problem.special) : FileProblemText(problem)) +
+           "\n";
 }
 
 std::string RecordText(const std::optional<RecordStep>& record) {
@@ -91,7 +91,7 @@ std::string MaskedVariantProgramText(const VariantProgramStep& step) {
                        ", variant program: " + kSecretMask + " (a secret: --show-secrets shows them)\n";
     if (!step.namesFileInCurrentDirectory) return text + "  it names no file in the current directory\n";
     if (!step.exists) return text + "  it does not exist in the current directory\n";
-    if (JudgementCannotTell(step.program)) {
+    if (step.startUntold) {
         return text + "  it exists, but whether the system can start it cannot be told\n";
     }
     if (!step.startable) return text + "  it exists but the system cannot start it\n";
@@ -122,7 +122,7 @@ std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets)
         }
         return text + "\n";
     }
-    if (JudgementCannotTell(program)) {
+    if (step.startUntold) {
         return text +
                "  it exists, but whether the system can start it cannot be told: " + ProgramProblemText(program) + "\n";
     }
@@ -139,8 +139,7 @@ std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets)
            QuoteText(step.windowsCommandLineAfterProgram) + "\n";
 }
 
-std::string FileProblemJson(const FileProblem& problem) {
-    const bool readAnyway = LauncherReadsAnyway(problem);
+std::string FileProblemJson(const FileProblem& problem, bool readAnyway) {
     std::string json = "{";
     AppendJsonMember(&json, "kind", JsonString(OpenProblemName(problem.open)));
     AppendJsonMember(&json, "fileType",
@@ -166,7 +165,8 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
     AppendJsonMember(&json, "path", JsonString(step.path));
     AppendJsonMember(&json, "absolutePath", JsonString(step.absolutePath));
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
-    AppendJsonMember(&json, "problem", step.problem ? FileProblemJson(*step.problem) : "null");
+    AppendJsonMember(&json, "problem",
+                     step.problem ? FileProblemJson(*step.problem, step.launcherReadsAnyway) : "null");
     AppendJsonMember(&json, "notes", NotesJson(step.notes));
     return json + "}";
 }
@@ -197,8 +197,7 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step,
     AppendJsonMember(&program, "absolutePath",
                      step.namesFileInCurrentDirectory ? shown(JsonString(step.absolutePath)) : "null");
     AppendJsonMember(&program, "exists", JsonBool(step.exists));
-    const bool cannotTell = step.exists && JudgementCannotTell(step.program);
-    AppendJsonMember(&program, "startable", cannotTell ? "null" : JsonBool(step.startable));
+    AppendJsonMember(&program, "startable", step.startUntold ? "null" : JsonBool(step.startable));
     const bool problem = !masked && step.namesFileInCurrentDirectory && step.program.problem != ProgramProblem::kNone;
     AppendJsonMember(&program, "problem", problem ? ProgramProblemJson(step.program) : "null");
     AppendJsonMember(&program, "namesInOtherCase", shown(JsonStrings(step.namesInOtherCase)));
@@ -221,20 +220,22 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step,
 
 std::string ExplanationText(const LaunchExplanation& explanation, bool showSecrets) {
     const std::size_t given = explanation.arguments.size() - 1;
-    std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
-                       (given == 1 ? " argument" : " arguments") + " after the program name: " +
-                       (explanation.enoughArguments ? "enough" : "at least 3 are needed") + "\n";
+    std::string text =
+        "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
+        (given == 1 ? " argument" : " arguments") + " after the program name: " +
+        (explanation.enoughArguments ? "enough" : "at least " + std::to_string(kLeastArguments) + " are needed") + "\n";
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram, showSecrets);
-    if (!explanation.status) {
-        if (!explanation.variantProgram) {
+    switch (explanation.untold) {
+        case UntoldStatus::kTold: break;
+        case UntoldStatus::kFileReadAnyway:
             return text + "status: cannot be told: it depends on what the launcher reads from the configuration file\n";
-        }
-        return text + (explanation.variantProgram->program.problem != ProgramProblem::kUnreadable
-                           ? "status: cannot be told: the system could not be asked whether it runs programs of "
-                             "this kind\n"
-                           : "status: cannot be told: the system judges the variant program by bytes this user "
-                             "cannot read\n");
+        case UntoldStatus::kSystemNotAsked:
+            return text +
+                   "status: cannot be told: the system could not be asked whether it runs programs of this kind\n";
+        case UntoldStatus::kProgramUnreadable:
+            return text +
+                   "status: cannot be told: the system judges the variant program by bytes this user cannot read\n";
     }
     text += "status: " + std::to_string(*explanation.status);
     return text + (explanation.message.empty() ? ", the variant program is started and the launcher ends at once\n"

@@ -4,7 +4,6 @@
 #include "json_writer.h"
 #include "note_output.h"
 #include "record_output.h"
-#include "value_problems.h"
 
 namespace {
 
@@ -52,10 +51,9 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
         AppendJsonMember(&text, "usable", JsonBool(listing.usable));
         AppendJsonMember(&text, "record",
                          launchers ? RecordJson(launchers->record, launchers->value, showSecrets) : "null");
-        AppendJsonMember(&text, "variantProgram",
-                         launchers
-                             ? VariantProgramJson(launchers->record, VariantProgramFor(launchers->value), showSecrets)
-                             : "null");
+        AppendJsonMember(
+            &text, "variantProgram",
+            launchers ? VariantProgramJson(launchers->record, listing.variantProgram, showSecrets) : "null");
         AppendJsonMember(&text, "notes", NotesJson(listing.notes));
         if (listing.notesLeftOut > 0) AppendJsonMember(&text, "notesLeftOut", std::to_string(listing.notesLeftOut));
         out << text << "}\n";
@@ -64,8 +62,7 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
     if (launchers) {
         out << "launcher's record: " << RecordText(launchers->record)
             << "\ndatabase system: " << RecordValueText(launchers->record, launchers->value, showSecrets)
-            << ", variant program "
-            << RecordValueText(launchers->record, VariantProgramFor(launchers->value), showSecrets) << "\n";
+            << ", variant program " << RecordValueText(launchers->record, listing.variantProgram, showSecrets) << "\n";
     } else {
         out << "launcher's record: none\n";
     }

@@ -166,8 +166,8 @@ std::string LookupRequestText(const LookupRequest& request) {
 
 std::string SelectorText(const RecordSelector& selector) {
     if (!UsesLookup(selector)) return "the record with " + FieldsText(selector, " and ");
-    const bool fieldsGiven = selector.section || selector.key || selector.number;
-    return std::string(fieldsGiven ? "" : "the launcher's request, ") + LookupRequestText(LookupRequestOf(selector));
+    return std::string(HasFields(selector) ? "" : "the launcher's request, ") +
+           LookupRequestText(LookupRequestOf(selector));
 }
 
 std::string SelectionMissText(const RecordSelector& selector, const Selection& selection) {

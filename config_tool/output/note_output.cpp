@@ -136,10 +136,11 @@ std::string RunText(const Note& note) {
                    " are blank, yet each counts as a line of a record: each shifts the pairing of the lines after it "
                    "by one line";
         case NoteKind::kLongLine: {
-            const std::string read = note.limit == 0
-                                         ? "199 characters read for a head line or the 399 for an entry line"
-                                     : note.limit == kHeadLineSize - 1 ? "199 characters read for a head line"
-                                                                       : "399 characters read for an entry line";
+            const std::string head = std::to_string(kLongestHeadLine) + " characters read for a head line";
+            const std::string entry = std::to_string(kLongestEntryLine);
+            const std::string read = note.limit == 0                  ? head + " or the " + entry + " for an entry line"
+                                     : note.limit == kLongestHeadLine ? head
+                                                                      : entry + " characters read for an entry line";
             return RunName(note, "lines") + " are longer than the " + read +
                    ": the rest of each is read as the next line, which shifts the pairing of the lines after it";
         }
@@ -177,7 +178,7 @@ std::string NoteText(const Note& note) {
                    "look";
         case NoteKind::kLongLine:
             return line + " is longer than the " + std::to_string(note.limit) + " characters read for " +
-                   (note.limit == kHeadLineSize - 1 ? "a head line" : "an entry line") +
+                   (note.limit == kLongestHeadLine ? "a head line" : "an entry line") +
                    ": the rest is read as the next line, which shifts the pairing of the lines after it";
         case NoteKind::kZeroByte: return line + " holds a zero byte: the launcher's reading of it ends there";
         case NoteKind::kNoLineEnd: return line + " has no line end: the value of its record reads as empty";

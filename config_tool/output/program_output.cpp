@@ -4,12 +4,15 @@
 
 #include "json_writer.h"
 #include "shell_quoting.h"
+#include "text_pieces.h"
 
 namespace {
 
+// "0x014C"
 std::string Hex(std::uint16_t number) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(number));
+    std::string text = "0x";
+    AppendHexByte(&text, static_cast<unsigned char>(number >> 8));
+    AppendHexByte(&text, static_cast<unsigned char>(number & 0xFF));
     return text;
 }
 

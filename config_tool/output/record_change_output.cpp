@@ -27,7 +27,7 @@ std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& val
             {"missesMappingByCase", record.entryLine, nullptr,
              RecordValueText(record, value, showSecrets) +
                  " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
-                 RecordValueText(record, VariantProgramFor(value), showSecrets)});
+                 RecordValueText(record, add.variantProgram, showSecrets)});
     }
     if (add.nameProblem != NameProblem::kNone) {
         notes.push_back(
@@ -75,7 +75,7 @@ bool DryRun(const ConfigEditResult& result) { return result.way == ConfigEditWay
 void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets) {
     const FileRecord& record = add.record;
-    const std::string program = VariantProgramFor(value);
+    const std::string& program = add.variantProgram;
     if (json) {
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, value, showSecrets));
@@ -109,7 +109,7 @@ void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const C
                         bool showSecrets) {
     const FileRecord& record = removal.record;
     const std::optional<FileRecord>& after = removal.launchersRecordAfter;
-    const std::string programAfter = VariantProgramFor(after ? removal.launchersValueAfter : "");
+    const std::string& programAfter = removal.variantProgramAfter;
     if (json) {
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, removal.value, showSecrets));

@@ -235,18 +235,12 @@ const char* FieldName(RecordField field) { return field == RecordField::kSection
 // Which record the launcher reads once its own is removed.
 std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
     if (!refusal.launchersRecordAfter) {
-        return "without it no record is the launcher's, and the launcher looks for " + QuoteText(VariantProgramFor(""));
+        return "without it no record is the launcher's, and the launcher looks for " +
+               QuoteText(refusal.variantProgramAfter);
     }
     const FileRecord& after = *refusal.launchersRecordAfter;
-    // Its lines as the file, unchanged, holds them: the record was found in
-    // the bytes without the two lines removed.
-    FileRecord here = after;
-    if (here.headLine >= refusal.selection.record.headLine) {
-        here.headLine += 2;
-        here.entryLine += 2;
-    }
-    return "without it the launcher reads " + RecordText(here) + " and starts " +
-           RecordValueText(after, VariantProgramFor(refusal.launchersValueAfter), false);
+    return "without it the launcher reads " + RecordText(after) + " and starts " +
+           RecordValueText(after, refusal.variantProgramAfter, false);
 }
 
 // "process 4242 ('flock') of user 65534 ('nobody')"
@@ -284,11 +278,11 @@ std::string DroppedTailText(const ValueEdit& edit, bool dryRun, bool showSecrets
 // The program the launcher starts for a value, as the report says it and
 // as its warnings agree: a name no file has starts nothing, one with another
 // problem is looked for; a secret's program is masked.
-std::string LauncherStartsText(const ValueEdit& edit, const std::string& value, bool dryRun, bool showSecrets) {
+std::string LauncherStartsText(const ValueEdit& edit, bool dryRun, bool showSecrets) {
     const auto shown = [&](const std::string& text) { return RecordValueText(edit.record, text, showSecrets); };
     // Compared before they are masked: a masked program may change too.
-    const auto program = [&](NameProblem problem, const std::string& name) {
-        return problem == NameProblem::kNamesNoFile ? std::string() : VariantProgramFor(name);
+    const auto program = [&](NameProblem problem, const std::string& variantProgram) {
+        return problem == NameProblem::kNamesNoFile ? std::string() : variantProgram;
     };
     std::string text = dryRun ? "the launcher would " : "the launcher ";
     if (edit.nameProblem == NameProblem::kNamesNoFile) {
@@ -298,10 +292,10 @@ std::string LauncherStartsText(const ValueEdit& edit, const std::string& value, 
     } else {
         text += edit.nameProblem == NameProblem::kNone ? (dryRun ? "start: " : "starts: ")
                                                        : (dryRun ? "look for: " : "looks for: ");
-        text += shown(VariantProgramFor(value));
+        text += shown(edit.variantProgram);
     }
-    const std::string after = program(edit.nameProblem, value);
-    const std::string before = program(edit.oldNameProblem, edit.oldValue);
+    const std::string after = program(edit.nameProblem, edit.variantProgram);
+    const std::string before = program(edit.oldNameProblem, edit.variantProgramBefore);
     if (after == before) return text;
     return text + " (before: " + (before.empty() ? "nothing" : shown(before)) + ")";
 }
@@ -323,7 +317,7 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
             {"missesMappingByCase", record.entryLine, nullptr,
              RecordValueText(record, value, showSecrets) +
                  " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
-                 RecordValueText(record, VariantProgramFor(value), showSecrets)});
+                 RecordValueText(record, edit.variantProgram, showSecrets)});
     }
     if (edit.nameProblem != NameProblem::kNone) {
         notes.push_back(
@@ -359,8 +353,8 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
     const bool launchers = record.launchersRecord;
     const auto shown = [&](const std::string& text) { return RecordValueText(record, text, showSecrets); };
     if (json) {
-        const auto program = [&](const std::string& name) {
-            return launchers ? VariantProgramJson(record, VariantProgramFor(name), showSecrets) : "null";
+        const auto program = [&](const std::string& variantProgram) {
+            return launchers ? VariantProgramJson(record, variantProgram, showSecrets) : "null";
         };
         std::string notes = "[";
         if (edit.pairedOtherwise) {
@@ -377,8 +371,8 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, edit.oldValue, showSecrets));
         AppendJsonMember(&text, "newValue", RecordValueJson(record, value, showSecrets));
-        AppendJsonMember(&text, "variantProgram", program(value));
-        AppendJsonMember(&text, "variantProgramBefore", program(edit.oldValue));
+        AppendJsonMember(&text, "variantProgram", program(edit.variantProgram));
+        AppendJsonMember(&text, "variantProgramBefore", program(edit.variantProgramBefore));
         // A dry run tells the way the real run would take.
         AppendEditWayJson(&text, result);
         AppendJsonMember(&text, "notes", notes + "]");
@@ -390,7 +384,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         << "old value: " << shown(edit.oldValue) << "\nnew value: " << shown(value) << "\n";
     const bool dryRun = way == ConfigEditWay::kPlannedOnly;
     if (!edit.droppedTail.empty()) out << "note: " << DroppedTailText(edit, dryRun, showSecrets) << "\n";
-    if (launchers) out << LauncherStartsText(edit, value, dryRun, showSecrets) << "\n";
+    if (launchers) out << LauncherStartsText(edit, dryRun, showSecrets) << "\n";
     out << ResultText(result, "value set") << "\n";
     WriteEditNotes(out, result);
 }
@@ -489,8 +483,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             return "the record read from line " + std::to_string(refusal.line) +
                    " is paired across an over-long line, not as the file shows it; mend the file first";
         case EditRefusalKind::kEntryLineTooLong:
-            return EntryLineName(refusal.line) +
-                   "is longer than 399 characters: the launcher reads it in pieces and its value as empty";
+            return EntryLineName(refusal.line) + "is longer than " + std::to_string(kLongestEntryLine) +
+                   " characters: the launcher reads it in pieces and its value as empty";
         case EditRefusalKind::kEntryLineZeroByte:
             return EntryLineName(refusal.line) + "holds a zero byte, where the launcher's reading of it ends";
         case EditRefusalKind::kNoLineEnd:
@@ -504,7 +498,7 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
                    "has an empty key field, which reads as the rest of the line: the key would change with the value";
         case EditRefusalKind::kValueTooLong:
             return "the value is too long: its entry line would be " + std::to_string(refusal.lineLength) +
-                   " characters and the launcher reads at most 399; here " +
+                   " characters and the launcher reads at most " + std::to_string(kLongestEntryLine) + "; here " +
                    (refusal.fits == 0 ? "no value fits"
                                       : "a value of at most " + std::to_string(refusal.fits) + " bytes fits");
         case EditRefusalKind::kEntryLineNotInBytes:
@@ -526,7 +520,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
                    "unchanged";
         case EditRefusalKind::kHeadLineTooLong:
             return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
-                   " characters and the launcher reads at most 199; the file is unchanged";
+                   " characters and the launcher reads at most " + std::to_string(kLongestHeadLine) +
+                   "; the file is unchanged";
         case EditRefusalKind::kTextEnded:
             return "the file's text ends at a byte 0x1A on line " + std::to_string(refusal.line) +
                    ": the launcher reads nothing after it, so a record added at the end would never be read; the "

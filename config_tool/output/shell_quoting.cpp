@@ -97,7 +97,7 @@ std::string WindowsQuote(std::string_view text, bool batchFile) {
             ++i;
             continue;
         }
-        if (IsControl(code) || (code >= 0xD800 && code <= 0xDFFF)) {
+        if (IsControl(code) || IsSurrogate(code)) {
             named(CodePointText(code));
         } else if (code == '"' || (code == '%' && !batchFile)) {
             closeGroup();

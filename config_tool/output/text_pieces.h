@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "hex_digits.h"
 #include "wtf8.h"
 
 // The length of the UTF-8 sequence at text[i], or 0 for a byte that starts
 // none (a surrogate is WTF-8 only, no UTF-8).
 inline std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t* code) {
     const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + i, text.size() - i);
-    if (sequence.length == 0 || (sequence.code >= 0xD800 && sequence.code <= 0xDFFF)) return 0;
+    if (sequence.length == 0 || IsSurrogate(sequence.code)) return 0;
     *code = sequence.code;
     return sequence.length;
 }
@@ -45,17 +46,15 @@ void ForEachPiece(std::string_view text, Character character, Control control, N
 
 // Two upper-case hexadecimal digits for `byte`.
 inline void AppendHexByte(std::string* out, unsigned char byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    *out += kDigits[byte >> 4];
-    *out += kDigits[byte & 0x0F];
+    *out += kHexDigits[byte >> 4];
+    *out += kHexDigits[byte & 0x0F];
 }
 
 // "U+03A9": a character by its code point, at least four hexadecimal digits.
 inline std::string CodePointText(char32_t code) {
     std::string text = "U+";
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    if (code > 0xFFFFF) text += kDigits[(code >> 20) & 0xF];
-    if (code > 0xFFFF) text += kDigits[(code >> 16) & 0xF];
+    if (code > 0xFFFFF) text += kHexDigits[(code >> 20) & 0xF];
+    if (code > 0xFFFF) text += kHexDigits[(code >> 16) & 0xF];
     AppendHexByte(&text, static_cast<unsigned char>(code >> 8));
     AppendHexByte(&text, static_cast<unsigned char>(code));
     return text;

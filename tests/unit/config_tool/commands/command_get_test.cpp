@@ -130,9 +130,9 @@ TEST(GetCommand, WarnsWhenTheLauncherReadsAnEarlierRecord) {
         tree.Write("kalverion.ini", ";A;\n0;OTHER;" + EncipherHexValue("X") + "\n" + SampleFile("MSSQL")).string();
     const ToolResult text = RunTool({"get", file, "--key", "DB_SYSTEM"});
     EXPECT_EQ(text.out, "MSSQL\n");
-    EXPECT_EQ(text.err, "vestropa-config: " + file +
-                            Shell(": warning: the launcher reads lines 1,2: number 0, section 'A', key 'OTHER', an "
-                                  "earlier record, not this one\n"));
+    // The sentence is output's (value_output_test): here, that it is told.
+    EXPECT_EQ(text.err.rfind("vestropa-config: " + file + ": warning: the launcher reads lines 1,2: ", 0), 0u)
+        << text.err;
     const ToolResult json = RunTool({"get", file, "--key", "DB_SYSTEM", "--json"});
     EXPECT_NE(json.out.find(R"("notes":[{"kind":"earlierLaunchersRecord","line":1,)"), std::string::npos) << json.out;
     // Nothing to say of a record that does not look meant to be the

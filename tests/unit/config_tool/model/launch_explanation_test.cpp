@@ -14,6 +14,10 @@
 #include "platform.h"
 #include "temp_tree.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +51,23 @@ TEST_F(ExplainLaunchTest, StopsWhereTheLauncherStops) {
     EXPECT_EQ(missing.status, kStatusNotStarted);
     EXPECT_EQ(missing.message, kConfigFileMissingMessage);
     EXPECT_FALSE(missing.variantProgram);
+    EXPECT_FALSE(missing.configFile->launcherReadsAnyway);
+    EXPECT_EQ(missing.untold, UntoldStatus::kTold);
 }
+
+#ifndef _WIN32
+// A FIFO the tool does not read, but the launcher would wait on: what it
+// ends with cannot be told.
+TEST_F(ExplainLaunchTest, CannotTellTheStatusWhereTheLauncherWouldWait) {
+    ASSERT_EQ(mkfifo((tree_ / "Programs/Bin/kalverion.ini").c_str(), 0644), 0);
+    const LaunchExplanation explanation = ExplainLaunch({"a", "kalverion.ini", "c"});
+    ASSERT_TRUE(explanation.configFile);
+    EXPECT_FALSE(explanation.configFile->opens);
+    EXPECT_TRUE(explanation.configFile->launcherReadsAnyway);
+    EXPECT_FALSE(explanation.status);
+    EXPECT_EQ(explanation.untold, UntoldStatus::kFileReadAnyway);
+}
+#endif
 
 TEST_F(ExplainLaunchTest, TellsTheConfigurationFileChosenAndWhy) {
     WriteHere("Kalverion.INI", "");
@@ -110,7 +130,9 @@ TEST_F(ExplainLaunchTest, TellsTheRecordTheDatabaseSystemAndTheProgram) {
         EXPECT_EQ(step.programName, "VESTROPA_" + row.dbSystemName + ".EXE");
         EXPECT_TRUE(step.namesFileInCurrentDirectory);
         EXPECT_FALSE(step.exists);
+        EXPECT_FALSE(step.startUntold);
         EXPECT_EQ(explanation.status, kStatusNotStarted);
+        EXPECT_EQ(explanation.untold, UntoldStatus::kTold);
         EXPECT_EQ(explanation.message, kChildNotStartedMessage);
     }
 }

@@ -28,8 +28,9 @@ RecordSelector LookupOf(const LookupRequest& request) {
 
 // The file as the edit leaves it.
 std::string NewBytes(const std::string& bytes, const ValueEdit& edit) {
-    const auto offset = static_cast<std::size_t>(edit.offset);
-    return bytes.substr(0, offset) + edit.hexText + bytes.substr(offset + static_cast<std::size_t>(edit.length));
+    const auto offset = static_cast<std::size_t>(edit.splice.offset);
+    EXPECT_EQ(bytes.substr(offset, edit.splice.replaced.size()), edit.splice.replaced);
+    return bytes.substr(0, offset) + edit.splice.bytes + bytes.substr(offset + edit.splice.replaced.size());
 }
 
 // The file's lines as its bytes hold them, each with its line feed.
@@ -55,8 +56,7 @@ void ExpectEdited(const std::string& bytes, const LookupRequest& request, const 
     // A record that reads as the value already is left as it is.
     if (edit.unchanged) {
         EXPECT_EQ(model::Lookup(bytes, {request.section, request.key, request.number}).value, value);
-        EXPECT_EQ(edit.length, 0u);
-        EXPECT_EQ(edit.hexText, "");
+        EXPECT_EQ(edit.splice, ByteSplice{});
         return;
     }
     const std::string newBytes = NewBytes(bytes, edit);
@@ -300,6 +300,12 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
                               &edit, &refusal));
     EXPECT_EQ(edit.oldNameProblem, NameProblem::kNamesNoFile);
     EXPECT_EQ(edit.nameProblem, NameProblem::kNone);
+    EXPECT_EQ(edit.variantProgram, "VESTROPA_ORACLE.EXE");
+    EXPECT_EQ(edit.variantProgramBefore, "VESTROPA_A/B.EXE");
+    // MSSQL is mapped; on a record other than the launcher's no program is
+    // named.
+    ASSERT_TRUE(PlanValueEdit(exact, RecordSelector{}, "ORACLE", {}, &edit, &refusal));
+    EXPECT_EQ(edit.variantProgramBefore, "VESTROPA_SQLSERVER.EXE");
 
     const std::string earlier = ";A;\n0;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n";
     RecordSelector key;
@@ -312,6 +318,8 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
     ASSERT_TRUE(
         PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
     EXPECT_FALSE(edit.launcherReads);
+    EXPECT_EQ(edit.variantProgram, "");
+    EXPECT_EQ(edit.variantProgramBefore, "");
 
     // Control characters in a value, told unless the launcher's record
     // names no program for them (a warning of its own).

@@ -18,18 +18,15 @@
 
 namespace {
 
-// Argument 2 "kalverion.ini", kept; it opens, or not for `problem`.
-ConfigFileStep KeptConfigFile(std::optional<FileProblem> problem = std::nullopt) {
+// Argument 2 "kalverion.ini", kept; it opens, or not for `problem`, and
+// the launcher reads it all the same where `readAnyway`.
+ConfigFileStep KeptConfigFile(std::optional<FileProblem> problem = std::nullopt, bool readAnyway = false) {
     const bool opens = !problem;
-    return ConfigFileStep{"kalverion.ini",
-                          "kalverion",
-                          ".ini",
-                          ConfigFileNameVerdict::kConfigFileName,
-                          "kalverion.ini",
-                          "/p/kalverion.ini",
-                          opens,
-                          std::move(problem),
-                          {}};
+    return ConfigFileStep{"kalverion.ini", "kalverion",
+                          ".ini",          ConfigFileNameVerdict::kConfigFileName,
+                          "kalverion.ini", "/p/kalverion.ini",
+                          opens,           std::move(problem),
+                          readAnyway,      {}};
 }
 
 TEST(FileProblemText, WordsEveryReason) {
@@ -268,12 +265,25 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
     EXPECT_NE(json.find(R"("subsystem":"gui")"), std::string::npos) << json;
 }
 
+// Too few arguments: the launcher stops before anything else.
+TEST(ExplanationText, SaysHowManyArgumentsTheLauncherNeeds) {
+    LaunchExplanation explanation;
+    explanation.arguments = {"VESTROPA", "one"};
+    explanation.status = 1;
+    explanation.message = "Falsche Anzahl Parameter\n\n";
+    EXPECT_EQ(ExplanationText(explanation, false),
+              "launcher arguments: " + QuoteText("VESTROPA") + " " + QuoteText("one") +
+                  "\n1 argument after the program name: at least 3 are needed\nstatus: 1, after the message " +
+                  QuoteText("Falsche Anzahl Parameter\n\n") + "\n");
+}
+
 // A FIFO or a device the launcher would read: no status can be told.
 TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
     explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
     explanation.enoughArguments = true;
-    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}});
+    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}}, true);
+    explanation.untold = UntoldStatus::kFileReadAnyway;
     const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
                         "writes to it, then read that\nstatus: cannot be told: it depends on what the launcher reads "
@@ -298,7 +308,9 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     program.program.machine = 3;
     program.program.layoutBits = 32;
     program.program.systemMessage = "cannot allocate memory";
+    program.startUntold = true;
     explanation.variantProgram = program;
+    explanation.untold = UntoldStatus::kSystemNotAsked;
     const std::string unasked = ExplanationText(explanation, false);
     EXPECT_NE(unasked.find("  it exists, but whether the system can start it cannot be told: it is a program image for "
                            "x86 (32-bit) (ELF machine 3) in the 32-bit layout"),

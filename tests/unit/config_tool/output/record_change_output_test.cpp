@@ -43,6 +43,7 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     add.record = Record(9, 0, "DATABASE", "DB_SYSTEM", true);
     add.lineEndAddedTo = 8;
     add.endedRecord = Record(7, 4, "DATABASE", "DB_NAME");
+    add.variantProgram = "VESTROPA_ORACLE.EXE";
     std::ostringstream text;
     WriteAddReport(text, add, "ORACLE", Replaced(), false, false);
     EXPECT_EQ(text.str(), "record: lines 9,10: number 0, section " + Quoted("DATABASE") + ", key " +
@@ -81,6 +82,7 @@ TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {
     removal.value = "MSSQL";
     removal.launchersRecordAfter = Record(7, 0, "LATER", "OTHER", true);
     removal.launchersValueAfter = "ORACLE";
+    removal.variantProgramAfter = "VESTROPA_ORACLE.EXE";
     std::ostringstream text;
     WriteRemovalReport(text, removal, Replaced(), false, false);
     EXPECT_EQ(text.str(), "record: lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " +
@@ -93,6 +95,8 @@ TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {
     KeepJsonOutput("remove", json.str());
 
     removal.launchersRecordAfter.reset();
+    removal.launchersValueAfter.clear();
+    removal.variantProgramAfter = "VESTROPA_.EXE";
     std::ostringstream none;
     WriteRemovalReport(none, removal, Replaced(), false, false);
     EXPECT_NE(none.str().find("\nthe launcher now finds no record and looks for " + Quoted("VESTROPA_.EXE") + "\n"),
@@ -123,10 +127,13 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     blank.selection.shift = {PairingShift::kBlankLine, 9};
     EditRefusal launchers = refusal(Kind::kRemovesLaunchersRecord, 5);
     launchers.selection.record = Record(5, 3, "DATABASE", "DB_SYSTEM", true);
-    launchers.launchersRecordAfter = Record(7, 0, "LATER", "OTHER", true);
+    launchers.launchersRecordAfter = Record(9, 0, "LATER", "OTHER", true);
     launchers.launchersValueAfter = "ORACLE";
+    launchers.variantProgramAfter = "VESTROPA_ORACLE.EXE";
     EditRefusal lastOne = launchers;
     lastOne.launchersRecordAfter.reset();
+    lastOne.launchersValueAfter.clear();
+    lastOne.variantProgramAfter = "VESTROPA_.EXE";
     const struct {
         EditRefusal refusal;
         const char* command;

@@ -295,6 +295,8 @@ TEST(SetOutput, SaysWhatTheLauncherStartsAsItsWarningsDo) {
         edit.oldValue = "MSSQL";
         edit.nameProblem = problem;
         edit.oldNameProblem = before;
+        edit.variantProgram = VariantProgramFor(value);
+        edit.variantProgramBefore = "VESTROPA_SQLSERVER.EXE";
         ConfigEditResult result;
         result.way = dryRun ? ConfigEditWay::kPlannedOnly : ConfigEditWay::kReplaced;
         std::ostringstream out;
@@ -418,6 +420,8 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     edit.oldValue = "MSSQL";
     edit.pairedOtherwise = true;
     edit.missesMappingByCase = true;
+    edit.variantProgram = "VESTROPA_mssql.EXE";
+    edit.variantProgramBefore = "VESTROPA_SQLSERVER.EXE";
     edit.nameProblem = NameProblem::kNoWindowsName;
     edit.controlCharacters = true;
     edit.outerBlanks = OuterBlanks::kAtEnd;

@@ -1,0 +1,43 @@
+#include "file_reading.h"
+
+#include "byte_sources.h"
+#include "file_safety.h"
+#include "record_stream.h"
+#include "value_cipher.h"
+
+RecordReading ReadRecord(const std::string& path, const RecordSelector& selector) {
+    RecordReading reading;
+    ConfigFile config;
+    if (!OpenConfigFile(path, &config)) {
+        reading.problem = WhyNotOpened(path, config);
+        return reading;
+    }
+    RecordStream stream;
+    StartRecordStream(&stream, ReadFrom(&config));
+    reading.selection = SelectRecord(&stream, selector);
+    CloseConfigFile(&config);
+    if (stream.readFailed) {
+        reading.problem = DiagnoseFile(path);
+        return reading;
+    }
+    if (!reading.selection.found) return reading;
+    const FileRecord& record = reading.selection.record;
+    reading.value = DecipherRecordValue(record.hexValue);
+    reading.valueNote = ValueNote(record, reading.value);
+    reading.launcherReadsInstead = LauncherReadsInstead(reading.selection);
+    return reading;
+}
+
+std::optional<FileProblem> ListFile(const std::string& path, RecordSink sink, bool safetyNotes,
+                                    RecordListing* listing) {
+    ConfigFile config;
+    bool read = OpenConfigFile(path, &config);
+    if (read) {
+        *listing = ListRecords(ReadFrom(&config), sink);
+        read = !listing->readFailed;
+        if (read && safetyNotes) AddFileSafetyNotes(path, config.descriptor, listing);
+        CloseConfigFile(&config);
+    }
+    if (read) return std::nullopt;
+    return WhyNotOpened(path, config);
+}

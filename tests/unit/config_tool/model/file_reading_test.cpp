@@ -1,0 +1,99 @@
+// The whole readings of a file by its path that get, show and check make:
+// what they find, and what keeps them from reading.
+
+#include "file_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hex_value.h"
+#include "letter_case.h"
+#include "temp_tree.h"
+#include "value_cipher.h"
+
+namespace {
+
+TEST(ReadRecord, FindsTheRecordWithWhatGetWarnsOf) {
+    TempTree tree;
+    const std::string earlier = ";A;\n0;OTHER;" + EncipherHexValue("MSSQL") + "\n";
+    // Typed in lower case: deciphered as other digits.
+    std::string lower = EncipherHexValue("MSSQL");
+    for (char& c : lower) c = LowerCaseLetter(c);
+    const auto file = tree.Write("kalverion.ini", earlier + ";D;\n3;DB_SYSTEM;" + lower + "\n").string();
+    RecordSelector key;
+    key.key = "DB_SYSTEM";
+    const RecordReading reading = ReadRecord(file, key);
+    EXPECT_FALSE(reading.problem);
+    ASSERT_TRUE(reading.selection.found);
+    EXPECT_EQ(reading.selection.record.headLine, 3);
+    EXPECT_EQ(reading.value, DecipherRecordValue(lower));
+    ASSERT_TRUE(reading.valueNote);
+    EXPECT_EQ(reading.valueNote->value, ValueProblem::kLowerCase);
+    ASSERT_TRUE(reading.launcherReadsInstead);
+    EXPECT_EQ(reading.launcherReadsInstead->headLine, 1);
+
+    RecordSelector none;
+    none.key = "NONE";
+    const RecordReading miss = ReadRecord(file, none);
+    EXPECT_FALSE(miss.problem);
+    EXPECT_FALSE(miss.selection.found);
+    EXPECT_FALSE(miss.valueNote);
+
+    const RecordReading missing = ReadRecord((tree / "none.ini").string(), key);
+    ASSERT_TRUE(missing.problem);
+    EXPECT_EQ(missing.problem->open, OpenProblem::kMissing);
+}
+
+// What get warns of, on the value of the record it reads.
+TEST(ReadRecord, NotesWhatKeepsTheValueFromBeingWhatAUsableFileHolds) {
+    TempTree tree;
+    const struct {
+        std::string entryLine;
+        NoteKind kind;  // kNeverExamined: no note
+        ValueProblem value = ValueProblem::kNone;
+        NameProblem name = NameProblem::kNone;
+    } rows[] = {
+        {"3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n", NoteKind::kNeverExamined},
+        {"3;DB_SYSTEM;MSSQL\n", NoteKind::kValueField, ValueProblem::kNotHexadecimal},
+        {"3;DB_SYSTEM;\n", NoteKind::kValueField, ValueProblem::kEmpty},
+        {"3;DB_SYSTEM;" + EncipherHexValue("A/B") + "\n", NoteKind::kProgramName, ValueProblem::kNone,
+         NameProblem::kNamesNoFile},
+        // Only the launcher's record names a program.
+        {"3;DB_NAME;" + EncipherHexValue("A/B") + "\n", NoteKind::kNeverExamined},
+        {"3;DB_NAME;" + EncipherHexValue("tab\tx") + "\n", NoteKind::kValueField, ValueProblem::kControlCharacters},
+        {"3;DB_SYSTEM;" + EncipherHexValue("MSSQL"), NoteKind::kNoLineEnd},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entryLine);
+        const auto file = tree.Write("kalverion.ini", ";D;\n" + row.entryLine).string();
+        RecordSelector key;
+        key.key = row.entryLine.substr(2, row.entryLine.find(';', 2) - 2);
+        const RecordReading reading = ReadRecord(file, key);
+        ASSERT_TRUE(reading.selection.found);
+        if (row.kind == NoteKind::kNeverExamined) {
+            EXPECT_FALSE(reading.valueNote);
+            continue;
+        }
+        ASSERT_TRUE(reading.valueNote);
+        EXPECT_EQ(reading.valueNote->kind, row.kind);
+        EXPECT_EQ(reading.valueNote->line, 2);
+        EXPECT_EQ(reading.valueNote->value, row.value);
+        EXPECT_EQ(reading.valueNote->name, row.name);
+    }
+}
+
+TEST(ListFile, ListsTheFileOrTellsWhyNot) {
+    TempTree tree;
+    const auto file = tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("ORACLE") + "\n").string();
+    RecordListing listing;
+    EXPECT_FALSE(ListFile(file, {}, false, &listing));
+    EXPECT_EQ(listing.records, 1u);
+    EXPECT_EQ(listing.variantProgram, "VESTROPA_ORACLE.EXE");
+    EXPECT_TRUE(listing.usable);
+    const std::optional<FileProblem> problem = ListFile(tree.root().string(), {}, true, &listing);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->open, OpenProblem::kIsDirectory);
+}
+
+}  // namespace
