@@ -30,7 +30,7 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     const ValueEditOptions planning{parsed.allowNoProgram};
     const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
         if (!PlanRecordAdd(RangesOf(bytes), wanted, value, planning, &add, &refusal)) return false;
-        *splice = ByteSplice{add.offset, "", add.bytes};
+        *splice = add.splice;
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "add", err));

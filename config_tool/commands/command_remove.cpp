@@ -22,7 +22,7 @@ int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const ValueEditOptions planning{parsed.allowNoProgram};
     const ConfigEditPlanner plan = [&](const ConfigFileReader& bytes, std::optional<ByteSplice>* splice) {
         if (!PlanRecordRemoval(RangesOf(bytes), selector, planning, &removal, &refusal)) return false;
-        *splice = ByteSplice{removal.offset, removal.bytes, ""};
+        *splice = removal.splice;
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "remove", err));

@@ -43,7 +43,7 @@ bool EndsInCrLf(const ByteRanges& file, const TracedLine& line) {
 // asked for must be there as planned, its value exactly `value`, and the
 // launcher's lookup must take it where it is the launcher's record.
 bool ReadsBack(const ByteRanges& file, const RecordAdd& add, std::string_view value) {
-    const ByteSplice splice{add.offset, "", add.bytes};
+    const ByteSplice& splice = add.splice;
     const auto newBytes = [&] { return SplicedStream{file, &splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
@@ -148,8 +148,10 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
         if (beforeLast != nullptr) add->endedRecord = EndedRecord(*beforeLast, *last, selection);
     }
 
-    add->offset = ReadToTheEnd(&stream);
-    add->bytes = (lineEndFirst ? lineEnd : "") + ";" + wanted.section + ";" + lineEnd + entryPrefix + hexText + lineEnd;
+    add->splice.offset = ReadToTheEnd(&stream);
+    add->splice.replaced.clear();
+    add->splice.bytes =
+        (lineEndFirst ? lineEnd : "") + ";" + wanted.section + ";" + lineEnd + entryPrefix + hexText + lineEnd;
     const long headLine = stream.reader.lineFeeds + (lineEndFirst ? 2 : 1);
     const bool launchers = !selection.launchersRecordBefore && LooksMeantForTheLauncher(wanted);
     add->record = FileRecord{headLine,   headLine + 1, wanted.number, wanted.section,

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "byte_sources.h"
+#include "byte_splice.h"
 #include "file_record.h"
 #include "value_edit_plan.h"
 #include "value_problems.h"
@@ -40,9 +41,8 @@ struct RecordAdd {
     // read as empty, is read with its value from then on.
     long lineEndAddedTo = 0;
     std::optional<FileRecord> endedRecord;
-    bool crLf = false;         // the new lines end in CR LF, as the file's do; else LF
-    std::uint64_t offset = 0;  // the file's end, where `bytes` go
-    std::string bytes;
+    bool crLf = false;  // the new lines end in CR LF, as the file's do; else LF
+    ByteSplice splice;  // at the file's end, nothing replaced: the new lines
 };
 
 // Fills `add` and returns true when the record can be appended so that

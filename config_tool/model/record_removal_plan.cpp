@@ -14,7 +14,7 @@ bool Refuse(EditRefusal* refusal, EditRefusalKind kind, long line = 0) {
 
 // The launcher's record in the file without the removed bytes.
 void LaunchersRecordAfter(const ByteRanges& file, RecordRemoval* removal) {
-    const ByteSplice splice{removal->offset, removal->bytes, ""};
+    const ByteSplice& splice = removal->splice;
     SplicedStream without{file, &splice, 0};
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&without));
@@ -64,10 +64,11 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     removal->pairedOtherwise = LooksShifted(head.text, entry.text);
     if (removal->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
 
-    removal->offset = head.begin;
-    removal->bytes.assign(static_cast<std::size_t>(entry.end - head.begin), '\0');
-    if (ReadRange(file, head.begin, reinterpret_cast<unsigned char*>(removal->bytes.data()), removal->bytes.size()) !=
-        static_cast<long>(removal->bytes.size())) {
+    removal->splice.offset = head.begin;
+    removal->splice.bytes.clear();
+    removal->splice.replaced.assign(static_cast<std::size_t>(entry.end - head.begin), '\0');
+    if (ReadRange(file, head.begin, reinterpret_cast<unsigned char*>(removal->splice.replaced.data()),
+                  removal->splice.replaced.size()) != static_cast<long>(removal->splice.replaced.size())) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
     if (!removal->record.launchersRecord) return true;

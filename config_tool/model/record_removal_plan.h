@@ -9,6 +9,7 @@
 #include <string>
 
 #include "byte_sources.h"
+#include "byte_splice.h"
 #include "file_record.h"
 #include "record_selection.h"
 #include "value_edit_plan.h"
@@ -22,9 +23,7 @@ struct RecordRemoval {
     std::optional<FileRecord> launchersRecordAfter;
     std::string launchersValueAfter;
     std::string variantProgramAfter;  // the program the launcher starts then
-    // The bytes [offset, offset + bytes.size()) go: the record's two lines.
-    std::uint64_t offset = 0;
-    std::string bytes;
+    ByteSplice splice;                // the record's two lines replaced by nothing
 };
 
 // Fills `removal` and returns true when the selected record's two lines
