@@ -18,7 +18,7 @@ int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     if (reading.problem) return FailWithFile(parsed, out, err, file, FileProblemFailure(*reading.problem));
     const Selection& selection = reading.selection;
     if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissFailure(selector, selection));
-    const GetWarnings warnings{reading.valueNote, reading.launcherReadsInstead};
+    const GetWarnings warnings{reading.valueNote, reading.earlierLaunchersRecord};
     WriteGetWarnings(err, file, warnings);
     WriteValue(out, selection.record, reading.value, warnings, parsed.json);
     return kToolDone;

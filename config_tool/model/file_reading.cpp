@@ -24,7 +24,7 @@ RecordReading ReadRecord(const std::string& path, const RecordSelector& selector
     const FileRecord& record = reading.selection.record;
     reading.value = DecipherRecordValue(record.hexValue);
     reading.valueNote = ValueNote(record, reading.value);
-    reading.launcherReadsInstead = LauncherReadsInstead(reading.selection);
+    reading.earlierLaunchersRecord = LauncherReadsInstead(reading.selection);
     return reading;
 }
 

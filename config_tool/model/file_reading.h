@@ -21,7 +21,7 @@ struct RecordReading {
     // and the record the launcher reads instead where the one found looks
     // meant to be its own (LauncherReadsInstead).
     std::optional<Note> valueNote;
-    std::optional<FileRecord> launcherReadsInstead;
+    std::optional<FileRecord> earlierLaunchersRecord;
 };
 
 // Reads `path` up to the record `selector` takes, and no further.

@@ -71,7 +71,8 @@ std::string WindowsCommandLineAfterProgram(const std::vector<std::string>& argum
 
 // The Windows launcher puts its own default path in argument 2 (here the
 // second after argument 0), with "\".
-std::vector<std::string> WindowsChildArguments(std::vector<std::string> arguments, const ConfigFileStep& configFile) {
+std::vector<std::string> WindowsVariantProgramArguments(std::vector<std::string> arguments,
+                                                        const ConfigFileStep& configFile) {
     if (configFile.verdict != ConfigFileNameVerdict::kConfigFileName) arguments[1] = kWindowsDefaultConfigPath;
     return arguments;
 }
@@ -97,7 +98,7 @@ VariantProgramStep ExplainVariantProgram(ConfigFileStep* configFile, ConfigFile*
     }
     step.arguments.assign(argv + 1, argv + argc);
     step.windowsCommandLineAfterProgram =
-        WindowsCommandLineAfterProgram(WindowsChildArguments(step.arguments, *configFile));
+        WindowsCommandLineAfterProgram(WindowsVariantProgramArguments(step.arguments, *configFile));
     return step;
 }
 

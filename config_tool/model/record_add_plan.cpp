@@ -75,7 +75,7 @@ FileRecord EndedRecord(const TracedLine& head, const TracedLine& entry, const Se
     record.headLineNumber = head.lineNumber;
     record.entryLineNumber = entry.lineNumber;
     const bool launchers =
-        selection.launchersRecordBefore && selection.launchersRecordBefore->entryLine == entry.lineNumber;
+        selection.earlierLaunchersRecord && selection.earlierLaunchersRecord->entryLine == entry.lineNumber;
     return FileRecordOf(record, launchers);
 }
 
@@ -153,14 +153,14 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     add->splice.bytes =
         (lineEndFirst ? lineEnd : "") + ";" + wanted.section + ";" + lineEnd + entryPrefix + hexText + lineEnd;
     const long headLine = stream.reader.lineFeeds + (lineEndFirst ? 2 : 1);
-    const bool launchers = !selection.launchersRecordBefore && LooksMeantForTheLauncher(wanted);
+    const bool launchers = !selection.earlierLaunchersRecord && LooksMeantForTheLauncher(wanted);
     add->record = FileRecord{headLine,   headLine + 1, wanted.number, wanted.section,
                              wanted.key, hexText,      launchers,     IsSecretKey(wanted.key)};
     const std::string valueText(value);
     add->nameProblem = launchers ? ProgramNameProblem(valueText) : NameProblem::kNone;
     add->missesMappingByCase = launchers && MissesTheMappingByCase(valueText);
     add->variantProgram = launchers ? VariantProgramFor(valueText) : std::string();
-    add->launcherReads = LooksMeantForTheLauncher(wanted) ? selection.launchersRecordBefore : std::nullopt;
+    add->earlierLaunchersRecord = LooksMeantForTheLauncher(wanted) ? selection.earlierLaunchersRecord : std::nullopt;
     if (add->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
         refusal->name = add->nameProblem;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, add->record.entryLine);

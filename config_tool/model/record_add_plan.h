@@ -34,7 +34,7 @@ struct RecordAdd {
     // launcher reads instead.
     NameProblem nameProblem = NameProblem::kNone;
     bool missesMappingByCase = false;
-    std::optional<FileRecord> launcherReads;
+    std::optional<FileRecord> earlierLaunchersRecord;
     std::string variantProgram;  // on the launcher's record, the program the launcher starts for it
     // The file's last line had no line end: it gets one first, and the
     // record it ends (its lines `endedRecord`), whose value the launcher

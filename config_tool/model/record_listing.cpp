@@ -159,7 +159,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     RecordListing& result = listing->result;
     const TracedLine& head = RecentLine(listing->stream, 1);
     const TracedLine& entry = RecentLine(listing->stream, 0);
-    const bool launchers = !result.launcherTakes && MatchesRequest(raw, listing->launcher);
+    const bool launchers = !result.launchersRecord && MatchesRequest(raw, listing->launcher);
     ++result.records;
     if (result.firstSecretLine == 0 && IsSecretKey(raw.key)) {
         result.firstSecretLine = raw.headLineNumber;
@@ -179,7 +179,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
         AddRepeatable(listing, Stage::kValue, note, result.records);
     }
     if (launchers) {
-        result.launcherTakes = ListedRecord{FileRecordOf(raw, true), value};
+        result.launchersRecord = ListedRecord{FileRecordOf(raw, true), value};
         result.variantProgram = VariantProgramFor(value);
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
@@ -200,24 +200,24 @@ void NoteEndOfFileMark(Listing* listing) {
 // Whether the launcher's record gives a program it can start.
 void NoteLaunchersRecord(Listing* listing) {
     RecordListing& result = listing->result;
-    if (!result.launcherTakes) {
+    if (!result.launchersRecord) {
         Add(listing, Stage::kFile, {NoteKind::kNoLaunchersRecord, 0});
         result.usable = false;
         return;
     }
-    const FileRecord& record = result.launcherTakes->record;
+    const FileRecord& record = result.launchersRecord->record;
     if (listing->launchersRecordShifted) {
         Note note{NoteKind::kShiftedRecord, record.headLine};
         note.entryLine = record.entryLine;
         Add(listing, Stage::kShift, note);
     }
-    const NameProblem name = ProgramNameProblem(result.launcherTakes->value);
+    const NameProblem name = ProgramNameProblem(result.launchersRecord->value);
     if (name != NameProblem::kNone) {
         Note note{NoteKind::kProgramName, record.entryLine};
         note.name = name;
         Add(listing, Stage::kName, note);
     }
-    const ValueProblem value = ValueFieldProblem(record.hexValue, &result.launcherTakes->value);
+    const ValueProblem value = ValueFieldProblem(record.hexValue, &result.launchersRecord->value);
     result.usable = name == NameProblem::kNone && (value == ValueProblem::kNone || value == ValueProblem::kIgnoredTail);
 }
 

@@ -34,10 +34,10 @@ struct RecordSink {
 inline constexpr std::size_t kMostLineNotes = 1000;
 
 struct RecordListing {
-    std::vector<Note> notes;                    // in line order, notes on the whole file first
-    std::uint64_t notesLeftOut = 0;             // notes on lines past kMostLineNotes, counted only
-    std::optional<ListedRecord> launcherTakes;  // the record the launcher takes
-    std::string variantProgram;                 // the program the launcher starts for its value
+    std::vector<Note> notes;                      // in line order, notes on the whole file first
+    std::uint64_t notesLeftOut = 0;               // notes on lines past kMostLineNotes, counted only
+    std::optional<ListedRecord> launchersRecord;  // the record the launcher takes
+    std::string variantProgram;                   // the program the launcher starts for its value
     bool usable = false;  // the launcher reads a database system that names a program it can start
     std::size_t records = 0;
     // The first record whose key names a secret (IsSecretKey): its head

@@ -61,8 +61,8 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     if (IsCutShort(entry, file)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineTooLong, entry.lineNumber);
     }
-    removal->pairedOtherwise = LooksShifted(head.text, entry.text);
-    if (removal->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
+    removal->shiftedPairing = LooksShifted(head.text, entry.text);
+    if (removal->shiftedPairing) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
 
     removal->splice.offset = head.begin;
     removal->splice.bytes.clear();

@@ -17,7 +17,7 @@
 struct RecordRemoval {
     FileRecord record;  // the record removed, as it was
     std::string value;  // its value, deciphered
-    bool pairedOtherwise = false;
+    bool shiftedPairing = false;
     // For the launcher's record: the record the launcher reads once it is
     // gone (none: it looks for VESTROPA_.EXE), its value deciphered.
     std::optional<FileRecord> launchersRecordAfter;

@@ -54,7 +54,7 @@ std::optional<FileRecord> LauncherReadsInstead(const Selection& selection) {
     const LookupRequest launcher = LauncherRequest();
     const bool meantForTheLauncher =
         record.section.empty() || record.key == launcher.key || record.number == launcher.number;
-    return selection.found && meantForTheLauncher ? selection.launchersRecordBefore : std::nullopt;
+    return selection.found && meantForTheLauncher ? selection.earlierLaunchersRecord : std::nullopt;
 }
 
 Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
@@ -74,7 +74,7 @@ Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
         }
         if (launchers) {
             launchersRecordPassed = true;
-            selection.launchersRecordBefore = FileRecordOf(record, true);
+            selection.earlierLaunchersRecord = FileRecordOf(record, true);
         }
         if (!lookup) {
             NoteOtherCase(selector.section, record.section, &selection.sectionInOtherCase);

@@ -46,7 +46,7 @@ struct Selection {
     bool found = false;
     FileRecord record;  // when found
     // The record the launcher takes, when it comes before the one found.
-    std::optional<FileRecord> launchersRecordBefore;
+    std::optional<FileRecord> earlierLaunchersRecord;
     // The last line up to the record found that shifts the pairing.
     PairingShift shift;
     // When nothing was found: the first section and key of the file that

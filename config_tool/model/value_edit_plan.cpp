@@ -101,7 +101,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     const Selection& selection = refusal->selection;
     edit->record = selection.record;
     edit->oldValue = DecipherRecordValue(edit->record.hexValue);
-    edit->pairedOtherwise = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
+    edit->shiftedPairing = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
     const std::string valueText(value);
     edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
     edit->oldNameProblem = edit->record.launchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
@@ -110,7 +110,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->variantProgramBefore = edit->record.launchersRecord ? VariantProgramFor(edit->oldValue) : std::string();
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
     edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
-    edit->launcherReads = LauncherReadsInstead(selection);
+    edit->earlierLaunchersRecord = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
     const std::string hexText = EncipherRecordValue(value);
@@ -126,7 +126,7 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     const TracedLine& entry = RecentLine(stream, 0);
     const EntryFieldPositions at = FindEntryFields(entry.text.c_str());
     if (!CheckEntryLine(stream, file, at, refusal)) return false;
-    if (edit->pairedOtherwise) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
+    if (edit->shiftedPairing) return Refuse(refusal, EditRefusalKind::kShiftedPairing, selection.shift.line);
     if (!CheckLength(at, hexText, entry.lineNumber, refusal)) return false;
 
     // Up to its line feed an entry line's text is its bytes one for one: text

@@ -21,7 +21,7 @@ struct ValueEdit {
     FileRecord record;             // the record that changes, as it was
     std::string oldValue;          // its value before, deciphered, as the lookup gives it
     bool unchanged = false;        // the field is the value's encipherment already: nothing to write
-    bool pairedOtherwise = false;  // its lines pair otherwise than they look: a blank or extra line before them
+    bool shiftedPairing = false;  // its lines pair otherwise than they look: a blank or extra line before them
     // On the launcher's record, a name no program has (written by request),
     // and a name that misses the mapping by its letter case ("mssql").
     NameProblem nameProblem = NameProblem::kNone;
@@ -39,7 +39,7 @@ struct ValueEdit {
     OuterBlanks outerBlanks = OuterBlanks::kNone;
     // The record the launcher reads instead, where the selected one looks
     // meant to be it (its section is "", its key DB_SYSTEM or its number 0).
-    std::optional<FileRecord> launcherReads;
+    std::optional<FileRecord> earlierLaunchersRecord;
     // The old value field, as the file's bytes hold it, becomes the new
     // value's encipherment; nothing when `unchanged`.
     ByteSplice splice;

@@ -96,7 +96,8 @@ std::string MaskedVariantProgramText(const VariantProgramStep& step) {
     }
     if (!step.startable) return text + "  it exists but the system cannot start it\n";
     return text +
-           "  it exists and can be started\nchild arguments: the launcher's argument 0 as its caller gave it, "
+           "  it exists and can be started\nvariant program's arguments: the launcher's argument 0 as its caller gave "
+           "it, "
            "then " +
            QuoteList(step.arguments) + "\n";
 }
@@ -131,10 +132,11 @@ std::string VariantProgramText(const VariantProgramStep& step, bool showSecrets)
     text += "  it exists and can be started";
     if (program.subsystem == kPeSubsystemGui)
         text += "; it is a GUI program (Windows GUI subsystem), not a console program";
-    text +=
-        "\nchild arguments: the launcher's argument 0 as its caller gave it, then " + QuoteList(step.arguments) + "\n";
+    text += "\nvariant program's arguments: the launcher's argument 0 as its caller gave it, then " +
+            QuoteList(step.arguments) + "\n";
     return text +
-           "child command line on Windows: the launcher's argument 0 (in double quotes if it holds a blank or tab), a "
+           "variant program's command line on Windows: the launcher's argument 0 (in double quotes if it holds a blank "
+           "or tab), a "
            "blank, then " +
            QuoteText(step.windowsCommandLineAfterProgram) + "\n";
 }

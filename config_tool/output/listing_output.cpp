@@ -45,7 +45,7 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
 }
 
 void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets) {
-    const std::optional<ListedRecord>& launchers = listing.launcherTakes;
+    const std::optional<ListedRecord>& launchers = listing.launchersRecord;
     if (json) {
         std::string text = "{";
         AppendJsonMember(&text, "usable", JsonBool(listing.usable));

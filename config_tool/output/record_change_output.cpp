@@ -33,9 +33,10 @@ std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& val
         notes.push_back(
             {"programName", record.entryLine, NameProblemName(add.nameProblem), NameProblemText(add.nameProblem)});
     }
-    if (add.launcherReads) {
-        notes.push_back({"earlierLaunchersRecord", add.launcherReads->headLine, nullptr,
-                         "the launcher reads " + RecordText(*add.launcherReads) + ", an earlier record, not this one"});
+    if (add.earlierLaunchersRecord) {
+        notes.push_back(
+            {"earlierLaunchersRecord", add.earlierLaunchersRecord->headLine, nullptr,
+             "the launcher reads " + RecordText(*add.earlierLaunchersRecord) + ", an earlier record, not this one"});
     }
     if (const std::optional<BytesAsGiven> asGiven = BytesStoredAsGiven(value)) {
         notes.push_back(

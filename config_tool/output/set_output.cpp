@@ -257,7 +257,7 @@ std::string LeftoverText(const std::string& path, bool dryRun) {
                   : "removed " + QuoteText(path) + ", " + what;
 }
 
-constexpr char kPairedOtherwiseText[] =
+constexpr char kShiftedPairingText[] =
     "these lines pair otherwise than they look: a blank or extra line before them shifts the pairing, as the "
     "launcher reads it too";
 
@@ -333,9 +333,9 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
                          "the value holds control characters (a tab, or another byte below 0x20, or 0x7F): get "
                          "prints them as they are, show and check escaped"});
     }
-    if (edit.launcherReads) {
-        notes.push_back({"earlierLaunchersRecord", edit.launcherReads->headLine, nullptr,
-                         EarlierLaunchersRecordText(*edit.launcherReads)});
+    if (edit.earlierLaunchersRecord) {
+        notes.push_back({"earlierLaunchersRecord", edit.earlierLaunchersRecord->headLine, nullptr,
+                         EarlierLaunchersRecordText(*edit.earlierLaunchersRecord)});
     }
     if (edit.bytesAsGiven) {
         notes.push_back({"bytesStoredAsGiven", record.entryLine, nullptr,
@@ -357,8 +357,8 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             return launchers ? VariantProgramJson(record, variantProgram, showSecrets) : "null";
         };
         std::string notes = "[";
-        if (edit.pairedOtherwise) {
-            AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kPairedOtherwiseText));
+        if (edit.shiftedPairing) {
+            AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kShiftedPairingText));
         }
         if (!edit.droppedTail.empty()) {
             AppendJsonElement(&notes, NoteJson("droppedTail", record.entryLine, nullptr,
@@ -380,7 +380,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
         return;
     }
     out << "record: " << RecordText(edit.record) << (launchers ? " (the launcher's record)\n" : "\n")
-        << (edit.pairedOtherwise ? "note: " + std::string(kPairedOtherwiseText) + "\n" : "")
+        << (edit.shiftedPairing ? "note: " + std::string(kShiftedPairingText) + "\n" : "")
         << "old value: " << shown(edit.oldValue) << "\nnew value: " << shown(value) << "\n";
     const bool dryRun = way == ConfigEditWay::kPlannedOnly;
     if (!edit.droppedTail.empty()) out << "note: " << DroppedTailText(edit, dryRun, showSecrets) << "\n";

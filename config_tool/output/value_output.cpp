@@ -8,7 +8,8 @@
 
 void WriteGetWarnings(std::ostream& err, const std::string& file, const GetWarnings& warnings) {
     if (warnings.value) WriteWarning(err, file, NoteText(*warnings.value));
-    if (warnings.launcherReads) WriteWarning(err, file, EarlierLaunchersRecordText(*warnings.launcherReads));
+    if (warnings.earlierLaunchersRecord)
+        WriteWarning(err, file, EarlierLaunchersRecordText(*warnings.earlierLaunchersRecord));
 }
 
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value, const GetWarnings& warnings,
@@ -21,9 +22,9 @@ void WriteValue(std::ostream& out, const FileRecord& record, const std::string& 
     }
     std::string notes = "[";
     if (warnings.value) AppendJsonElement(&notes, NoteJson(*warnings.value));
-    if (warnings.launcherReads) {
-        AppendJsonElement(&notes, NoteJson("earlierLaunchersRecord", warnings.launcherReads->headLine, nullptr,
-                                           EarlierLaunchersRecordText(*warnings.launcherReads)));
+    if (warnings.earlierLaunchersRecord) {
+        AppendJsonElement(&notes, NoteJson("earlierLaunchersRecord", warnings.earlierLaunchersRecord->headLine, nullptr,
+                                           EarlierLaunchersRecordText(*warnings.earlierLaunchersRecord)));
     }
     std::string text = "{";
     AppendJsonMember(&text, "record", RecordJson(record, value, true));

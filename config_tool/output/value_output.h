@@ -14,7 +14,7 @@
 // earlier one.
 struct GetWarnings {
     std::optional<Note> value;
-    std::optional<FileRecord> launcherReads;
+    std::optional<FileRecord> earlierLaunchersRecord;
 };
 
 // On standard error, a line each: "vestropa-config: FILE: warning: ...".

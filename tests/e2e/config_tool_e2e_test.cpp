@@ -53,11 +53,12 @@ TEST_F(ConfigToolOnProduct, ExplainTellsEachStepOfAStart) {
              "database system: " + Quoted("MSSQL") + ", mapped to " + Quoted("SQLSERVER"),
              "it exists and can be started",
              // Argument 0 is the launcher's own, as its caller gave it.
-             "child arguments: the launcher's argument 0 as its caller gave it, then " + Quoted("-user") + " " +
-                 Quoted(kDefaultConfigArgument) + " " + Quoted("two words") + kLineEnd,
+             "variant program's arguments: the launcher's argument 0 as its caller gave it, then " + Quoted("-user") +
+                 " " + Quoted(kDefaultConfigArgument) + " " + Quoted("two words") + kLineEnd,
              // As the Windows launcher builds it, with its own default path.
-             std::string("child command line on Windows: the launcher's argument 0 (in double quotes if it holds a "
-                         "blank or tab), a blank, then ") +
+             std::string(
+                 "variant program's command line on Windows: the launcher's argument 0 (in double quotes if it holds a "
+                 "blank or tab), a blank, then ") +
 #ifdef _WIN32
                  // For cmd each quote stands between the groups as \^".
                  R"("-user ..\..\Files\kalverion.ini "\^""two words"\^")",
@@ -133,7 +134,10 @@ TEST_F(ConfigToolOnProduct, ExplainStopsWhereTheLauncherStops) {
          99,
          {"is kept", "  it cannot be opened", "after the message " + Quoted(kConfigMissing)},
          "variant program:"},
-        {{"1", "other.ini", "3"}, 99, {"  it opens", "  it exists but the system cannot start it"}, "child arguments:"},
+        {{"1", "other.ini", "3"},
+         99,
+         {"  it opens", "  it exists but the system cannot start it"},
+         "variant program's arguments:"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(record.hexValue == expected[i].value);
     }
     const model::Found found = model::Lookup(file, model::kLauncherRequest);
-    const std::optional<ListedRecord>& launchers = inChunks.listing.launcherTakes;
+    const std::optional<ListedRecord>& launchers = inChunks.listing.launchersRecord;
     if (launchers) {
         FUZZ_CHECK(launchers->record.launchersRecord);
         FUZZ_CHECK(launchers->record.number == found.number);

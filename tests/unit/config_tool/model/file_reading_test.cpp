@@ -30,8 +30,8 @@ TEST(ReadRecord, FindsTheRecordWithWhatGetWarnsOf) {
     EXPECT_EQ(reading.value, DecipherRecordValue(lower));
     ASSERT_TRUE(reading.valueNote);
     EXPECT_EQ(reading.valueNote->value, ValueProblem::kLowerCase);
-    ASSERT_TRUE(reading.launcherReadsInstead);
-    EXPECT_EQ(reading.launcherReadsInstead->headLine, 1);
+    ASSERT_TRUE(reading.earlierLaunchersRecord);
+    EXPECT_EQ(reading.earlierLaunchersRecord->headLine, 1);
 
     RecordSelector none;
     none.key = "NONE";

@@ -63,8 +63,8 @@ TEST(ListRecords, ListsEveryRecordDecipheredAndMarksTheLaunchersOwn) {
         EXPECT_TRUE(system.record.launchersRecord);
         EXPECT_FALSE(listed.records[2].record.launchersRecord);
         EXPECT_TRUE(listed.listing.notes.empty()) << Describe(listed.listing.notes);
-        ASSERT_TRUE(listed.listing.launcherTakes);
-        EXPECT_EQ(listed.listing.launcherTakes->record.headLine, 3);
+        ASSERT_TRUE(listed.listing.launchersRecord);
+        EXPECT_EQ(listed.listing.launchersRecord->record.headLine, 3);
         EXPECT_EQ(listed.listing.variantProgram, "VESTROPA_SQLSERVER.EXE");
         EXPECT_TRUE(listed.listing.usable);
         EXPECT_EQ(listed.listing.records, 3u);

@@ -311,13 +311,13 @@ TEST(PlanValueEdit, KnowsWhatSetReportsBesideTheBytes) {
     RecordSelector key;
     key.key = "DB_SYSTEM";
     ASSERT_TRUE(PlanValueEdit(earlier, key, "ORACLE", {}, &edit, &refusal));
-    ASSERT_TRUE(edit.launcherReads);
-    EXPECT_EQ(edit.launcherReads->headLine, 1);
+    ASSERT_TRUE(edit.earlierLaunchersRecord);
+    EXPECT_EQ(edit.earlierLaunchersRecord->headLine, 1);
     RecordSelector other;
     other.key = "OTHER";
     ASSERT_TRUE(
         PlanValueEdit(";A;\n1;OTHER;" + mssql + "\n;D;\n3;DB_SYSTEM;" + mssql + "\n", other, "X", {}, &edit, &refusal));
-    EXPECT_FALSE(edit.launcherReads);
+    EXPECT_FALSE(edit.earlierLaunchersRecord);
     EXPECT_EQ(edit.variantProgram, "");
     EXPECT_EQ(edit.variantProgramBefore, "");
 

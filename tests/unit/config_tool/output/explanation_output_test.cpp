@@ -249,9 +249,10 @@ TEST(ExplanationText, NamesArgumentZeroAsTheCallers) {
     const std::string text = ExplanationText(explanation, false);
     for (const std::string& line : std::vector<std::string>{
              "  it exists and can be started; it is a GUI program (Windows GUI subsystem), not a console program\n",
-             "child arguments: the launcher's argument 0 as its caller gave it, then " + QuoteText("1") + " " +
-                 QuoteText("kalverion.ini") + " " + QuoteText("two words") + "\n",
-             "child command line on Windows: the launcher's argument 0 (in double quotes if it holds a blank or tab), "
+             "variant program's arguments: the launcher's argument 0 as its caller gave it, then " + QuoteText("1") +
+                 " " + QuoteText("kalverion.ini") + " " + QuoteText("two words") + "\n",
+             "variant program's command line on Windows: the launcher's argument 0 (in double quotes if it holds a "
+             "blank or tab), "
              "a blank, then " +
                  QuoteText("1 kalverion.ini \"two words\"") + "\n",
          }) {

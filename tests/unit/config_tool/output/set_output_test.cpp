@@ -418,7 +418,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     edit.record.entryLine = 6;
     edit.record.launchersRecord = true;
     edit.oldValue = "MSSQL";
-    edit.pairedOtherwise = true;
+    edit.shiftedPairing = true;
     edit.missesMappingByCase = true;
     edit.variantProgram = "VESTROPA_mssql.EXE";
     edit.variantProgramBefore = "VESTROPA_SQLSERVER.EXE";
@@ -428,7 +428,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     FileRecord earlier;
     earlier.headLine = 1;
     earlier.entryLine = 2;
-    edit.launcherReads = earlier;
+    edit.earlierLaunchersRecord = earlier;
     std::ostringstream err;
     WriteSetWarnings(err, "k.ini", edit, "mssql", false);
     std::ostringstream json;
