@@ -21,14 +21,14 @@ bool IsReplacementName(std::string_view fileName, std::string_view name) {
     return digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason) {
+std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, SystemFailure* failure) {
     std::random_device random;
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::string suffix = std::string(kInfix) + std::to_string(random() % 1000000u) + std::string(kExtension);
         replacement->name = target.name + suffix;
         replacement->path = target.path + suffix;
         std::intptr_t handle = -1;
-        switch (SystemCreateReplacement(target, *replacement, &handle, reason)) {
+        switch (SystemCreateReplacement(target, *replacement, &handle, failure)) {
             case CreateOutcome::kCreated: return handle;
             case CreateOutcome::kNameTaken: continue;
             case CreateOutcome::kFailed: return -1;
@@ -37,6 +37,6 @@ std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replaceme
                 return -1;
         }
     }
-    *reason = "cannot find a free name for the new file beside it";
+    *failure = StepFailure(SystemStep::kNoFreeName);
     return -1;
 }
