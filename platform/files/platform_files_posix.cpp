@@ -48,6 +48,19 @@ std::string TextDirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Up to `size` bytes of `file` from `offset`: their count, 0 at the end,
+// or -1 with the failure.
+long ReadFileAt(int file, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
+    for (;;) {
+        const ssize_t count = pread(file, buffer, size, static_cast<off_t>(offset));
+        if (count >= 0) return count;
+        if (errno != EINTR) {
+            *failure = ErrorFailure(SystemStep::kRead, errno);
+            return -1;
+        }
+    }
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool HasWriteBit(const struct stat& status) { return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
@@ -70,9 +83,6 @@ bool WritePermitted(int directory, const std::string& name, const struct stat& s
     if (user == 0 || user == status.st_uid) return true;
     return faccessat(directory, name.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
-
-// The buffer a replacement is written from.
-constexpr std::size_t kCopyBufferSize = 65536;
 
 bool WriteAll(int file, std::string_view bytes) {
     const char* next = bytes.data();
@@ -227,16 +237,14 @@ void Remove(const EditTarget& target, Replacement* replacement) {
 // Writes what `source` hands out; false with the failure, which is the
 // source's own where it failed.
 bool WriteFrom(int file, const ReplacementSource& source, SystemFailure* failure) {
-    std::vector<char> buffer(kCopyBufferSize);
-    for (;;) {
-        const long count = source(buffer.data(), buffer.size(), failure);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+    return CopyToReplacement(
+        source,
+        [file](std::string_view bytes, SystemFailure* why) {
+            if (WriteAll(file, bytes)) return true;
+            *why = WriteFailure(SystemStep::kWriteNewFile, errno);
             return false;
-        }
-    }
+        },
+        failure);
 }
 
 // The rename is on the disk once the directory is.
@@ -334,14 +342,7 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* f
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               SystemFailure* failure) {
-    for (;;) {
-        const ssize_t count = pread(Descriptor(target), buffer, size, static_cast<off_t>(offset));
-        if (count >= 0) return count;
-        if (errno != EINTR) {
-            *failure = ErrorFailure(SystemStep::kRead, errno);
-            return -1;
-        }
-    }
+    return ReadFileAt(Descriptor(target), offset, buffer, size, failure);
 }
 
 bool PlatformEditTargetStillNamed(const EditTarget& target) {
@@ -440,14 +441,7 @@ public:
     explicit PosixInPlaceFile(int file) : file_(file) {}
 
     long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) override {
-        for (;;) {
-            const ssize_t count = pread(file_, buffer, size, static_cast<off_t>(offset));
-            if (count >= 0) return count;
-            if (errno != EINTR) {
-                *failure = ErrorFailure(SystemStep::kRead, errno);
-                return -1;
-            }
-        }
+        return ReadFileAt(file_, offset, buffer, size, failure);
     }
 
     bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) override {

@@ -37,6 +37,27 @@ SystemFailure ErrorFailure(SystemStep step, DWORD error, std::string subject = {
     return StepFailure(step, SystemErrorText(error), std::move(subject));
 }
 
+// The position `offset` for a call that takes one.
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+// Up to `size` bytes of `file` from `offset`: their count, 0 at the end,
+// or -1 with the failure.
+long ReadFileAt(HANDLE file, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
+    OVERLAPPED at = At(offset);
+    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+    DWORD count = 0;
+    if (ReadFile(file, buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    *failure = ErrorFailure(SystemStep::kRead, error);
+    return -1;
+}
+
 // A name that has no UTF-16 form: no file can have it.
 SystemFailure UnnameableFailure(SystemStep step, std::string subject = {}) {
     SystemFailure failure = StepFailure(step, {}, std::move(subject));
@@ -298,16 +319,14 @@ void Forget(const Replacement* replacement) {
 // Writes what `source` hands out; false with the failure, which is the
 // source's own where it failed.
 bool WriteFrom(HANDLE file, const ReplacementSource& source, SystemFailure* failure) {
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const long count = source(buffer.data(), buffer.size(), failure);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
+    return CopyToReplacement(
+        source,
+        [file](std::string_view bytes, SystemFailure* why) {
+            if (WriteAll(file, bytes)) return true;
+            *why = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
             return false;
-        }
-    }
+        },
+        failure);
 }
 
 // The replacement stays: after a failure that may have taken the old file
@@ -333,16 +352,7 @@ LockHolder PlatformEditLockHolder(const EditTarget&) { return {}; }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               SystemFailure* failure) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
-    DWORD count = 0;
-    if (ReadFile(Handle(target), buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
-    const DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF) return 0;
-    *failure = ErrorFailure(SystemStep::kRead, error);
-    return -1;
+    return ReadFileAt(Handle(target), offset, buffer, size, failure);
 }
 
 bool PlatformEditTargetStillNamed(const EditTarget& target) {
@@ -500,9 +510,7 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
     const bool replaced = file != INVALID_HANDLE_VALUE && !SameFile(file, Handle(target));
     if (file != INVALID_HANDLE_VALUE && !replaced) {
         const auto length = static_cast<DWORD>(bytes.size());
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = At(offset);
         // Readers see the old bytes or the new ones: while the range is
         // locked a read of it fails instead (Windows locks are mandatory;
         // the launcher tries such a read again), so the lock is held for
@@ -606,14 +614,7 @@ public:
     explicit WindowsInPlaceFile(HANDLE file) : file_(file) {}
 
     long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) override {
-        OVERLAPPED at = At(offset);
-        const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
-        DWORD count = 0;
-        if (ReadFile(file_, buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
-        const DWORD error = GetLastError();
-        if (error == ERROR_HANDLE_EOF) return 0;
-        *failure = ErrorFailure(SystemStep::kRead, error);
-        return -1;
+        return ReadFileAt(file_, offset, buffer, size, failure);
     }
 
     bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) override {
@@ -652,13 +653,6 @@ public:
     }
 
 private:
-    static OVERLAPPED At(std::uint64_t offset) {
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        return at;
-    }
-
     HANDLE file_;
 };
 
@@ -679,9 +673,7 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
     InPlaceResult result = InPlaceResult::kFailed;
     // Everything from `offset` up to the editors' lock, which this
     // process holds through the target's handle.
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    OVERLAPPED at = At(offset);
     const std::uint64_t lockLength = (std::uint64_t{kLockOffsetHigh} << 32) - offset;
     const auto lengthLow = static_cast<DWORD>(lockLength & 0xFFFFFFFFu);
     const auto lengthHigh = static_cast<DWORD>(lockLength >> 32);

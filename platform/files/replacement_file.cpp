@@ -1,12 +1,16 @@
 #include "replacement_file.h"
 
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kInfix = ".vestropa-config-";
 constexpr std::string_view kExtension = ".tmp";
 constexpr std::size_t kMostDigits = 6;  // the random number below 1000000
+
+// The buffer a replacement is written from.
+constexpr std::size_t kCopyBufferSize = 65536;
 
 }  // namespace
 
@@ -19,6 +23,16 @@ bool IsReplacementName(std::string_view fileName, std::string_view name) {
     }
     const std::string_view digits = name.substr(fileName.size() + kInfix.size(), name.size() - fixed);
     return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool CopyToReplacement(const ReplacementSource& source, const ReplacementWrite& write, SystemFailure* failure) {
+    std::vector<char> buffer(kCopyBufferSize);
+    for (;;) {
+        const long count = source(buffer.data(), buffer.size(), failure);
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!write(std::string_view(buffer.data(), static_cast<std::size_t>(count)), failure)) return false;
+    }
 }
 
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, SystemFailure* failure) {

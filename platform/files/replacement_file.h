@@ -6,6 +6,7 @@
 // only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // is touched. The handle, or -1 with the failure (and, for want of
 // permission, `replacement->blocked`).
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, SystemFailure* failure);
+
+// System part: writes all of `bytes` to the new file; false with the
+// failure.
+using ReplacementWrite = std::function<bool(std::string_view bytes, SystemFailure* failure)>;
+
+// Shared part: hands what `source` gives out to `write`, a buffer at a
+// time, until its end. False with the failure: the source's own where it
+// failed, else the write's.
+bool CopyToReplacement(const ReplacementSource& source, const ReplacementWrite& write, SystemFailure* failure);
 
 // Whether `name` is one CreateReplacement gives a new file beside the file
 // `fileName`: fileName, ".vestropa-config-", one to six digits, ".tmp".
