@@ -422,8 +422,16 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
                              std::optional<LockHolder>* passedOver) {
     SystemFailure failure;
     LockWait wait(EditLock::kEditors, options);
+    // The last holder of the lock seen, once another editor held it.
+    std::optional<LockHolder> otherEditor;
     for (int replaced = 0; replaced < 1000;) {
         if (!PlatformOpenEditTarget(path.c_str(), target, &failure)) {
+            // The editor that held the lock may be putting its new file in
+            // the old one's place, which is no single step everywhere
+            // (Wine's replace removes the old file before it moves the new
+            // one in): for that moment the name leads to no file, so the
+            // open is tried again while the wait lasts.
+            if (otherEditor && failure.step == SystemStep::kOpen && wait.Pause(*otherEditor)) continue;
             // A file that cannot be opened at all is told of as by every
             // command; other failures in the system's words.
             const bool unreadable = PlatformDiagnoseOpen(path.c_str()).problem != OpenProblem::kNone;
@@ -452,6 +460,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
                     return {};
                 }
                 PlatformCloseEditTarget(target);
+                otherEditor = holder;
                 if (!wait.Pause(holder)) {
                     ConfigEditResult result = Failure(EditFailure::kLockHeld);
                     result.wait = wait.wait();
