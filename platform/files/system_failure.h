@@ -69,8 +69,6 @@ struct SystemFailure {
     std::string subject;     // a directory, an attribute's name, a name beside the file
     std::int64_t user = -1;  // kGiveOwner: the file's owner and group
     std::int64_t group = -1;
-
-    bool failed() const { return step != SystemStep::kNone; }
 };
 
 // A failure of `step` with the system's message.
