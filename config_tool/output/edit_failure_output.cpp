@@ -30,7 +30,7 @@ std::string SystemFailureMessage(const SystemFailure& failure) {
 }
 
 std::string SystemFailureText(const SystemFailure& failure, std::string_view command) {
-    const std::string said = Said(failure);
+    std::string said = Said(failure);
     const std::string& subject = failure.subject;
     switch (failure.step) {
         case SystemStep::kNone: return "";

@@ -605,7 +605,7 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
     const bool rewritten =
         result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
     const std::string name(command);
-    const std::string system = SystemFailureText(result.system, command);
+    std::string system = SystemFailureText(result.system, command);
     switch (result.failure) {
         case EditFailure::kNone:
         case EditFailure::kRefused:
