@@ -52,10 +52,10 @@ private:
     std::chrono::milliseconds pause_{4};
 };
 
-ConfigEditResult Failure(EditFailure failure, std::string reason = "") {
+ConfigEditResult Failure(EditFailure failure, SystemFailure why = {}) {
     ConfigEditResult result;
     result.failure = failure;
-    result.reason = std::move(reason);
+    result.system = std::move(why);
     return result;
 }
 
@@ -75,11 +75,11 @@ ConfigEditResult WouldBe(ConfigEditWay way) {
 bool Failed(const ConfigEditResult& result) { return result.failure != EditFailure::kNone; }
 
 // Up to `size` bytes of the target from `offset`, fewer only at the end:
-// the count read, or -1 with the reason.
-long ReadFully(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) {
+// the count read, or -1 with the failure.
+long ReadFully(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
     std::size_t done = 0;
     while (done < size) {
-        const long count = PlatformReadEditTargetAt(target, offset + done, buffer + done, size - done, reason);
+        const long count = PlatformReadEditTargetAt(target, offset + done, buffer + done, size - done, failure);
         if (count < 0) return -1;
         if (count == 0) break;
         done += static_cast<std::size_t>(count);
@@ -87,13 +87,13 @@ long ReadFully(const EditTarget& target, std::uint64_t offset, char* buffer, std
     return static_cast<long>(done);
 }
 
-// Whether the target holds `bytes` at `offset`. False with the reason when
+// Whether the target holds `bytes` at `offset`. False with the failure when
 // it cannot be read.
-bool Holds(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool* same, std::string* reason) {
+bool Holds(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool* same, SystemFailure* failure) {
     std::vector<char> buffer(std::min(bytes.size(), kReadBufferSize));
     for (std::size_t done = 0; done < bytes.size();) {
         const std::size_t want = std::min(buffer.size(), bytes.size() - done);
-        const long count = ReadFully(target, offset + done, buffer.data(), want, reason);
+        const long count = ReadFully(target, offset + done, buffer.data(), want, failure);
         if (count < 0) return false;
         if (static_cast<std::size_t>(count) != want || std::memcmp(buffer.data(), bytes.data() + done, want) != 0) {
             *same = false;
@@ -107,11 +107,11 @@ bool Holds(const EditTarget& target, std::uint64_t offset, std::string_view byte
 
 // The digest of the target's bytes as they are now, read a buffer at a
 // time.
-bool DigestOf(const EditTarget& target, Sha256::Digest* digest, std::string* reason) {
+bool DigestOf(const EditTarget& target, Sha256::Digest* digest, SystemFailure* failure) {
     Sha256 sha;
     std::vector<char> buffer(kReadBufferSize);
     for (std::uint64_t offset = 0;;) {
-        const long count = PlatformReadEditTargetAt(target, offset, buffer.data(), buffer.size(), reason);
+        const long count = PlatformReadEditTargetAt(target, offset, buffer.data(), buffer.size(), failure);
         if (count < 0) return false;
         if (count == 0) break;
         sha.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
@@ -127,11 +127,11 @@ class PlannerView {
 public:
     explicit PlannerView(const EditTarget& target)
         : reader_([this, &target](std::uint64_t offset, char* buffer, std::size_t size) {
-              std::string reason;
-              const long count = PlatformReadEditTargetAt(target, offset, buffer, size, &reason);
+              SystemFailure failure;
+              const long count = PlatformReadEditTargetAt(target, offset, buffer, size, &failure);
               if (count < 0 && !failed_) {
                   failed_ = true;
-                  reason_ = reason;
+                  failure_ = failure;
               }
               return count;
           }) {}
@@ -140,12 +140,12 @@ public:
 
     const ConfigFileReader& reader() const { return reader_; }
     bool failed() const { return failed_; }
-    const std::string& reason() const { return reason_; }
+    const SystemFailure& failure() const { return failure_; }
 
 private:
     ConfigFileReader reader_;
     bool failed_ = false;
-    std::string reason_;
+    SystemFailure failure_;
 };
 
 // The new file's bytes, handed out a buffer at a time: the target's before
@@ -156,15 +156,15 @@ class SplicedCopy {
 public:
     SplicedCopy(const EditTarget& target, const ByteSplice& splice) : target_(target), splice_(splice) {}
 
-    long Read(char* buffer, std::size_t size, std::string* reason) {
+    long Read(char* buffer, std::size_t size, SystemFailure* failure) {
         if (fileAt_ < splice_.offset) {
             return ReadTarget(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, splice_.offset - fileAt_)),
-                              reason);
+                              failure);
         }
         // The range's bytes are only taken into the digest.
         while (fileAt_ < rangeEnd()) {
             const long count = ReadTarget(
-                buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, rangeEnd() - fileAt_)), reason);
+                buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, rangeEnd() - fileAt_)), failure);
             if (count < 0) return -1;
             if (count == 0) break;
         }
@@ -174,7 +174,7 @@ public:
             newAt_ += count;
             return static_cast<long>(count);
         }
-        return ReadTarget(buffer, size, reason);
+        return ReadTarget(buffer, size, failure);
     }
 
     Sha256::Digest Finish() { return copied_.Finish(); }
@@ -185,8 +185,8 @@ public:
 private:
     std::uint64_t rangeEnd() const { return splice_.offset + splice_.replaced.size(); }
 
-    long ReadTarget(char* buffer, std::size_t size, std::string* reason) {
-        const long count = PlatformReadEditTargetAt(target_, fileAt_, buffer, size, reason);
+    long ReadTarget(char* buffer, std::size_t size, SystemFailure* failure) {
+        const long count = PlatformReadEditTargetAt(target_, fileAt_, buffer, size, failure);
         if (count <= 0) return count;
         copied_.Add(std::string_view(buffer, static_cast<std::size_t>(count)));
         fileAt_ += static_cast<std::uint64_t>(count);
@@ -210,8 +210,8 @@ ConfigEditResult StillAsPlanned(const EditTarget& target, const Sha256::Digest& 
         return Failure(EditFailure::kChanged);
     }
     Sha256::Digest now;
-    std::string reason;
-    if (!DigestOf(target, &now, &reason)) return Failure(EditFailure::kFailed, reason);
+    SystemFailure failure;
+    if (!DigestOf(target, &now, &failure)) return Failure(EditFailure::kFailed, failure);
     return now == planned ? ConfigEditResult{} : Failure(EditFailure::kChanged);
 }
 
@@ -220,10 +220,10 @@ ConfigEditResult StillAsPlanned(const EditTarget& target, const Sha256::Digest& 
 // it is waited for.
 ConfigEditResult WriteInPlace(const EditTarget& target, const ByteSplice& splice, const ConfigEditOptions& options) {
     if (splice.bytes.size() != splice.replaced.size()) return Failure(EditFailure::kInUseOtherLength);
-    std::string reason;
+    SystemFailure failure;
     LockWait wait(EditLock::kValueRange, options);
     InPlaceResult written;
-    while ((written = PlatformWriteInPlace(target, splice.offset, splice.bytes, options.dryRun, &reason)) ==
+    while ((written = PlatformWriteInPlace(target, splice.offset, splice.bytes, options.dryRun, &failure)) ==
            InPlaceResult::kRangeLocked) {
         if (!wait.Pause({})) {
             ConfigEditResult result = Failure(EditFailure::kValueRangeLocked);
@@ -233,16 +233,16 @@ ConfigEditResult WriteInPlace(const EditTarget& target, const ByteSplice& splice
     }
     if (options.dryRun) {
         if (written == InPlaceResult::kWritten) return WouldBe(ConfigEditWay::kWrittenInPlace);
-        return Failure(EditFailure::kInPlaceFailed, reason);
+        return Failure(EditFailure::kInPlaceFailed, failure);
     }
     bool asWritten = false;
     bool asBefore = false;
-    std::string readError;
+    SystemFailure readError;
     const bool read = Holds(target, splice.offset, splice.bytes, &asWritten, &readError) &&
                       (asWritten || Holds(target, splice.offset, splice.replaced, &asBefore, &readError));
     const bool done = written == InPlaceResult::kWritten;
     if (done && read && asWritten) return Done(ConfigEditWay::kWrittenInPlace);
-    ConfigEditResult result = Failure(done ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, reason);
+    ConfigEditResult result = Failure(done ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, failure);
     result.fileUnchanged = read && asBefore;
     return result;
 }
@@ -258,14 +258,14 @@ ConfigEditResult WriteInPlaceIfUnchanged(const EditTarget& target, const Sha256:
 
 // The digest of the file as the splice makes it, read through the target:
 // false when the bytes read are not those planned on (`planned`), or with
-// the reason when they cannot be read.
+// the failure when they cannot be read.
 bool DigestAfter(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
-                 Sha256::Digest* digest, bool* same, std::uint64_t* size, std::string* reason) {
+                 Sha256::Digest* digest, bool* same, std::uint64_t* size, SystemFailure* failure) {
     SplicedCopy copy(target, splice);
     Sha256 sha;
     std::vector<char> buffer(kReadBufferSize);
     for (;;) {
-        const long count = copy.Read(buffer.data(), buffer.size(), reason);
+        const long count = copy.Read(buffer.data(), buffer.size(), failure);
         if (count < 0) return false;
         if (count == 0) break;
         sha.Add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
@@ -293,17 +293,17 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
         result.reading = ReadingOf(splice, size);
         return result;
     };
-    std::string reason;
+    SystemFailure failure;
     Sha256::Digest expected;
     bool asPlanned = false;
-    if (!DigestAfter(target, planned, splice, &expected, &asPlanned, &size, &reason)) {
-        return withCause(Failure(EditFailure::kFailed, reason));
+    if (!DigestAfter(target, planned, splice, &expected, &asPlanned, &size, &failure)) {
+        return withCause(Failure(EditFailure::kFailed, failure));
     }
     if (!asPlanned || !PlatformEditTargetStillNamed(target)) return withCause(Failure(EditFailure::kChanged));
     LockWait wait(EditLock::kValueRange, options);
     InPlaceResult written;
     while ((written = PlatformRewriteInPlace(target, splice.offset, splice.replaced.size(), splice.bytes,
-                                             options.dryRun, &reason)) == InPlaceResult::kRangeLocked) {
+                                             options.dryRun, &failure)) == InPlaceResult::kRangeLocked) {
         if (!wait.Pause({})) {
             ConfigEditResult result = Failure(EditFailure::kValueRangeLocked);
             result.wait = wait.wait();
@@ -312,16 +312,16 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
     }
     if (options.dryRun) {
         if (written == InPlaceResult::kWritten) return withCause(WouldBe(ConfigEditWay::kWrittenInPlace));
-        return withCause(Failure(EditFailure::kInPlaceFailed, reason));
+        return withCause(Failure(EditFailure::kInPlaceFailed, failure));
     }
     Sha256::Digest now;
-    std::string readError;
+    SystemFailure readError;
     const bool read = DigestOf(target, &now, &readError);
     if (written == InPlaceResult::kWritten && read && now == expected) {
         return withCause(Done(ConfigEditWay::kWrittenInPlace));
     }
     ConfigEditResult result = Failure(
-        written == InPlaceResult::kWritten ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, reason);
+        written == InPlaceResult::kWritten ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, failure);
     result.fileUnchanged = read && now == planned;
     return withCause(result);
 }
@@ -330,9 +330,9 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
 // without bytes is made, and removed again.
 ReplacementBlock TryReplacement(const EditTarget& target) {
     Replacement replacement;
-    std::string reason;
-    const ReplacementSource nothing = [](char*, std::size_t, std::string*) { return 0L; };
-    if (!PlatformWriteReplacement(target, nothing, &replacement, &reason)) return replacement.blocked;
+    SystemFailure failure;
+    const ReplacementSource nothing = [](char*, std::size_t, SystemFailure*) { return 0L; };
+    if (!PlatformWriteReplacement(target, nothing, &replacement, &failure)) return replacement.blocked;
     PlatformRemoveReplacement(target, &replacement);
     return ReplacementBlock::kNone;
 }
@@ -345,13 +345,13 @@ InPlaceCause InPlaceCauseOf(ReplacementBlock blocked) {
 ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
                          const ConfigEditOptions& options) {
     Replacement replacement;
-    std::string reason;
+    SystemFailure failure;
     SplicedCopy copy(target, splice);
-    const ReplacementSource source = [&copy](char* buffer, std::size_t size, std::string* why) {
+    const ReplacementSource source = [&copy](char* buffer, std::size_t size, SystemFailure* why) {
         return copy.Read(buffer, size, why);
     };
-    if (!PlatformWriteReplacement(target, source, &replacement, &reason)) {
-        if (replacement.blocked == ReplacementBlock::kNone) return Failure(EditFailure::kFailed, reason);
+    if (!PlatformWriteReplacement(target, source, &replacement, &failure)) {
+        if (replacement.blocked == ReplacementBlock::kNone) return Failure(EditFailure::kFailed, failure);
         return RewriteInPlace(target, planned, splice, options, InPlaceCauseOf(replacement.blocked));
     }
     ConfigEditResult result = StillAsPlanned(target, planned, copy.Finish());
@@ -360,12 +360,12 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
         if (Failed(result)) return result;
         result = WouldBe(ConfigEditWay::kReplaced);
     } else {
-        switch (PlatformReplaceEditTarget(target, &replacement, &reason)) {
+        switch (PlatformReplaceEditTarget(target, &replacement, &failure)) {
             case ReplaceResult::kReplaced: result = Done(ConfigEditWay::kReplaced); break;
-            case ReplaceResult::kUnflushed: return Failure(EditFailure::kUnflushed, reason);
-            case ReplaceResult::kFailed: return Failure(EditFailure::kFailed, reason);
+            case ReplaceResult::kUnflushed: return Failure(EditFailure::kUnflushed, failure);
+            case ReplaceResult::kFailed: return Failure(EditFailure::kFailed, failure);
             case ReplaceResult::kLeftBeside:
-                result = Failure(EditFailure::kLeftBeside, reason);
+                result = Failure(EditFailure::kLeftBeside, failure);
                 result.fileUnchanged = false;
                 result.leftBeside = replacement.path;
                 return result;
@@ -379,22 +379,22 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
 // The file's digest is taken before the planner reads it: the edit goes on
 // only while the file holds those bytes.
 ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, const ConfigEditOptions& options) {
-    std::string reason;
+    SystemFailure failure;
     Sha256::Digest planned;
-    if (!DigestOf(target, &planned, &reason)) return Failure(EditFailure::kNotOpened, reason);
+    if (!DigestOf(target, &planned, &failure)) return Failure(EditFailure::kNotOpened, failure);
     std::optional<ByteSplice> splice;
     PlannerView view(target);
     const bool answered = plan(view.reader(), &splice);
-    if (view.failed()) return Failure(EditFailure::kNotOpened, view.reason());
+    if (view.failed()) return Failure(EditFailure::kNotOpened, view.failure());
     if (!answered) return Failure(EditFailure::kRefused);
     if (!splice) return Done(ConfigEditWay::kUnchanged);
     if (!target.permitted) {
         return Failure(target.readOnly ? EditFailure::kReadOnlyNotPermitted : EditFailure::kNotPermitted);
     }
     if (target.readOnly && !options.force) return Failure(EditFailure::kReadOnly);
-    switch (PlatformCheckReplaceable(target, &reason)) {
+    switch (PlatformCheckReplaceable(target, &failure)) {
         case ReplaceCheck::kReplaceable: break;
-        case ReplaceCheck::kFailed: return Failure(EditFailure::kFailed, reason);
+        case ReplaceCheck::kFailed: return Failure(EditFailure::kFailed, failure);
         // A write in place changes the file under every name it has.
         case ReplaceCheck::kInUse: return WriteInPlaceIfUnchanged(target, planned, *splice, options);
     }
@@ -420,14 +420,22 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
 // so that each try opens what the name leads to then.
 ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& options, EditTarget* target,
                              std::optional<LockHolder>* passedOver) {
-    std::string reason;
+    SystemFailure failure;
     LockWait wait(EditLock::kEditors, options);
+    // The last holder of the lock seen, once another editor held it.
+    std::optional<LockHolder> otherEditor;
     for (int replaced = 0; replaced < 1000;) {
-        if (!PlatformOpenEditTarget(path.c_str(), target, &reason)) {
+        if (!PlatformOpenEditTarget(path.c_str(), target, &failure)) {
+            // The editor that held the lock may be putting its new file in
+            // the old one's place, which is no single step everywhere
+            // (Wine's replace removes the old file before it moves the new
+            // one in): for that moment the name leads to no file, so the
+            // open is tried again while the wait lasts.
+            if (otherEditor && failure.step == SystemStep::kOpen && wait.Pause(*otherEditor)) continue;
             // A file that cannot be opened at all is told of as by every
             // command; other failures in the system's words.
             const bool unreadable = PlatformDiagnoseOpen(path.c_str()).problem != OpenProblem::kNone;
-            return Failure(unreadable ? EditFailure::kUnreadable : EditFailure::kNotOpened, reason);
+            return Failure(unreadable ? EditFailure::kUnreadable : EditFailure::kNotOpened, failure);
         }
         if (target->hazard.kind != PathHazardKind::kNone && !options.allowUnsafePath) {
             ConfigEditResult result = Failure(EditFailure::kUnsafePath);
@@ -435,13 +443,15 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
             PlatformCloseEditTarget(target);
             return result;
         }
-        switch (PlatformTryLockEditTarget(*target, &reason)) {
+        switch (PlatformTryLockEditTarget(*target, &failure)) {
             case LockAttempt::kLocked:
                 if (PlatformEditTargetStillNamed(*target)) return {};
                 ++replaced;
                 PlatformCloseEditTarget(target);
                 break;
-            case LockAttempt::kFailed: PlatformCloseEditTarget(target); return Failure(EditFailure::kNotOpened, reason);
+            case LockAttempt::kFailed:
+                PlatformCloseEditTarget(target);
+                return Failure(EditFailure::kNotOpened, failure);
             case LockAttempt::kHeld: {
                 const LockHolder holder = PlatformEditLockHolder(*target);
                 // A reader's lock is no editor's: it holds nothing up.
@@ -450,6 +460,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
                     return {};
                 }
                 PlatformCloseEditTarget(target);
+                otherEditor = holder;
                 if (!wait.Pause(holder)) {
                     ConfigEditResult result = Failure(EditFailure::kLockHeld);
                     result.wait = wait.wait();

@@ -19,7 +19,7 @@
 
 // Reads up to `size` bytes of the file from `offset` into `buffer`: their
 // count, 0 at the end, or -1 when the file cannot be read (the edit then
-// fails with the reason, whatever the planner answers).
+// fails with the system's failure, whatever the planner answers).
 using ConfigFileReader = std::function<long(std::uint64_t offset, char* buffer, std::size_t size)>;
 
 // Works out the change from the file's current bytes, read through `file`.
@@ -84,7 +84,7 @@ enum class EditFailure {
     kNone,
     kRefused,               // the planner refused
     kUnreadable,            // the file cannot be opened for reading (the caller asks why)
-    kNotOpened,             // the file cannot be opened, locked or read: `reason`
+    kNotOpened,             // the file cannot be opened, locked or read: `system`
     kReadOnly,              // read-only, and not forced
     kNotPermitted,          // this user may not write it (forced or not)
     kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
@@ -94,21 +94,21 @@ enum class EditFailure {
     kValueRangeLocked,      // running programs hold it, and another held a lock on the value's bytes for all
                             // of `wait`
     kChanged,               // another program changed or replaced it while it was edited
-    kFailed,                // `reason`
-    kUnflushed,             // the new bytes are in place, but may not be on the disk: `reason`
+    kFailed,                // `system`
+    kUnflushed,             // the new bytes are in place, but may not be on the disk: `system`
     kInUseOtherLength,      // running programs hold it, and the new bytes are of another length
-    kInPlaceFailed,         // running programs hold it, and the write in place failed: `reason`
+    kInPlaceFailed,         // running programs hold it, and the write in place failed: `system`
     kInPlaceNotReadBack,    // running programs hold it, and the bytes written in place do not read back
     kReplacedRepeatedly,    // another program puts a new file in its place again and again
     kLeftBeside,            // the old file is gone, and the new one could not take its place: it stays as
-                            // `leftBeside`, the only copy of the new bytes (`reason`; Windows)
+                            // `leftBeside`, the only copy of the new bytes (`system`; Windows)
 };
 
 struct ConfigEditResult {
     ConfigEditWay way = ConfigEditWay::kUnchanged;
     ConfigEditWay wouldBe = ConfigEditWay::kUnchanged;  // kPlannedOnly: kReplaced or kWrittenInPlace
     EditFailure failure = EditFailure::kNone;
-    std::string reason;            // the system's reason, in words
+    SystemFailure system;          // the step that failed and the system's message
     bool fileUnchanged = true;     // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
     std::uint64_t otherLinks = 0;  // the file's other names: kHardLinks; a replace (or a dry run of one)
                                    // with breakHardLinks, which leaves them with the old bytes

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display_text.h"
+#include "edit_failure_output.h"
 #include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"
@@ -594,11 +595,12 @@ const char* EditFailureName(EditFailure failure) {
 }
 
 Failure EditResultFailure(const ConfigEditResult& result, std::string_view command) {
-    // The kinds whose `reason` is the system's.
+    // The kinds that carry the system's failure.
     const bool system = result.failure == EditFailure::kNotOpened || result.failure == EditFailure::kFailed ||
                         result.failure == EditFailure::kUnflushed || result.failure == EditFailure::kInPlaceFailed ||
                         result.failure == EditFailure::kLeftBeside;
-    return {EditFailureName(result.failure), EditFailureText(result, command), system ? result.reason : ""};
+    return {EditFailureName(result.failure), EditFailureText(result, command),
+            system ? SystemFailureMessage(result.system) : ""};
 }
 
 std::string EditFailureText(const ConfigEditResult& result, std::string_view command) {
@@ -607,11 +609,12 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
     const bool rewritten =
         result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
     const std::string name(command);
+    std::string system = SystemFailureText(result.system, command);
     switch (result.failure) {
         case EditFailure::kNone:
         case EditFailure::kRefused:
         case EditFailure::kUnreadable:
-        case EditFailure::kNotOpened: return result.reason;
+        case EditFailure::kNotOpened: return system;
         case EditFailure::kReadOnly: return "is read-only; nothing written (--force writes it and keeps it read-only)";
         case EditFailure::kNotPermitted: return "is not writable by this user (permission denied); nothing written";
         case EditFailure::kReadOnlyNotPermitted:
@@ -629,11 +632,11 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
             if (rewritten) return "is written in place, and " + GaveUpText(result.wait, command);
             return "is in use by running programs, and " + GaveUpText(result.wait, command);
         case EditFailure::kLeftBeside:
-            return result.reason + "; the old file is gone, and the new value is in " + QuoteText(result.leftBeside) +
+            return system + "; the old file is gone, and the new value is in " + QuoteText(result.leftBeside) +
                    ": give that file the old one's name";
         case EditFailure::kChanged: return "changed while being edited; nothing written";
-        case EditFailure::kFailed: return result.reason + kUnchanged;
-        case EditFailure::kUnflushed: return "the new value is in place, but " + result.reason;
+        case EditFailure::kFailed: return system + kUnchanged;
+        case EditFailure::kUnflushed: return "the new value is in place, but " + system;
         case EditFailure::kInUseOtherLength:
             if (command != "set") {
                 return "is in use by running programs, which keep it from being replaced, and " + name +
@@ -647,13 +650,13 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
         case EditFailure::kInPlaceFailed:
             if (rewritten) {
                 return "cannot be written in place, as it must be (" + InPlaceCauseText(result.inPlace) +
-                       "): " + result.reason + outcome;
+                       "): " + system + outcome;
             }
-            return "is in use by running programs, and writing in place failed: " + result.reason + outcome;
+            return "is in use by running programs, and writing in place failed: " + system + outcome;
         case EditFailure::kInPlaceNotReadBack:
             if (rewritten) return "the bytes written in place do not read back as planned" + outcome;
             return "is in use by running programs; the value written in place does not read back" + outcome;
         case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
     }
-    return result.reason;
+    return system;
 }

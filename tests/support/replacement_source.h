@@ -10,7 +10,7 @@
 #include "platform_files.h"
 
 inline ReplacementSource SourceOf(std::string bytes) {
-    return [bytes = std::move(bytes), at = std::size_t{0}](char* buffer, std::size_t size, std::string*) mutable {
+    return [bytes = std::move(bytes), at = std::size_t{0}](char* buffer, std::size_t size, SystemFailure*) mutable {
         const std::size_t count = std::min(size, bytes.size() - at);
         // Raw bytes for a file, not a text: no terminator belongs here.
         // NOLINTNEXTLINE(bugprone-not-null-terminated-result)

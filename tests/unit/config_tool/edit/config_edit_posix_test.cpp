@@ -20,6 +20,7 @@
 
 #include "config_edit.h"
 #include "system_call_seam_posix.h"
+#include "system_failure_print.h"
 #include "temp_tree.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
     StartSystemCallLog();
     const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
     const std::vector<SystemCall> calls = StopSystemCallLog();
-    ASSERT_EQ(result.failure, EditFailure::kNone) << result.reason;
+    ASSERT_EQ(result.failure, EditFailure::kNone) << result.system;
     EXPECT_EQ(ReadFileBytes(file), "a\nb\n");
 
     std::string trace;
@@ -74,7 +75,8 @@ TEST(ConfigEditPosix, AFileThatCannotBeReadAgainIsReportedAsUnreadable) {
     const ConfigEditResult result = EditConfigFile(file.string(), plan, {});
     FailReadsWith(0);
     EXPECT_EQ(result.failure, EditFailure::kFailed);
-    EXPECT_EQ(result.reason, "cannot be read: input/output error");
+    EXPECT_EQ(result.system.step, SystemStep::kRead);
+    EXPECT_EQ(result.system.systemMessage, "input/output error");
     EXPECT_EQ(ReadFileBytes(file), "a\n");
     EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
 }
@@ -131,7 +133,7 @@ TEST(ConfigEditPosix, ReachesTheFileThePathNamesInEveryForm) {
                   row.reaches);
         const std::string before = ReadFileBytes(root / "a/b/kalverion.ini");
         const ConfigEditResult result = EditConfigFile(row.path, kAppendToFile, {});
-        EXPECT_EQ(result.failure == EditFailure::kNone, row.reaches) << result.reason;
+        EXPECT_EQ(result.failure == EditFailure::kNone, row.reaches) << result.system;
         EXPECT_EQ(ReadFileBytes(root / "a/b/kalverion.ini"), row.reaches ? before + "b\n" : before);
         EXPECT_EQ(FileNamesIn(root / "a/b"), std::vector<std::string>{"kalverion.ini"});
     }
@@ -201,7 +203,7 @@ TEST(ConfigEditPosix, AnExchangeOfDirectoriesOnTheWayNeverSteersTheEdit) {
             // Now app/L is the edit's own directory, app/X the link.
             const fs::path own = race.link / "kalverion.ini";
             const std::string expected = dryRun ? "" : "b\n";
-            EXPECT_EQ(result.failure, EditFailure::kNone) << result.reason;
+            EXPECT_EQ(result.failure, EditFailure::kNone) << result.system;
             EXPECT_EQ(FileNamesIn(race.link), std::vector<std::string>{"kalverion.ini"});
             EXPECT_EQ(FileNamesIn(race.other.parent_path()), std::vector<std::string>{"kalverion.ini"});
             struct stat after;
@@ -247,7 +249,7 @@ TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
         EXPECT_EQ(EditConfigFile(file.string(), kAppendB, dryRun).leftovers, std::vector<std::string>{left.string()});
         EXPECT_TRUE(fs::exists(left));
         const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
-        EXPECT_EQ(result.failure, EditFailure::kNone) << result.reason;
+        EXPECT_EQ(result.failure, EditFailure::kNone) << result.system;
         EXPECT_EQ(result.leftovers, std::vector<std::string>{left.string()});
         EXPECT_EQ(ReadFileBytes(file), "a\nb\n");
         EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
@@ -282,7 +284,7 @@ TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
     const ConfigEditResult result = EditConfigFile(file.string(), longer, {});
     const std::vector<SystemCall> calls = StopSystemCallLog();
     FailCreatesWith(0);
-    ASSERT_EQ(result.failure, EditFailure::kNone) << result.reason;
+    ASSERT_EQ(result.failure, EditFailure::kNone) << result.system;
     EXPECT_EQ(result.way, ConfigEditWay::kWrittenInPlace);
     EXPECT_EQ(result.inPlace, InPlaceCause::kDirectoryNotWritable);
     EXPECT_EQ(result.reading, InPlaceReading::kRestMoving);
@@ -305,7 +307,7 @@ TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
     FailCreatesWith(EACCES);
     const ConfigEditResult linked = EditConfigFile(file.string(), longer, {});
     FailCreatesWith(0);
-    EXPECT_EQ(linked.failure, EditFailure::kNone) << linked.reason;
+    EXPECT_EQ(linked.failure, EditFailure::kNone) << linked.system;
     EXPECT_EQ(linked.way, ConfigEditWay::kWrittenInPlace);
     EXPECT_EQ(ReadFileBytes(file), "head\nA LONGER VALUE\ntail\n");
     EXPECT_EQ(ReadFileBytes(tree / "other.ini"), "head\nA LONGER VALUE\ntail\n");
@@ -343,7 +345,7 @@ TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
     SetSystemCallHook({});
     FailCreatesWith(0);
     EXPECT_EQ(cut.failure, EditFailure::kInPlaceFailed);
-    EXPECT_EQ(cut.reason, "became shorter while it was written");
+    EXPECT_EQ(cut.system.step, SystemStep::kShortened);
     EXPECT_FALSE(cut.fileUnchanged);
     EXPECT_EQ(ReadFileBytes(file), "hea");
 }

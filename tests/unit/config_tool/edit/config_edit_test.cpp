@@ -20,6 +20,7 @@
 
 #include "platform_files.h"
 #include "replacement_source.h"
+#include "system_failure_print.h"
 #include "temp_tree.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(ConfigEdit, WritesOnlyWhatItShouldAndKeepsReadOnlyFilesSo) {
             fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
         const ConfigEditResult result = Edit(file, row.plan, row.switches.Options());
-        EXPECT_EQ(result.failure, row.failure) << row.name << ": " << result.reason;
+        EXPECT_EQ(result.failure, row.failure) << row.name << ": " << result.system;
         EXPECT_EQ(result.way, row.way) << row.name;
         EXPECT_EQ(result.wouldBe, row.wouldBe) << row.name;
         EXPECT_EQ(result.otherLinks, row.otherLinks) << row.name;
@@ -167,10 +168,10 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
          [](const fs::path& file) {
              EditTarget other;
              Replacement replacement;
-             std::string reason;
-             ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &other, &reason)) << reason;
-             ASSERT_TRUE(PlatformWriteReplacement(other, SourceOf("other\n"), &replacement, &reason)) << reason;
-             EXPECT_EQ(PlatformReplaceEditTarget(other, &replacement, &reason), ReplaceResult::kReplaced) << reason;
+             SystemFailure failure;
+             ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &other, &failure)) << failure;
+             ASSERT_TRUE(PlatformWriteReplacement(other, SourceOf("other\n"), &replacement, &failure)) << failure;
+             EXPECT_EQ(PlatformReplaceEditTarget(other, &replacement, &failure), ReplaceResult::kReplaced) << failure;
              PlatformCloseEditTarget(&other);
          },
          "other\n"},
@@ -196,9 +197,9 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", "start\n");
     EditTarget first;
-    std::string reason;
-    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &first, &reason)) << reason;
-    ASSERT_EQ(PlatformTryLockEditTarget(first, &reason), LockAttempt::kLocked) << reason;
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &first, &failure)) << failure;
+    ASSERT_EQ(PlatformTryLockEditTarget(first, &failure), LockAttempt::kLocked) << failure;
 
     ConfigEditResult secondResult;
     std::vector<EditWait> notices;
@@ -209,12 +210,12 @@ TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) 
     // result when it comes later.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Replacement replacement;
-    ASSERT_TRUE(PlatformWriteReplacement(first, SourceOf("start\nfirst\n"), &replacement, &reason)) << reason;
-    ASSERT_EQ(PlatformReplaceEditTarget(first, &replacement, &reason), ReplaceResult::kReplaced) << reason;
+    ASSERT_TRUE(PlatformWriteReplacement(first, SourceOf("start\nfirst\n"), &replacement, &failure)) << failure;
+    ASSERT_EQ(PlatformReplaceEditTarget(first, &replacement, &failure), ReplaceResult::kReplaced) << failure;
     PlatformCloseEditTarget(&first);
     second.join();
 
-    EXPECT_EQ(secondResult.failure, EditFailure::kNone) << secondResult.reason;
+    EXPECT_EQ(secondResult.failure, EditFailure::kNone) << secondResult.system;
     EXPECT_EQ(ReadFileBytes(file), "start\nfirst\nsecond\n");
     EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
     // Told once, however often it tried (a second editor that came too late
@@ -232,9 +233,9 @@ TEST(ConfigEdit, GivesUpWhenAnotherEditorKeepsTheLockPastTheWait) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", "start\n");
     EditTarget holder;
-    std::string reason;
-    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &holder, &reason)) << reason;
-    ASSERT_EQ(PlatformTryLockEditTarget(holder, &reason), LockAttempt::kLocked) << reason;
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &holder, &failure)) << failure;
+    ASSERT_EQ(PlatformTryLockEditTarget(holder, &failure), LockAttempt::kLocked) << failure;
     for (const bool dryRun : {false, true}) {
         for (const int milliseconds : {0, 300}) {
             SCOPED_TRACE(testing::Message() << (dryRun ? "dry run, " : "") << milliseconds << " ms");
@@ -243,7 +244,7 @@ TEST(ConfigEdit, GivesUpWhenAnotherEditorKeepsTheLockPastTheWait) {
             std::vector<EditWait> notices;
             options.onWait = [&](const EditWait& wait) { notices.push_back(wait); };
             const ConfigEditResult result = Edit(file, Append("b\n"), options);
-            EXPECT_EQ(result.failure, EditFailure::kLockHeld) << result.reason;
+            EXPECT_EQ(result.failure, EditFailure::kLockHeld) << result.system;
             EXPECT_EQ(result.wait.lock, EditLock::kEditors);
             EXPECT_EQ(result.wait.limit, options.wait);
             // Not told of a wait that does not happen.
@@ -264,8 +265,8 @@ TEST(ConfigEdit, HoldsTheDirectoriesOnTheWayWhileTheFileIsOpen) {
     TempTree tree;
     const fs::path file = tree.Write("app/X/kalverion.ini", "a\n");
     EditTarget target;
-    std::string reason;
-    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &reason)) << reason;
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &failure)) << failure;
     for (const fs::path& directory : {tree / "app/X", tree / "app"}) {
         const fs::path moved = directory.wstring() + L"-moved";
         EXPECT_EQ(MoveFileExW(directory.c_str(), moved.c_str(), 0), 0) << directory;

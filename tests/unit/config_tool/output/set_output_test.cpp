@@ -70,27 +70,27 @@ TEST(SetOutput, WordsEveryRefusal) {
 }
 
 TEST(SetOutput, WordsEveryFailure) {
-    const auto failure = [](EditFailure kind, const char* reason = "", bool unchanged = true) {
+    const auto failure = [](EditFailure kind, SystemFailure system = {}, bool unchanged = true) {
         ConfigEditResult result;
         result.failure = kind;
-        result.reason = reason;
+        result.system = std::move(system);
         result.fileUnchanged = unchanged;
         return EditFailureText(result);
     };
-    EXPECT_EQ(failure(EditFailure::kNotOpened, "cannot be opened: loop"), "cannot be opened: loop");
+    EXPECT_EQ(failure(EditFailure::kNotOpened, StepFailure(SystemStep::kOpen, "loop")), "cannot be opened: loop");
     EXPECT_EQ(failure(EditFailure::kReadOnly),
               "is read-only; nothing written (--force writes it and keeps it read-only)");
     EXPECT_EQ(failure(EditFailure::kChanged), "changed while being edited; nothing written");
-    EXPECT_EQ(failure(EditFailure::kFailed, "cannot be read: input/output error"),
+    EXPECT_EQ(failure(EditFailure::kFailed, StepFailure(SystemStep::kRead, "input/output error")),
               "cannot be read: input/output error; the file is unchanged");
-    EXPECT_EQ(failure(EditFailure::kUnflushed, "cannot flush the directory /d to the disk: x"),
+    EXPECT_EQ(failure(EditFailure::kUnflushed, StepFailure(SystemStep::kFlushDirectory, "x", "/d")),
               "the new value is in place, but cannot flush the directory /d to the disk: x");
     EXPECT_EQ(failure(EditFailure::kInUseOtherLength),
               "is in use by running programs, which keep it from being replaced: a value of the same length is "
               "written in place, one of another length needs those programs ended first; the file is unchanged");
-    EXPECT_EQ(failure(EditFailure::kInPlaceFailed, "lock violation"),
+    EXPECT_EQ(failure(EditFailure::kInPlaceFailed, StepFailure(SystemStep::kWriteValueInPlace, "lock violation")),
               "is in use by running programs, and writing in place failed: lock violation; the file is unchanged");
-    EXPECT_EQ(failure(EditFailure::kInPlaceNotReadBack, "", false),
+    EXPECT_EQ(failure(EditFailure::kInPlaceNotReadBack, {}, false),
               "is in use by running programs; the value written in place does not read back; check the file");
     EXPECT_EQ(failure(EditFailure::kReplacedRepeatedly), "is replaced again and again by another program; try again");
     EXPECT_EQ(failure(EditFailure::kNotPermitted), "is not writable by this user (permission denied); nothing written");
@@ -110,10 +110,13 @@ TEST(SetOutput, WordsEveryFailure) {
 
     ConfigEditResult left;
     left.failure = EditFailure::kLeftBeside;
-    left.reason = "cannot put the new file in its place: x (error 1176), then y (error 183)";
+    left.system = StepFailure(SystemStep::kReplace, "x (error 1176)");
+    left.system.laterMessage = "y (error 183)";
     left.leftBeside = "C:\\p\\kalverion.ini.vestropa-config-1.tmp";
-    EXPECT_EQ(EditFailureText(left), left.reason + "; the old file is gone, and the new value is in " +
-                                         QuoteText(left.leftBeside) + ": give that file the old one's name");
+    EXPECT_EQ(EditFailureText(left),
+              "cannot put the new file in its place: x (error 1176), then y (error 183); the old "
+              "file is gone, and the new value is in " +
+                  QuoteText(left.leftBeside) + ": give that file the old one's name");
 }
 
 // The wait for a lock another holds, as set says it at once, and as it
@@ -374,7 +377,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
     const struct {
         EditFailure failure;
         const char* name;
-        bool systems;  // its reason is the system's
+        bool systems;  // it carries the system's failure
     } failures[] = {
         {EditFailure::kNotOpened, "notOpened", true},
         {EditFailure::kReadOnly, "readOnly", false},
@@ -396,7 +399,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
     for (const auto& row : failures) {
         ConfigEditResult result;
         result.failure = row.failure;
-        result.reason = "disk full";
+        result.system = StepFailure(SystemStep::kWriteNewFile, "disk full");
         result.otherLinks = 1;
         const Failure failure = EditResultFailure(result);
         EXPECT_STREQ(failure.kind, row.name);
@@ -406,7 +409,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         if (row.failure == EditFailure::kFailed) failed = json;
     }
     EXPECT_EQ(failed, R"({"error":{"kind":"failed","file":"kalverion.ini","fileType":null,"systemMessage":"disk full",)"
-                      R"("text":"disk full; the file is unchanged"},"status":1})"
+                      R"("text":"cannot write the new file beside it: disk full; the file is unchanged"},"status":1})"
                       "\n");
 }
 

@@ -7,11 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "system_failure.h"
+
 // The file a write in place goes through, open for reading and writing.
-// Every call gives the system's reason in words where it fails.
+// Every call gives the step and the system's message where it fails.
 class InPlaceFile {
 public:
     InPlaceFile() = default;
@@ -20,14 +21,14 @@ public:
     virtual ~InPlaceFile() = default;
 
     // Up to `size` bytes from `offset`: their count, 0 at the end, -1.
-    virtual long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) = 0;
-    virtual bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string* reason) = 0;
-    virtual bool Length(std::uint64_t* length, std::string* reason) = 0;
-    virtual bool SetLength(std::uint64_t length, std::string* reason) = 0;
+    virtual long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) = 0;
+    virtual bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) = 0;
+    virtual bool Length(std::uint64_t* length, SystemFailure* failure) = 0;
+    virtual bool SetLength(std::uint64_t length, SystemFailure* failure) = 0;
 };
 
 // The `oldLength` bytes at `offset` become `bytes`, the bytes after them
 // move to follow them, and the file ends where they end. False with the
-// reason when a step fails: the file may then hold part of the change.
+// failure when a step fails: the file may then hold part of the change.
 bool RewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::string_view bytes,
-                    std::string* reason);
+                    SystemFailure* failure);

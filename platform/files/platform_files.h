@@ -2,9 +2,9 @@
 
 // What the configuration tool asks of the system beyond the launcher's
 // needs: editing a file in a running installation. platform_files_posix.cpp
-// or platform_files_win32.cpp supplies them. Every `reason` is the system's
-// reason in words ("permission denied", "no space left on device"), with
-// what it concerns where that is not the file itself.
+// or platform_files_win32.cpp supplies them. Every `failure` tells the step
+// that failed, the system's own message ("permission denied", "no space
+// left on device") and what it concerns where that is not the file itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "system_failure.h"
 
 // What on the way to a file others control: a directory or a symbolic
 // link through which a user other than root, the file's owner and this
@@ -67,12 +69,12 @@ struct EditTarget {
 // the directory that holds it. POSIX: the path is resolved once, a name at
 // a time from the directory before, and every directory passed and link
 // followed is judged for `hazard`.
-bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason);
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure* failure);
 
 enum class LockAttempt {
     kLocked,
     kHeld,    // another editor holds the lock
-    kFailed,  // `reason`
+    kFailed,  // `failure`
 };
 
 // Tries the editors' advisory lock on the file itself (no lock file) once,
@@ -81,7 +83,7 @@ enum class LockAttempt {
 // afterwards that the name still leads to the locked file
 // (PlatformEditTargetStillNamed): an editor before may have put a new file
 // in its place.
-LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason);
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* failure);
 
 // Whether a process may write a file, or (its owner) make it writable.
 enum class WriteVerdict { kUnknown, kMayWrite, kMayNotWrite };
@@ -106,9 +108,9 @@ struct LockHolder {
 LockHolder PlatformEditLockHolder(const EditTarget& target);
 
 // Reads up to `size` bytes of the file at `offset` through the open handle.
-// Returns the count read, 0 at the end of the file, or -1 with the reason.
+// Returns the count read, 0 at the end of the file, or -1 with the failure.
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
-                              std::string* reason);
+                              SystemFailure* failure);
 
 // True while the target's name in its directory still leads to the open
 // file: an editor that does not lock may have put a new file in its place.
@@ -119,16 +121,16 @@ void PlatformCloseEditTarget(EditTarget* target);
 enum class ReplaceCheck {
     kReplaceable,
     kInUse,   // running programs hold the file open, which forbids replacing it (Windows)
-    kFailed,  // it may not be replaced: `reason`
+    kFailed,  // it may not be replaced: `failure`
 };
 
 // Asks the system, without changing anything, whether the target may be
 // replaced now.
-ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason);
+ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure);
 
 // Hands out the bytes of a new file piece by piece: up to `size` of them
-// into `buffer`. Their count, 0 at the end, or -1 with the reason.
-using ReplacementSource = std::function<long(char* buffer, std::size_t size, std::string* reason)>;
+// into `buffer`. Their count, 0 at the end, or -1 with the failure.
+using ReplacementSource = std::function<long(char* buffer, std::size_t size, SystemFailure* failure)>;
 
 // Why no new file could be made as the target is, where a write into the
 // target itself keeps the target as it is instead.
@@ -160,7 +162,7 @@ struct Replacement {
 // for want of permission, or cannot be given the target's owner and group
 // (both found before a byte is written), `replacement->blocked` says so.
 bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
-                              std::string* reason);
+                              SystemFailure* failure);
 
 enum class ReplaceResult {
     kReplaced,    // the replacement took the target's place, and that is on the disk
@@ -176,7 +178,7 @@ enum class ReplaceResult {
 // attributes (POSIX), or attributes and security (Windows), stay the
 // target's; a read-only target stays read-only. The replacement is gone
 // unless the result is kReplaced (then it is the file) or kLeftBeside.
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason);
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, SystemFailure* failure);
 
 // Removes a replacement that is not going to be used.
 void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement);
@@ -199,7 +201,7 @@ std::vector<std::string> PlatformFindLeftoverReplacements(const char* path);
 enum class InPlaceResult {
     kWritten,      // written and flushed; with `tryOnly`: it could be
     kRangeLocked,  // another program holds a byte-range lock on the range: nothing written
-    kFailed,       // `reason`; the range may hold the new bytes or the old
+    kFailed,       // `failure`; the range may hold the new bytes or the old
 };
 
 // Writes `bytes` into the target at `offset`, a range of the same length as
@@ -208,7 +210,7 @@ enum class InPlaceResult {
 // programs hold open. With `tryOnly` it opens the file and takes and gives
 // back the lock, and writes nothing.
 InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
-                                   std::string* reason);
+                                   SystemFailure* failure);
 
 // Writes a change of any length into the target itself, for a target that
 // no new file could take the place of as it is (ReplacementBlock): the
@@ -225,4 +227,4 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
 // those bytes wait (the launcher tries again). With `tryOnly` it opens the
 // file for writing and takes and gives back that lock, and writes nothing.
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
-                                     std::string_view bytes, bool tryOnly, std::string* reason);
+                                     std::string_view bytes, bool tryOnly, SystemFailure* failure);

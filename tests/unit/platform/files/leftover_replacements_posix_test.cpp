@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform_files.h"
+#include "system_failure_print.h"
 #include "temp_tree.h"
 
 namespace {
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 class LeftoverReplacements : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(PlatformOpenEditTarget(file_.c_str(), &target_, &reason)) << reason;
+        SystemFailure failure;
+        ASSERT_TRUE(PlatformOpenEditTarget(file_.c_str(), &target_, &failure)) << failure;
     }
     void TearDown() override { PlatformCloseEditTarget(&target_); }
 
@@ -80,11 +81,11 @@ TEST_F(LeftoverReplacements, NeverTakesALiveWritersNewFile) {
     std::vector<std::string> foundWhileWriting;
     bool sawNewFile = false;
     std::string handedOut;
-    const ReplacementSource source = [&](char* buffer, std::size_t size, std::string*) -> long {
+    const ReplacementSource source = [&](char* buffer, std::size_t size, SystemFailure*) -> long {
         if (!handedOut.empty()) return 0;
         EditTarget other;
-        std::string reason;
-        EXPECT_TRUE(PlatformOpenEditTarget(file_.c_str(), &other, &reason)) << reason;
+        SystemFailure failure;
+        EXPECT_TRUE(PlatformOpenEditTarget(file_.c_str(), &other, &failure)) << failure;
         seenWhileWriting = PlatformLeftoverReplacements(other, true);
         foundWhileWriting = PlatformFindLeftoverReplacements(file_.c_str());
         PlatformCloseEditTarget(&other);
@@ -94,15 +95,15 @@ TEST_F(LeftoverReplacements, NeverTakesALiveWritersNewFile) {
         return static_cast<long>(handedOut.size());
     };
     Replacement replacement;
-    std::string reason;
-    ASSERT_TRUE(PlatformWriteReplacement(target_, source, &replacement, &reason)) << reason;
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformWriteReplacement(target_, source, &replacement, &failure)) << failure;
     EXPECT_TRUE(sawNewFile);
     EXPECT_EQ(seenWhileWriting, std::vector<std::string>{});
     EXPECT_EQ(foundWhileWriting, std::vector<std::string>{});
     // Written and on the disk, not yet in place: still its writer's.
     EXPECT_EQ(PlatformLeftoverReplacements(target_, true), std::vector<std::string>{});
     EXPECT_TRUE(fs::exists(replacement.path));
-    EXPECT_EQ(PlatformReplaceEditTarget(target_, &replacement, &reason), ReplaceResult::kReplaced) << reason;
+    EXPECT_EQ(PlatformReplaceEditTarget(target_, &replacement, &failure), ReplaceResult::kReplaced) << failure;
     EXPECT_EQ(ReadFileBytes(file_), "b\n");
     EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"kalverion.ini"});
 }

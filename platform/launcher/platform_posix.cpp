@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -85,12 +84,6 @@ void PlatformWriteStdout(const char* text) {
         left -= static_cast<std::size_t>(written);
     }
 }
-
-void PlatformExit(int status) { std::exit(status); }
-
-void PlatformExitNow(int status) { _exit(status); }
-
-bool PlatformIsInternalLeadByte(unsigned char) { return false; }
 
 std::size_t PlatformFileTextToInternal(const char* text, std::size_t length, char* out) {
     if (out != nullptr) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform_files.h"
+#include "system_failure_print.h"
 #include "temp_tree.h"
 
 namespace {
@@ -48,16 +49,16 @@ TEST(RewriteInPlace, MovesTheRestOfTheFileAndSetsItsLength) {
         TempTree tree;
         const fs::path file = tree.Write("kalverion.ini", before);
         EditTarget target;
-        std::string reason;
-        ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &reason)) << reason;
+        SystemFailure failure;
+        ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &failure)) << failure;
         // A trial writes nothing.
-        EXPECT_EQ(PlatformRewriteInPlace(target, row.offset, row.oldLength, row.bytes, true, &reason),
+        EXPECT_EQ(PlatformRewriteInPlace(target, row.offset, row.oldLength, row.bytes, true, &failure),
                   InPlaceResult::kWritten)
-            << reason;
+            << failure;
         EXPECT_EQ(ReadFileBytes(file), before);
-        EXPECT_EQ(PlatformRewriteInPlace(target, row.offset, row.oldLength, row.bytes, false, &reason),
+        EXPECT_EQ(PlatformRewriteInPlace(target, row.offset, row.oldLength, row.bytes, false, &failure),
                   InPlaceResult::kWritten)
-            << reason;
+            << failure;
         PlatformCloseEditTarget(&target);
         std::string expected = before;
         expected.replace(static_cast<std::size_t>(row.offset), static_cast<std::size_t>(row.oldLength), row.bytes);
@@ -74,10 +75,10 @@ TEST(RewriteInPlace, RefusesARangePastTheEnd) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", "short\n");
     EditTarget target;
-    std::string reason;
-    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &reason)) << reason;
-    EXPECT_EQ(PlatformRewriteInPlace(target, 4, 10, "x", false, &reason), InPlaceResult::kFailed);
-    EXPECT_EQ(reason, "became shorter while it was written");
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformOpenEditTarget(file.string().c_str(), &target, &failure)) << failure;
+    EXPECT_EQ(PlatformRewriteInPlace(target, 4, 10, "x", false, &failure), InPlaceResult::kFailed);
+    EXPECT_EQ(failure.step, SystemStep::kShortened);
     PlatformCloseEditTarget(&target);
     EXPECT_EQ(ReadFileBytes(file), "short\n");
 }

@@ -33,6 +33,38 @@ BOOL WINAPI NoteInterrupt(DWORD event) {
 
 HANDLE Handle(const EditTarget& target) { return reinterpret_cast<HANDLE>(target.handle); }
 
+SystemFailure ErrorFailure(SystemStep step, DWORD error, std::string subject = {}) {
+    return StepFailure(step, SystemErrorText(error), std::move(subject));
+}
+
+// The position `offset` for a call that takes one.
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+// Up to `size` bytes of `file` from `offset`: their count, 0 at the end,
+// or -1 with the failure.
+long ReadFileAt(HANDLE file, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
+    OVERLAPPED at = At(offset);
+    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
+    DWORD count = 0;
+    if (ReadFile(file, buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    *failure = ErrorFailure(SystemStep::kRead, error);
+    return -1;
+}
+
+// A name that has no UTF-16 form: no file can have it.
+SystemFailure UnnameableFailure(SystemStep step, std::string subject = {}) {
+    SystemFailure failure = StepFailure(step, {}, std::move(subject));
+    failure.cause = SystemCause::kUnnameable;
+    return failure;
+}
+
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.find_last_of("\\/")); }
 
 // Full names throughout: ReplaceFileW on Wine fails with ERROR_DIRECTORY
@@ -181,8 +213,8 @@ std::vector<std::wstring> DirectoriesAbove(const std::wstring& path) {
 // through directories held already; a junction found under a name is held
 // itself, not followed. The file's own name, asked again once all are held,
 // tells that they are the ones that hold it. A directory this user may not
-// list is held for passing through it. False with the reason.
-bool HoldDirectories(const std::wstring& own, HANDLE file, EditTarget* target, std::string* reason) {
+// list is held for passing through it. False with the failure.
+bool HoldDirectories(const std::wstring& own, HANDLE file, EditTarget* target, SystemFailure* failure) {
     for (const std::wstring& directory : DirectoriesAbove(own)) {
         HANDLE held = INVALID_HANDLE_VALUE;
         for (const DWORD access : {DWORD{FILE_LIST_DIRECTORY}, DWORD{FILE_TRAVERSE}}) {
@@ -191,15 +223,15 @@ bool HoldDirectories(const std::wstring& own, HANDLE file, EditTarget* target, s
             if (held != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
         }
         if (held == INVALID_HANDLE_VALUE) {
-            *reason = "cannot be opened: its directory " + NarrowText(directory.data(), directory.size()) +
-                      " cannot be held while it is edited: " + SystemErrorText(GetLastError());
+            *failure = ErrorFailure(SystemStep::kHoldDirectory, GetLastError(),
+                                    NarrowText(directory.data(), directory.size()));
             return false;
         }
         target->directories.push_back(reinterpret_cast<std::intptr_t>(held));
     }
     std::wstring again;
     if (FinalPath(file, &again) ? again == own : NameLeadsTo(own, file)) return true;
-    *reason = "cannot be opened: it was moved while it was opened";
+    *failure = StepFailure(SystemStep::kMovedWhileOpened);
     return false;
 }
 
@@ -210,31 +242,31 @@ void ReleaseDirectories(EditTarget* target) {
 
 }  // namespace
 
-bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure* failure) {
     std::wstring wide;
     std::wstring own;
     if (!WidenText(path, &wide)) {
-        *reason = "cannot be opened: no file can have this name";
+        *failure = UnnameableFailure(SystemStep::kOpen);
         return false;
     }
     const HANDLE file = OpenShared(wide, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
-        *reason = "cannot be opened: " + SystemErrorText(GetLastError());
+        *failure = ErrorFailure(SystemStep::kOpen, GetLastError());
         return false;
     }
     BY_HANDLE_FILE_INFORMATION information;
     if (GetFileInformationByHandle(file, &information) == 0 ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        *reason = "is not a regular file";
+        *failure = StepFailure(SystemStep::kNotRegularFile);
         CloseHandle(file);
         return false;
     }
     if (!FinalPath(file, &own) && !ListedPath(wide, file, &own)) {
-        *reason = "cannot be opened: the system does not tell the file's own name: " + SystemErrorText(GetLastError());
+        *failure = ErrorFailure(SystemStep::kOwnName, GetLastError());
         CloseHandle(file);
         return false;
     }
-    if (!HoldDirectories(own, file, target, reason)) {
+    if (!HoldDirectories(own, file, target, failure)) {
         ReleaseDirectories(target);
         CloseHandle(file);
         return false;
@@ -284,19 +316,17 @@ void Forget(const Replacement* replacement) {
     SetConsoleCtrlHandler(NoteInterrupt, FALSE);
 }
 
-// Writes what `source` hands out; false with the reason, which is the
+// Writes what `source` hands out; false with the failure, which is the
 // source's own where it failed.
-bool WriteFrom(HANDLE file, const ReplacementSource& source, std::string* reason) {
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const long count = source(buffer.data(), buffer.size(), reason);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+bool WriteFrom(HANDLE file, const ReplacementSource& source, SystemFailure* failure) {
+    return CopyToReplacement(
+        source,
+        [file](std::string_view bytes, SystemFailure* why) {
+            if (WriteAll(file, bytes)) return true;
+            *why = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
             return false;
-        }
-    }
+        },
+        failure);
 }
 
 // The replacement stays: after a failure that may have taken the old file
@@ -305,7 +335,7 @@ void Keep() { SetConsoleCtrlHandler(NoteInterrupt, FALSE); }
 
 }  // namespace
 
-LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason) {
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* failure) {
     OVERLAPPED at = {};
     at.OffsetHigh = kLockOffsetHigh;
     if (LockFileEx(Handle(target), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0) {
@@ -313,7 +343,7 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* rea
     }
     const DWORD error = GetLastError();
     if (error == ERROR_LOCK_VIOLATION) return LockAttempt::kHeld;
-    *reason = "cannot be locked against other editors: " + SystemErrorText(error);
+    *failure = ErrorFailure(SystemStep::kLock, error);
     return LockAttempt::kFailed;
 }
 
@@ -321,17 +351,8 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* rea
 LockHolder PlatformEditLockHolder(const EditTarget&) { return {}; }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
-                              std::string* reason) {
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
-    DWORD count = 0;
-    if (ReadFile(Handle(target), buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
-    const DWORD error = GetLastError();
-    if (error == ERROR_HANDLE_EOF) return 0;
-    *reason = "cannot be read: " + SystemErrorText(error);
-    return -1;
+                              SystemFailure* failure) {
+    return ReadFileAt(Handle(target), offset, buffer, size, failure);
 }
 
 bool PlatformEditTargetStillNamed(const EditTarget& target) {
@@ -346,10 +367,10 @@ void PlatformCloseEditTarget(EditTarget* target) {
 }
 
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
-                                      std::string* reason) {
+                                      SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(replacement.path.c_str(), &wide)) {
-        *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": no file can have this name";
+        *failure = UnnameableFailure(SystemStep::kCreateNewFile, DirectoryOf(target.path));
         return CreateOutcome::kFailed;
     }
     const HANDLE file =
@@ -358,8 +379,10 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     if (file != INVALID_HANDLE_VALUE) return CreateOutcome::kCreated;
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
-    *reason = "cannot create a new file in " + DirectoryOf(target.path) + ": " + SystemErrorText(error);
-    return error == ERROR_ACCESS_DENIED ? CreateOutcome::kNotPermitted : CreateOutcome::kFailed;
+    const bool permitted = error != ERROR_ACCESS_DENIED;
+    *failure = ErrorFailure(permitted ? SystemStep::kCreateNewFile : SystemStep::kCreateNotPermitted, error,
+                            DirectoryOf(target.path));
+    return permitted ? CreateOutcome::kFailed : CreateOutcome::kNotPermitted;
 }
 
 // A program that holds the file open without sharing its deletion (every
@@ -368,7 +391,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // Asked first, so that ReplaceFileW, which Wine has leave a copy of the
 // file ("rfNNNN.tmp") behind when it fails so, is called only where it can
 // work.
-ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* reason) {
+ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) return ReplaceCheck::kReplaceable;
     const HANDLE file = OpenShared(wide, DELETE);
@@ -378,57 +401,55 @@ ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, std::string* rea
     // A read-only file is opened for deletion once its attribute is off
     // (a forced write).
     if (file == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED && !target.readOnly) {
-        *reason = "cannot be replaced: " + SystemErrorText(error);
+        *failure = ErrorFailure(SystemStep::kCheckReplace, error);
         return ReplaceCheck::kFailed;
     }
     std::wstring other;
     if (OtherCaseBeside(wide, &other)) {
-        *reason = "cannot be replaced: " + NarrowText(other.data(), other.size()) +
-                  " beside it has the same name but for letter case, and the system's replace may take the one "
-                  "for the other";
+        *failure = StepFailure(SystemStep::kOtherCaseBeside, {}, NarrowText(other.data(), other.size()));
         return ReplaceCheck::kFailed;
     }
     return ReplaceCheck::kReplaceable;
 }
 
 bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
-                              std::string* reason) {
+                              SystemFailure* failure) {
     g_interrupted = false;
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
-    const std::intptr_t created = CreateReplacement(target, replacement, reason);
+    const std::intptr_t created = CreateReplacement(target, replacement, failure);
     if (created == -1) {
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return false;
     }
     const auto file = reinterpret_cast<HANDLE>(created);
-    bool done = WriteFrom(file, source, reason);
+    bool done = WriteFrom(file, source, failure);
     if (done && FlushFileBuffers(file) == 0) {
-        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
         done = false;
     }
     if (CloseHandle(file) == 0 && done) {
-        *reason = "cannot write the new file beside it: " + SystemErrorText(GetLastError());
+        *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
         done = false;
     }
     if (done && g_interrupted) {
-        *reason = "interrupted";
+        *failure = StepFailure(SystemStep::kInterrupted);
         done = false;
     }
     if (!done) Forget(replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, SystemFailure* failure) {
     std::wstring wideTarget;
     std::wstring wideReplacement;
     if (!WidenText(target.path.c_str(), &wideTarget) || !WidenText(replacement->path.c_str(), &wideReplacement)) {
         Forget(replacement);
-        *reason = "cannot put the new file in its place: no file can have this name";
+        *failure = UnnameableFailure(SystemStep::kReplace);
         return ReplaceResult::kFailed;
     }
     if (g_interrupted) {
         Forget(replacement);
-        *reason = "interrupted";
+        *failure = StepFailure(SystemStep::kInterrupted);
         return ReplaceResult::kFailed;
     }
     // ReplaceFileW, unlike a rename, gives the new file the old one's
@@ -452,7 +473,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
         RestoreReadOnly(wideTarget, readOnly);
         Forget(replacement);
         if (error == ERROR_SHARING_VIOLATION) return ReplaceResult::kInUse;
-        *reason = "cannot put the new file in its place: " + SystemErrorText(error);
+        *failure = ErrorFailure(SystemStep::kReplace, error);
         return ReplaceResult::kFailed;
     }
     // The old file is gone: the replacement is moved into its name, unless
@@ -462,8 +483,9 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
         return ReplaceResult::kReplaced;
     }
-    *reason =
-        "cannot put the new file in its place: " + SystemErrorText(error) + ", then " + SystemErrorText(GetLastError());
+    const DWORD moveError = GetLastError();
+    *failure = ErrorFailure(SystemStep::kReplace, error);
+    failure->laterMessage = SystemErrorText(moveError);
     Keep();
     return ReplaceResult::kLeftBeside;
 }
@@ -471,10 +493,10 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
 void PlatformRemoveReplacement(const EditTarget& /*target*/, Replacement* replacement) { Forget(replacement); }
 
 InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offset, std::string_view bytes, bool tryOnly,
-                                   std::string* reason) {
+                                   SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) {
-        *reason = "no file can have this name";
+        *failure = UnnameableFailure(SystemStep::kWriteValueInPlace);
         return InPlaceResult::kFailed;
     }
     // A forced write lifts the read-only attribute for the write alone; a
@@ -488,9 +510,7 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
     const bool replaced = file != INVALID_HANDLE_VALUE && !SameFile(file, Handle(target));
     if (file != INVALID_HANDLE_VALUE && !replaced) {
         const auto length = static_cast<DWORD>(bytes.size());
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = At(offset);
         // Readers see the old bytes or the new ones: while the range is
         // locked a read of it fails instead (Windows locks are mandatory;
         // the launcher tries such a read again), so the lock is held for
@@ -515,7 +535,8 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     RestoreReadOnly(wide, readOnly);
     if (result == InPlaceResult::kFailed) {
-        *reason = replaced ? "another program put a new file in its place" : SystemErrorText(error);
+        *failure = replaced ? StepFailure(SystemStep::kReplacedMeanwhile)
+                            : ErrorFailure(SystemStep::kWriteValueInPlace, error);
     }
     return result;
 }
@@ -592,25 +613,18 @@ class WindowsInPlaceFile final : public InPlaceFile {
 public:
     explicit WindowsInPlaceFile(HANDLE file) : file_(file) {}
 
-    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) override {
-        OVERLAPPED at = At(offset);
-        const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
-        DWORD count = 0;
-        if (ReadFile(file_, buffer, chunk, &count, &at) != 0) return static_cast<long>(count);
-        const DWORD error = GetLastError();
-        if (error == ERROR_HANDLE_EOF) return 0;
-        *reason = "cannot be read: " + SystemErrorText(error);
-        return -1;
+    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) override {
+        return ReadFileAt(file_, offset, buffer, size, failure);
     }
 
-    bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string* reason) override {
+    bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) override {
         for (std::size_t done = 0; done < bytes.size();) {
             OVERLAPPED at = At(offset + done);
             const std::size_t left = bytes.size() - done;
             const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
             DWORD count = 0;
             if (WriteFile(file_, bytes.data() + done, chunk, &count, &at) == 0 || count == 0) {
-                *reason = "cannot be written in place: " + SystemErrorText(GetLastError());
+                *failure = ErrorFailure(SystemStep::kWriteInPlace, GetLastError());
                 return false;
             }
             done += count;
@@ -618,44 +632,37 @@ public:
         return true;
     }
 
-    bool Length(std::uint64_t* length, std::string* reason) override {
+    bool Length(std::uint64_t* length, SystemFailure* failure) override {
         LARGE_INTEGER size;
         if (GetFileSizeEx(file_, &size) == 0) {
-            *reason = "cannot be examined: " + SystemErrorText(GetLastError());
+            *failure = ErrorFailure(SystemStep::kExamine, GetLastError());
             return false;
         }
         *length = static_cast<std::uint64_t>(size.QuadPart);
         return true;
     }
 
-    bool SetLength(std::uint64_t length, std::string* reason) override {
+    bool SetLength(std::uint64_t length, SystemFailure* failure) override {
         LARGE_INTEGER end;
         end.QuadPart = static_cast<LONGLONG>(length);
         if (SetFilePointerEx(file_, end, nullptr, FILE_BEGIN) == 0 || SetEndOfFile(file_) == 0) {
-            *reason = "cannot be given its new length: " + SystemErrorText(GetLastError());
+            *failure = ErrorFailure(SystemStep::kSetLength, GetLastError());
             return false;
         }
         return true;
     }
 
 private:
-    static OVERLAPPED At(std::uint64_t offset) {
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        return at;
-    }
-
     HANDLE file_;
 };
 
 }  // namespace
 
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
-                                     std::string_view bytes, bool tryOnly, std::string* reason) {
+                                     std::string_view bytes, bool tryOnly, SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) {
-        *reason = "no file can have this name";
+        *failure = UnnameableFailure(SystemStep::kOpenForWriting);
         return InPlaceResult::kFailed;
     }
     // As PlatformWriteInPlace: a forced write lifts the read-only attribute
@@ -666,32 +673,30 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
     InPlaceResult result = InPlaceResult::kFailed;
     // Everything from `offset` up to the editors' lock, which this
     // process holds through the target's handle.
-    OVERLAPPED at = {};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    OVERLAPPED at = At(offset);
     const std::uint64_t lockLength = (std::uint64_t{kLockOffsetHigh} << 32) - offset;
     const auto lengthLow = static_cast<DWORD>(lockLength & 0xFFFFFFFFu);
     const auto lengthHigh = static_cast<DWORD>(lockLength >> 32);
     if (file == INVALID_HANDLE_VALUE) {
-        *reason = "cannot be opened for writing: " + SystemErrorText(GetLastError());
+        *failure = ErrorFailure(SystemStep::kOpenForWriting, GetLastError());
     } else if (!SameFile(file, Handle(target))) {
-        *reason = "another program put a new file in its place";
+        *failure = StepFailure(SystemStep::kReplacedMeanwhile);
     } else if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, lengthLow, lengthHigh, &at) ==
                0) {
         const DWORD error = GetLastError();
         if (error == ERROR_LOCK_VIOLATION) {
             result = InPlaceResult::kRangeLocked;
         } else {
-            *reason = "cannot be locked for the write: " + SystemErrorText(error);
+            *failure = ErrorFailure(SystemStep::kLockRange, error);
         }
     } else {
         // A Ctrl+C meanwhile is noted, not acted on, until the bytes are
         // where they belong.
         SetConsoleCtrlHandler(NoteInterrupt, TRUE);
         WindowsInPlaceFile rewritten(file);
-        bool written = tryOnly || RewriteInPlace(rewritten, offset, oldLength, bytes, reason);
+        bool written = tryOnly || RewriteInPlace(rewritten, offset, oldLength, bytes, failure);
         if (written && !tryOnly && FlushFileBuffers(file) == 0) {
-            *reason = "cannot flush the file to the disk: " + SystemErrorText(GetLastError());
+            *failure = ErrorFailure(SystemStep::kFlush, GetLastError());
             written = false;
         }
         UnlockFileEx(file, 0, lengthLow, lengthHigh, &at);

@@ -20,11 +20,24 @@
 #include "platform_files.h"
 #include "replacement_cleanup_posix.h"
 #include "replacement_file.h"
+#include "system_message.h"
 
 namespace {
 
 // "no space left on device": the system's text, as part of a sentence.
 std::string ErrorText(int error) { return SystemMessageInSentence(std::strerror(error)); }
+
+SystemFailure ErrorFailure(SystemStep step, int error, std::string subject = {}) {
+    return StepFailure(step, ErrorText(error), std::move(subject));
+}
+
+// A write refused past this process's file-size limit (ulimit -f) tells
+// so: the system's message alone does not say which limit.
+SystemFailure WriteFailure(SystemStep step, int error) {
+    SystemFailure failure = ErrorFailure(step, error);
+    if (error == EFBIG) failure.cause = SystemCause::kFileSizeLimit;
+    return failure;
+}
 
 int Descriptor(const EditTarget& target) { return static_cast<int>(target.handle); }
 
@@ -33,6 +46,19 @@ int DirectoryOf(const EditTarget& target) { return static_cast<int>(target.direc
 std::string TextDirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Up to `size` bytes of `file` from `offset`: their count, 0 at the end,
+// or -1 with the failure.
+long ReadFileAt(int file, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
+    for (;;) {
+        const ssize_t count = pread(file, buffer, size, static_cast<off_t>(offset));
+        if (count >= 0) return count;
+        if (errno != EINTR) {
+            *failure = ErrorFailure(SystemStep::kRead, errno);
+            return -1;
+        }
+    }
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -57,9 +83,6 @@ bool WritePermitted(int directory, const std::string& name, const struct stat& s
     if (user == 0 || user == status.st_uid) return true;
     return faccessat(directory, name.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
-
-// The buffer a replacement is written from.
-constexpr std::size_t kCopyBufferSize = 65536;
 
 bool WriteAll(int file, std::string_view bytes) {
     const char* next = bytes.data();
@@ -113,35 +136,27 @@ bool AttributeValue(int file, const std::string& name, std::string* value) {
     }
 }
 
-// The access control list is an extended attribute to the system, not to
-// an administrator, who set it with setfacl.
-std::string AttributeText(const std::string& name) {
-    if (name == "system.posix_acl_access") return "access control list (system.posix_acl_access)";
-    return "extended attribute " + name;
-}
-
 // Gives the new file the model's extended attributes, and no others: a
 // default access control list of the directory, which a new file inherits,
 // would otherwise stand in for the file's own (or its absence). An
 // attribute the new file holds already with the same value (a security
 // label the system gave it) is left as it is. Only the attributes this
 // process may list are seen: trusted.* ones only by root.
-bool TakeAttributes(int model, int file, std::string* reason) {
+bool TakeAttributes(int model, int file, SystemFailure* failure) {
     std::vector<std::string> wanted;
     std::vector<std::string> present;
     if (!AttributeNames(model, &wanted)) {
-        *reason = "cannot list the file's extended attributes: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kListAttributes, errno);
         return false;
     }
     if (!AttributeNames(file, &present)) {
-        *reason = "cannot list the new file's extended attributes: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kListNewAttributes, errno);
         return false;
     }
     for (const std::string& name : present) {
         if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
         if (fremovexattr(file, name.c_str()) != 0 && errno != ENODATA) {
-            *reason = "cannot remove the new file's " + AttributeText(name) +
-                      ", which the file does not have: " + ErrorText(errno);
+            *failure = ErrorFailure(SystemStep::kRemoveAttribute, errno, name);
             return false;
         }
     }
@@ -150,12 +165,12 @@ bool TakeAttributes(int model, int file, std::string* reason) {
     for (const std::string& name : wanted) {
         if (!AttributeValue(model, name, &value)) {
             if (errno == ENODATA) continue;  // removed meanwhile
-            *reason = "cannot read the file's " + AttributeText(name) + ": " + ErrorText(errno);
+            *failure = ErrorFailure(SystemStep::kReadAttribute, errno, name);
             return false;
         }
         if (AttributeValue(file, name, &own) && own == value) continue;
         if (fsetxattr(file, name.c_str(), value.data(), value.size(), 0) != 0) {
-            *reason = "cannot give the new file the file's " + AttributeText(name) + ": " + ErrorText(errno);
+            *failure = ErrorFailure(SystemStep::kGiveAttribute, errno, name);
             return false;
         }
     }
@@ -163,19 +178,19 @@ bool TakeAttributes(int model, int file, std::string* reason) {
 }
 
 // The model's owner and group for the new file; false with errno and the
-// reason when this process may not give them.
-bool TakeOwner(int file, const struct stat& status, std::string* reason) {
+// failure when this process may not give them.
+bool TakeOwner(int file, const struct stat& status, SystemFailure* failure) {
     struct stat own;
     if (fstat(file, &own) != 0) {
-        *reason = "cannot write the new file beside it: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kWriteNewFile, errno);
         return false;
     }
     if ((own.st_uid != status.st_uid || own.st_gid != status.st_gid) &&
         fchown(file, status.st_uid, status.st_gid) != 0) {
         const int error = errno;
-        *reason = "the file belongs to user " + std::to_string(status.st_uid) + " and group " +
-                  std::to_string(status.st_gid) + ", which this process cannot give a new file (" + ErrorText(error) +
-                  "); run set as that user or as root";
+        *failure = ErrorFailure(SystemStep::kGiveOwner, error);
+        failure->user = status.st_uid;
+        failure->group = status.st_gid;
         errno = error;
         return false;
     }
@@ -187,29 +202,21 @@ bool TakeOwner(int file, const struct stat& status, std::string* reason) {
 // mode last: it sets the access control list's mask from the group bits,
 // which are the mask of the model's list, and setting an access control
 // list may have cleared the set-group-ID bit.
-bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, std::string* reason) {
-    if (!TakeOwner(file, status, reason)) return false;
-    if (!TakeAttributes(model, file, reason)) return false;
+bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, SystemFailure* failure) {
+    if (!TakeOwner(file, status, failure)) return false;
+    if (!TakeAttributes(model, file, failure)) return false;
     if (fchmod(file, status.st_mode & 07777) != 0) {
-        *reason = "cannot give the new file the file's mode: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kGiveMode, errno);
         return false;
     }
     return true;
 }
 
-std::string CreateFailure(int error, const std::string& directory) {
-    if (error == EACCES || error == EPERM) {
-        return "the directory " + directory + " is not writable (" + ErrorText(error) +
-               "): set writes the new file beside the old one and renames it into place";
-    }
-    if (error == EROFS) return "the directory " + directory + " is on a read-only file system";
-    return "cannot create a new file in " + directory + ": " + ErrorText(error);
-}
-
-std::string WriteFailure(int error) {
-    std::string text = "cannot write the new file beside it: " + ErrorText(error);
-    if (error == EFBIG) text += " (the file-size limit, ulimit -f, is below the file's size)";
-    return text;
+SystemFailure CreateFailure(int error, const std::string& directory) {
+    SystemStep step = SystemStep::kCreateNewFile;
+    if (error == EACCES || error == EPERM) step = SystemStep::kCreateNotPermitted;
+    if (error == EROFS) step = SystemStep::kCreateReadOnlyVolume;
+    return ErrorFailure(step, error, directory);
 }
 
 // Its lock ends once it is gone, or is the target.
@@ -227,34 +234,30 @@ void Remove(const EditTarget& target, Replacement* replacement) {
     ReleaseLock(replacement);
 }
 
-// Writes what `source` hands out; false with the reason, which is the
+// Writes what `source` hands out; false with the failure, which is the
 // source's own where it failed.
-bool WriteFrom(int file, const ReplacementSource& source, std::string* reason) {
-    std::vector<char> buffer(kCopyBufferSize);
-    for (;;) {
-        const long count = source(buffer.data(), buffer.size(), reason);
-        if (count < 0) return false;
-        if (count == 0) return true;
-        if (!WriteAll(file, std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-            *reason = WriteFailure(errno);
+bool WriteFrom(int file, const ReplacementSource& source, SystemFailure* failure) {
+    return CopyToReplacement(
+        source,
+        [file](std::string_view bytes, SystemFailure* why) {
+            if (WriteAll(file, bytes)) return true;
+            *why = WriteFailure(SystemStep::kWriteNewFile, errno);
             return false;
-        }
-    }
+        },
+        failure);
 }
 
 // The rename is on the disk once the directory is.
-bool FlushDirectory(const EditTarget& target, std::string* reason) {
+bool FlushDirectory(const EditTarget& target, SystemFailure* failure) {
     const bool flushed = fsync(DirectoryOf(target)) == 0 || errno == EINVAL;
-    if (!flushed) {
-        *reason = "cannot flush the directory " + TextDirectoryOf(target.path) + " to the disk: " + ErrorText(errno);
-    }
+    if (!flushed) *failure = ErrorFailure(SystemStep::kFlushDirectory, errno, TextDirectoryOf(target.path));
     return flushed;
 }
 
 }  // namespace
 
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
-                                      std::string* reason) {
+                                      SystemFailure* failure) {
     // Created and registered for removal as one step for the signals.
     sigset_t previous;
     BlockCleanupSignals(&previous);
@@ -267,7 +270,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     *handle = file;
     if (file < 0 && error == EEXIST) return CreateOutcome::kNameTaken;
     if (file < 0) {
-        *reason = CreateFailure(error, TextDirectoryOf(target.path));
+        *failure = CreateFailure(error, TextDirectoryOf(target.path));
         return error == EACCES || error == EPERM ? CreateOutcome::kNotPermitted : CreateOutcome::kFailed;
     }
     // The writer's lock on its new file, held while it lives: a set that
@@ -292,10 +295,10 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     return CreateOutcome::kNameTaken;
 }
 
-bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* reason) {
+bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure* failure) {
     WalkedPath walked;
     if (!WalkToFile(path, &walked)) {
-        *reason = "cannot be opened: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kOpen, errno);
         return false;
     }
     // Only a regular file is opened: what the name is was seen without an
@@ -309,9 +312,9 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
                                        O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY)) >= 0 &&
                         fstat(file, &status) == 0;
     if (!opened && S_ISREG(walked.mode)) {
-        *reason = "cannot be opened: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kOpen, errno);
     } else if (!opened || !S_ISREG(status.st_mode) || IsKernelFile(file)) {
-        *reason = "is not a regular file";
+        *failure = StepFailure(SystemStep::kNotRegularFile);
     } else {
         target->path = walked.path;
         target->name = walked.name;
@@ -328,25 +331,18 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, std::string* r
     return false;
 }
 
-LockAttempt PlatformTryLockEditTarget(const EditTarget& target, std::string* reason) {
+LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* failure) {
     int locked;
     while ((locked = flock(Descriptor(target), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (locked == 0) return LockAttempt::kLocked;
     if (errno == EWOULDBLOCK) return LockAttempt::kHeld;
-    *reason = "cannot be locked against other editors: " + ErrorText(errno);
+    *failure = ErrorFailure(SystemStep::kLock, errno);
     return LockAttempt::kFailed;
 }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
-                              std::string* reason) {
-    for (;;) {
-        const ssize_t count = pread(Descriptor(target), buffer, size, static_cast<off_t>(offset));
-        if (count >= 0) return count;
-        if (errno != EINTR) {
-            *reason = "cannot be read: " + ErrorText(errno);
-            return -1;
-        }
-    }
+                              SystemFailure* failure) {
+    return ReadFileAt(Descriptor(target), offset, buffer, size, failure);
 }
 
 bool PlatformEditTargetStillNamed(const EditTarget& target) {
@@ -364,22 +360,22 @@ void PlatformCloseEditTarget(EditTarget* target) {
 }
 
 // A rename replaces a file that others hold open.
-ReplaceCheck PlatformCheckReplaceable(const EditTarget&, std::string*) { return ReplaceCheck::kReplaceable; }
+ReplaceCheck PlatformCheckReplaceable(const EditTarget&, SystemFailure*) { return ReplaceCheck::kReplaceable; }
 
 bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
-                              std::string* reason) {
+                              SystemFailure* failure) {
     struct stat model;
     if (fstat(Descriptor(target), &model) != 0) {
-        *reason = "cannot be examined: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kExamine, errno);
         return false;
     }
-    const auto file = static_cast<int>(CreateReplacement(target, replacement, reason));
+    const auto file = static_cast<int>(CreateReplacement(target, replacement, failure));
     if (file < 0) return false;
     // The lock goes on through this descriptor once `file` is closed, which
     // tells of a failed write.
     replacement->lock = fcntl(file, F_DUPFD_CLOEXEC, 0);
     if (replacement->lock < 0) {
-        *reason = WriteFailure(errno);
+        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
         close(file);
         Remove(target, replacement);
         return false;
@@ -387,7 +383,7 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     // Owner and group before the first byte: where this user cannot give
     // them, the target is written in place instead, and nothing was copied
     // in vain.
-    if (!TakeOwner(file, model, reason)) {
+    if (!TakeOwner(file, model, failure)) {
         if (errno == EPERM) replacement->blocked = ReplacementBlock::kOwnerNotKept;
         close(file);
         Remove(target, replacement);
@@ -400,22 +396,22 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous;
     sigaction(SIGXFSZ, &ignore, &previous);
-    bool done = WriteFrom(file, source, reason);
+    bool done = WriteFrom(file, source, failure);
     sigaction(SIGXFSZ, &previous, nullptr);
-    done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, reason);
+    done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, failure);
     if (done && fsync(file) != 0) {
-        *reason = WriteFailure(errno);
+        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
         done = false;
     }
     if (close(file) != 0 && done) {
-        *reason = WriteFailure(errno);
+        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
         done = false;
     }
     if (!done) Remove(target, replacement);
     return done;
 }
 
-ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, std::string* reason) {
+ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, SystemFailure* failure) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
     const bool renamed =
@@ -426,10 +422,10 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     RestoreCleanupSignals(&previous);
     ReleaseLock(replacement);
     if (!renamed) {
-        *reason = "cannot put the new file in its place: " + ErrorText(error);
+        *failure = ErrorFailure(SystemStep::kReplace, error);
         return ReplaceResult::kFailed;
     }
-    if (!FlushDirectory(target, reason)) {
+    if (!FlushDirectory(target, failure)) {
         return ReplaceResult::kUnflushed;
     }
     return ReplaceResult::kReplaced;
@@ -444,26 +440,17 @@ class PosixInPlaceFile final : public InPlaceFile {
 public:
     explicit PosixInPlaceFile(int file) : file_(file) {}
 
-    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::string* reason) override {
-        for (;;) {
-            const ssize_t count = pread(file_, buffer, size, static_cast<off_t>(offset));
-            if (count >= 0) return count;
-            if (errno != EINTR) {
-                *reason = "cannot be read: " + ErrorText(errno);
-                return -1;
-            }
-        }
+    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) override {
+        return ReadFileAt(file_, offset, buffer, size, failure);
     }
 
-    bool WriteAt(std::uint64_t offset, std::string_view bytes, std::string* reason) override {
+    bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) override {
         for (std::size_t done = 0; done < bytes.size();) {
             const ssize_t count =
                 pwrite(file_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
             if (count < 0 && errno == EINTR) continue;
             if (count <= 0) {
-                const int error = count == 0 ? EIO : errno;
-                *reason = "cannot be written in place: " + ErrorText(error);
-                if (error == EFBIG) *reason += " (the file-size limit, ulimit -f, is below the file's new size)";
+                *failure = WriteFailure(SystemStep::kWriteInPlace, count == 0 ? EIO : errno);
                 return false;
             }
             done += static_cast<std::size_t>(count);
@@ -471,20 +458,20 @@ public:
         return true;
     }
 
-    bool Length(std::uint64_t* length, std::string* reason) override {
+    bool Length(std::uint64_t* length, SystemFailure* failure) override {
         struct stat status;
         if (fstat(file_, &status) != 0) {
-            *reason = "cannot be examined: " + ErrorText(errno);
+            *failure = ErrorFailure(SystemStep::kExamine, errno);
             return false;
         }
         *length = static_cast<std::uint64_t>(status.st_size);
         return true;
     }
 
-    bool SetLength(std::uint64_t length, std::string* reason) override {
+    bool SetLength(std::uint64_t length, SystemFailure* failure) override {
         int done;
         while ((done = ftruncate(file_, static_cast<off_t>(length))) != 0 && errno == EINTR) {}
-        if (done != 0) *reason = "cannot be given its new length: " + ErrorText(errno);
+        if (done != 0) *failure = ErrorFailure(SystemStep::kSetLength, errno);
         return done == 0;
     }
 
@@ -495,7 +482,7 @@ private:
 }  // namespace
 
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
-                                     std::string_view bytes, bool tryOnly, std::string* reason) {
+                                     std::string_view bytes, bool tryOnly, SystemFailure* failure) {
     // No signal stops it halfway: the bytes after the change may be moving.
     // Past the file-size limit a write fails with EFBIG instead of the
     // process being killed.
@@ -512,18 +499,18 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
     struct stat opened;
     struct stat edited;
     if (file < 0) {
-        *reason = "cannot be opened for writing: " + ErrorText(errno);
+        *failure = ErrorFailure(SystemStep::kOpenForWriting, errno);
     } else if (fstat(file, &opened) != 0 || fstat(Descriptor(target), &edited) != 0 || !SameFile(opened, edited)) {
-        *reason = "another program put a new file in its place";
+        *failure = StepFailure(SystemStep::kReplacedMeanwhile);
     } else if (tryOnly) {
         result = InPlaceResult::kWritten;
     } else {
         PosixInPlaceFile rewritten(file);
-        if (RewriteInPlace(rewritten, offset, oldLength, bytes, reason)) {
+        if (RewriteInPlace(rewritten, offset, oldLength, bytes, failure)) {
             if (fsync(file) == 0) {
                 result = InPlaceResult::kWritten;
             } else {
-                *reason = "cannot flush the file to the disk: " + ErrorText(errno);
+                *failure = ErrorFailure(SystemStep::kFlush, errno);
             }
         }
     }
@@ -535,7 +522,7 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
 
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.
-InPlaceResult PlatformWriteInPlace(const EditTarget&, std::uint64_t, std::string_view, bool, std::string* reason) {
-    *reason = "writing in place is not needed here";
+InPlaceResult PlatformWriteInPlace(const EditTarget&, std::uint64_t, std::string_view, bool, SystemFailure* failure) {
+    *failure = StepFailure(SystemStep::kInPlaceNotNeeded);
     return InPlaceResult::kFailed;
 }

@@ -12,6 +12,7 @@
 
 #include "platform_files.h"
 #include "replacement_source.h"
+#include "system_failure_print.h"
 #include "temp_tree.h"
 
 namespace {
@@ -26,13 +27,13 @@ TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
         if (child == 0) {
             EditTarget target;
             Replacement replacement;
-            std::string reason;
+            SystemFailure failure;
             // Exit statuses 2 and 3 tell a failed step from the signal.
-            if (!PlatformOpenEditTarget(file.c_str(), &target, &reason) ||
-                PlatformTryLockEditTarget(target, &reason) != LockAttempt::kLocked) {
+            if (!PlatformOpenEditTarget(file.c_str(), &target, &failure) ||
+                PlatformTryLockEditTarget(target, &failure) != LockAttempt::kLocked) {
                 _exit(2);
             }
-            if (!PlatformWriteReplacement(target, SourceOf("b\n"), &replacement, &reason) ||
+            if (!PlatformWriteReplacement(target, SourceOf("b\n"), &replacement, &failure) ||
                 !fs::exists(replacement.path)) {
                 _exit(3);
             }

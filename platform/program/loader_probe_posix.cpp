@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "probe_image.h"
-#include "replacement_file.h"
+#include "system_message.h"
 
 namespace {
 

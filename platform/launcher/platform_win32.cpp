@@ -229,9 +229,3 @@ void PlatformWriteStdout(const char* text) {
     _setmode(_fileno(stdout), _O_TEXT);
     std::fputs(text, stdout);
 }
-
-void PlatformExit(int status) { std::exit(status); }
-
-void PlatformExitNow(int status) { _exit(status); }
-
-bool PlatformIsInternalLeadByte(unsigned char) { return false; }

@@ -6,31 +6,40 @@
 // only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform_files.h"
-#include "system_message.h"
 
 enum class CreateOutcome {
     kCreated,
     kNameTaken,  // a file of that name exists: another name is tried
     kFailed,
-    kNotPermitted,  // the directory takes no new file from this user (`reason` says so too)
+    kNotPermitted,  // the directory takes no new file from this user (`failure` says so too)
 };
 
 // System part: creates the file `replacement` names beside the target for
 // writing, failing when the name is taken, and registers it for removal
 // when the process is interrupted.
 CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacement& replacement, std::intptr_t* handle,
-                                      std::string* reason);
+                                      SystemFailure* failure);
 
 // Shared part: creates the replacement under a name of its own beside the
 // target ("kalverion.ini.vestropa-config-NNNNNN.tmp"): it extends the
 // target's name, and a taken name is never opened, so no stranger's file
-// is touched. The handle, or -1 with the reason (and, for want of
+// is touched. The handle, or -1 with the failure (and, for want of
 // permission, `replacement->blocked`).
-std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, std::string* reason);
+std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, SystemFailure* failure);
+
+// System part: writes all of `bytes` to the new file; false with the
+// failure.
+using ReplacementWrite = std::function<bool(std::string_view bytes, SystemFailure* failure)>;
+
+// Shared part: hands what `source` gives out to `write`, a buffer at a
+// time, until its end. False with the failure: the source's own where it
+// failed, else the write's.
+bool CopyToReplacement(const ReplacementSource& source, const ReplacementWrite& write, SystemFailure* failure);
 
 // Whether `name` is one CreateReplacement gives a new file beside the file
 // `fileName`: fileName, ".vestropa-config-", one to six digits, ".tmp".

@@ -11,6 +11,7 @@
 // this seam, so no ANSI code page comes between.
 
 #include <cstddef>
+#include <cstdlib>
 
 // Gives each standard stream (descriptor 0, 1 or 2) that the caller left
 // closed /dev/null, before any file is opened: the configuration file would
@@ -44,17 +45,20 @@ bool PlatformStartProgram(const char* path, int argc, char* const argv[]);
 // feed goes out as carriage return and line feed.
 void PlatformWriteStdout(const char* text);
 
-// The normal end of the process: output flushed, then `status`.
-[[noreturn]] void PlatformExit(int status);
+// The normal end of the process: output flushed, then `status`. The same
+// on both systems, as are the two below.
+[[noreturn]] inline void PlatformExit(int status) { std::exit(status); }
 
-// Ends the process at once with `status`, without any clean-up.
-[[noreturn]] void PlatformExitNow(int status);
+// Ends the process at once with `status`, without any clean-up: no atexit
+// handler, no flush of the C library's streams (_Exit is _exit on both
+// systems; mingw-w64 defines it so).
+[[noreturn]] inline void PlatformExitNow(int status) { std::_Exit(status); }
 
 // The lead-byte predicate for the internal text, as the path split takes
 // it: never true. On Windows that text is UTF-8, where no later byte of a
 // character is a "\", "/", ":" or "." (all are below 0x80), so the split is
 // right without skipping any; on POSIX the bytes have no double-byte rule.
-bool PlatformIsInternalLeadByte(unsigned char byte);
+inline bool PlatformIsInternalLeadByte(unsigned char) { return false; }
 
 // The record file's text as the system's internal text: the file holds
 // bytes of the ANSI code page on Windows (as the product writes it), which

@@ -15,7 +15,7 @@
 #include "loader_probe_posix.h"
 #include "program_file.h"
 #include "program_image.h"
-#include "replacement_file.h"
+#include "system_message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "file_diagnosis.h"
 #include "kernel_files_posix.h"
-#include "replacement_file.h"
+#include "system_message.h"
 
 namespace {
 
