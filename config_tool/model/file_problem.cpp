@@ -30,6 +30,6 @@ FileProblem DiagnoseFile(const std::string& path) {
 }
 
 FileProblem WhyNotOpened(const std::string& path, const ConfigFile& file) {
-    if (file.refused != SpecialFile::kNone) return {OpenProblem::kNotAFile, file.refused, "", {}};
+    if (file.refused != SpecialFile::kNone) return {OpenProblem::kNotRegularFile, file.refused, "", {}};
     return DiagnoseFile(path);
 }

@@ -10,7 +10,7 @@
 
 struct FileProblem {
     OpenProblem open;                          // kNone: it opens, but reading it failed
-    SpecialFile special = SpecialFile::kNone;  // kNotAFile: what it is instead
+    SpecialFile special = SpecialFile::kNone;  // kNotRegularFile: what it is instead
     std::string systemMessage;                 // kOther: the system's reason
     // kMissing: names beside it that differ from its file name in letter
     // case only (the launcher's name test takes "KALVERION.INI" as well as

@@ -146,5 +146,5 @@ LaunchExplanation ExplainLaunch(const std::vector<std::string>& launcherArgument
 }
 
 bool LauncherReadsAnyway(const FileProblem& problem) {
-    return problem.open == OpenProblem::kNotAFile && problem.special != SpecialFile::kSocket;
+    return problem.open == OpenProblem::kNotRegularFile && problem.special != SpecialFile::kSocket;
 }

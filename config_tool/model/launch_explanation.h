@@ -22,7 +22,7 @@ struct ConfigFileStep {
     std::string absolutePath;       // the same, made absolute
     bool opens = false;
     // Why it does not open. A FIFO, a device, or anything else whose bytes
-    // need not end (FileProblem::kNotAFile, a socket aside) is not read
+    // need not end (FileProblem::kNotRegularFile, a socket aside) is not read
     // here: the launcher opens and reads it all the same, and waits, or
     // reads what the device gives.
     std::optional<FileProblem> problem;

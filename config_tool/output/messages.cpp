@@ -46,7 +46,7 @@ void WriteWrongUsage(std::ostream& err, const std::string& reason) {
     }
 }
 
-std::string NotAFileText(SpecialFile special) {
+std::string NotRegularFileText(SpecialFile special) {
     switch (special) {
         case SpecialFile::kFifo:
             return "is not a regular file: it is a FIFO or pipe (reading it would wait for a program to write to it)";
@@ -116,7 +116,7 @@ std::string FileProblemText(const FileProblem& problem) {
             return "cannot be opened: permission denied (this user may not read it or reach its directory)";
         case OpenProblem::kIsDirectory: return "cannot be opened: it is a directory, not a file";
         case OpenProblem::kInUse: return "cannot be opened: another program holds it open without sharing it";
-        case OpenProblem::kNotAFile: return NotAFileText(problem.special);
+        case OpenProblem::kNotRegularFile: return NotRegularFileText(problem.special);
         case OpenProblem::kOther:
             return problem.systemMessage.empty() ? "cannot be opened" : "cannot be opened: " + problem.systemMessage;
         case OpenProblem::kNone: break;
@@ -137,7 +137,7 @@ const char* OpenProblemName(OpenProblem problem) {
         case OpenProblem::kNoPermission: return "noPermission";
         case OpenProblem::kIsDirectory: return "directory";
         case OpenProblem::kInUse: return "inUse";
-        case OpenProblem::kNotAFile: return "notRegularFile";
+        case OpenProblem::kNotRegularFile: return "notRegularFile";
         case OpenProblem::kOther: break;
     }
     return "other";

@@ -65,7 +65,7 @@ Failure FileProblemFailure(const FileProblem& problem);
 
 // What a name leads to that is no file, as the rest of a sentence: "is not
 // a regular file: it is a character device".
-std::string NotAFileText(SpecialFile special);
+std::string NotRegularFileText(SpecialFile special);
 
 // The names of the kinds in JSON: "missing", "noPermission", ...
 // ("readError" for kNone, a read that failed); "fifo", "characterDevice", ...

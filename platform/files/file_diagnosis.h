@@ -12,7 +12,7 @@ enum class OpenProblem {
     kNoPermission,  // this user may not read it, or not reach it
     kIsDirectory,
     kInUse,     // another program holds it without sharing (Windows)
-    kNotAFile,  // a FIFO, a device, a socket: `special` tells which
+    kNotRegularFile,  // a FIFO, a device, a socket: `special` tells which
     kOther,     // `systemMessage` tells
 };
 
@@ -35,7 +35,7 @@ enum class SpecialFile {
 
 struct OpenDiagnosis {
     OpenProblem problem = OpenProblem::kNone;
-    SpecialFile special = SpecialFile::kNone;  // kNotAFile
+    SpecialFile special = SpecialFile::kNone;  // kNotRegularFile
     // The system's own reason, as part of a sentence ("too many levels of
     // symbolic links", "not a directory"); always set for kOther.
     std::string systemMessage;

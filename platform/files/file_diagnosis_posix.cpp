@@ -33,8 +33,8 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     struct stat status;
     if (stat(path, &status) != 0) return ProblemOf(errno);
     if (S_ISDIR(status.st_mode)) return {OpenProblem::kIsDirectory, SpecialFile::kNone, ""};
-    if (!S_ISREG(status.st_mode)) return {OpenProblem::kNotAFile, SpecialOf(status.st_mode), ""};
-    if (IsKernelFilePath(path)) return {OpenProblem::kNotAFile, SpecialFile::kKernelFile, ""};
+    if (!S_ISREG(status.st_mode)) return {OpenProblem::kNotRegularFile, SpecialOf(status.st_mode), ""};
+    if (IsKernelFilePath(path)) return {OpenProblem::kNotRegularFile, SpecialFile::kKernelFile, ""};
     // A regular file by its name: O_NONBLOCK only guards against its being
     // replaced by a FIFO meanwhile.
     const int file = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);

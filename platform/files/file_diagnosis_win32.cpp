@@ -50,7 +50,7 @@ bool NamesDevice(const std::wstring& path) {
 OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     std::wstring wide;
     if (!WidenText(path, &wide)) return {OpenProblem::kMissing, SpecialFile::kNone, ""};
-    if (NamesDevice(wide)) return {OpenProblem::kNotAFile, SpecialFile::kWindowsDevice, ""};
+    if (NamesDevice(wide)) return {OpenProblem::kNotRegularFile, SpecialFile::kWindowsDevice, ""};
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ProblemOf(GetLastError());
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {OpenProblem::kIsDirectory, SpecialFile::kNone, ""};
@@ -59,7 +59,7 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     if (file == INVALID_HANDLE_VALUE) return ProblemOf(GetLastError());
     const SpecialFile special = SpecialOf(GetFileType(file));
     CloseHandle(file);
-    if (special != SpecialFile::kNone) return {OpenProblem::kNotAFile, special, ""};
+    if (special != SpecialFile::kNone) return {OpenProblem::kNotRegularFile, special, ""};
     return {};
 }
 

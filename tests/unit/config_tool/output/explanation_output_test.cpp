@@ -47,18 +47,18 @@ TEST(FileProblemText, WordsEveryReason) {
         {problem(OpenProblem::kInUse), "cannot be opened: another program holds it open without sharing it"},
         {problem(OpenProblem::kOther, SpecialFile::kNone, "too many levels of symbolic links"),
          "cannot be opened: too many levels of symbolic links"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kFifo),
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kFifo),
          "is not a regular file: it is a FIFO or pipe (reading it would wait for a program to write to it)"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kCharacterDevice),
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kCharacterDevice),
          "is not a regular file: it is a character device"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kBlockDevice), "is not a regular file: it is a block device"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kSocket), "is not a regular file: it is a socket"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kOtherType), "is not a regular file"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsDevice),
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kBlockDevice), "is not a regular file: it is a block device"},
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kSocket), "is not a regular file: it is a socket"},
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kOtherType), "is not a regular file"},
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kWindowsDevice),
          "is not a disk file: it is a device (such as CON, NUL or COM1)"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsPipe),
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kWindowsPipe),
          "is not a disk file: it is a pipe (reading it would wait for a program to write to it)"},
-        {problem(OpenProblem::kNotAFile, SpecialFile::kWindowsOther), "is not a disk file"},
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kWindowsOther), "is not a disk file"},
         {problem(OpenProblem::kNone), "cannot be read (a read error)"},
     };
     for (const auto& row : rows) EXPECT_EQ(FileProblemText(row.problem), row.text);
@@ -79,14 +79,14 @@ TEST(FileProblemText, NamesEveryReasonForScripts) {
         {{OpenProblem::kInUse, SpecialFile::kNone, "", {}}, "inUse", ""},
         {{OpenProblem::kOther, SpecialFile::kNone, "too many levels of symbolic links", {}}, "other", ""},
         {{OpenProblem::kNone, SpecialFile::kNone, "", {}}, "readError", ""},
-        {{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}}, "notRegularFile", "fifo"},
-        {{OpenProblem::kNotAFile, SpecialFile::kCharacterDevice, "", {}}, "notRegularFile", "characterDevice"},
-        {{OpenProblem::kNotAFile, SpecialFile::kBlockDevice, "", {}}, "notRegularFile", "blockDevice"},
-        {{OpenProblem::kNotAFile, SpecialFile::kSocket, "", {}}, "notRegularFile", "socket"},
-        {{OpenProblem::kNotAFile, SpecialFile::kOtherType, "", {}}, "notRegularFile", "other"},
-        {{OpenProblem::kNotAFile, SpecialFile::kWindowsDevice, "", {}}, "notRegularFile", "device"},
-        {{OpenProblem::kNotAFile, SpecialFile::kWindowsPipe, "", {}}, "notRegularFile", "pipe"},
-        {{OpenProblem::kNotAFile, SpecialFile::kWindowsOther, "", {}}, "notRegularFile", "other"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kFifo, "", {}}, "notRegularFile", "fifo"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kCharacterDevice, "", {}}, "notRegularFile", "characterDevice"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kBlockDevice, "", {}}, "notRegularFile", "blockDevice"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kSocket, "", {}}, "notRegularFile", "socket"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kOtherType, "", {}}, "notRegularFile", "other"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kWindowsDevice, "", {}}, "notRegularFile", "device"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kWindowsPipe, "", {}}, "notRegularFile", "pipe"},
+        {{OpenProblem::kNotRegularFile, SpecialFile::kWindowsOther, "", {}}, "notRegularFile", "other"},
     };
     for (const auto& row : rows) {
         const Failure failure = FileProblemFailure(row.problem);
@@ -283,7 +283,7 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
     explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
     explanation.enoughArguments = true;
-    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotAFile, SpecialFile::kFifo, "", {}}, true);
+    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotRegularFile, SpecialFile::kFifo, "", {}}, true);
     explanation.untold = UntoldStatus::kFileReadAnyway;
     const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
