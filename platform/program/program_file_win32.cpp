@@ -33,7 +33,8 @@ public:
                 std::string* reason) const override {
         std::wstring wide;
         if (!WidenText(path.c_str(), &wide)) {
-            *reason = "no file can have this name";
+            // The system's own words for a name no file can have.
+            *reason = SystemErrorText(ERROR_INVALID_NAME);
             return -1;
         }
         const HANDLE file =
