@@ -222,10 +222,17 @@ void AppendVariantProgramJson(std::string* json, const VariantProgramStep& step,
 
 std::string ExplanationText(const LaunchExplanation& explanation, bool showSecrets) {
     const std::size_t given = explanation.arguments.size() - 1;
-    std::string text =
-        "launcher arguments: " + QuoteList(explanation.arguments) + "\n" + std::to_string(given) +
-        (given == 1 ? " argument" : " arguments") + " after the program name: " +
-        (explanation.enoughArguments ? "enough" : "at least " + std::to_string(kLeastArguments) + " are needed") + "\n";
+    // Appended a piece at a time: GCC 12 for 32-bit x86 sees an overlap
+    // that is not there in one chain of + (-Wrestrict).
+    std::string text = "launcher arguments: " + QuoteList(explanation.arguments) + "\n";
+    text.append(std::to_string(given))
+        .append(given == 1 ? " argument" : " arguments")
+        .append(" after the program name: ");
+    if (explanation.enoughArguments) {
+        text.append("enough\n");
+    } else {
+        text.append("at least ").append(std::to_string(kLeastArguments)).append(" are needed\n");
+    }
     if (explanation.configFile) text += ConfigFileText(*explanation.configFile);
     if (explanation.variantProgram) text += VariantProgramText(*explanation.variantProgram, showSecrets);
     switch (explanation.untold) {
