@@ -58,13 +58,17 @@ TEST_F(ConfigSecrets, ShowMasksTheKeysOfTheRuleAndOfVestropaSecretKeys) {
     const ProcessResult own = RunWithEnvironment(show, {"VESTROPA_SECRET_KEYS=ldap_bind*, *_NOTHING"});
     EXPECT_EQ(masked(own), (std::vector<std::string>{"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING", "LDAP_BIND_DN"}));
     EXPECT_EQ(own.output.find(secret), std::string::npos) << own.output;
+#ifndef _WIN32
     // A pattern is compared in the file's code page, the one --code-page
-    // chooses too: "GRÜN*" matches the code page 1252 key "GR\xDCN_DB".
+    // chooses too: "GRÜN*" matches the code page 1252 key "GR\xDCN_DB". (The
+    // Windows runner hands its environment over in the ANSI code page, which
+    // may lack the character: code page 932 does.)
     tree_.Write("Files/kalverion.ini", file + ";DATABASE;\n9;GR\xDCN_DB;" + EncipherHexValue(secret) + "\n");
     const ProcessResult chosen = RunWithEnvironment({"show", config_.string(), "--json", "--code-page", "1252"},
                                                     {"VESTROPA_SECRET_KEYS=GR\xC3\x9CN*"});
     EXPECT_EQ(masked(chosen),
               (std::vector<std::string>{"DB_PASSWORT", "SQL_PW", "CONNECTION_STRING", "GR\xC3\x9CN_DB"}));
+#endif
 }
 
 // cmd's `echo MSSQL | vestropa-config set ... --stdin` hands over "MSSQL ":
