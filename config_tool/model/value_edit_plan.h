@@ -18,9 +18,9 @@
 #include "value_problems.h"
 
 struct ValueEdit {
-    FileRecord record;             // the record that changes, as it was
-    std::string oldValue;          // its value before, deciphered, as the lookup gives it
-    bool unchanged = false;        // the field is the value's encipherment already: nothing to write
+    FileRecord record;            // the record that changes, as it was
+    std::string oldValue;         // its value before, deciphered, as the lookup gives it
+    bool unchanged = false;       // the field is the value's encipherment already: nothing to write
     bool shiftedPairing = false;  // its lines pair otherwise than they look: a blank or extra line before them
     // On the launcher's record, a name no program has (written by request),
     // and a name that misses the mapping by its letter case ("mssql").

@@ -11,9 +11,9 @@ enum class OpenProblem {
     kMissing,       // nothing of that name, or a directory on the way is missing
     kNoPermission,  // this user may not read it, or not reach it
     kIsDirectory,
-    kInUse,     // another program holds it without sharing (Windows)
+    kInUse,           // another program holds it without sharing (Windows)
     kNotRegularFile,  // a FIFO, a device, a socket: `special` tells which
-    kOther,     // `systemMessage` tells
+    kOther,           // `systemMessage` tells
 };
 
 // What a name leads to that is no file to read to its end. The first kinds

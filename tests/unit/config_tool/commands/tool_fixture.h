@@ -34,8 +34,7 @@ inline ToolResult RunTool(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunConfigTool(arguments, out, err);
-    if (const std::string command = JsonCommandOf(arguments); !command.empty())
-        KeepJsonOutput(command, out.str());
+    if (const std::string command = JsonCommandOf(arguments); !command.empty()) KeepJsonOutput(command, out.str());
     return {status, out.str(), err.str()};
 }
 

@@ -51,7 +51,8 @@ TEST(FileProblemText, WordsEveryReason) {
          "is not a regular file: it is a FIFO or pipe (reading it would wait for a program to write to it)"},
         {problem(OpenProblem::kNotRegularFile, SpecialFile::kCharacterDevice),
          "is not a regular file: it is a character device"},
-        {problem(OpenProblem::kNotRegularFile, SpecialFile::kBlockDevice), "is not a regular file: it is a block device"},
+        {problem(OpenProblem::kNotRegularFile, SpecialFile::kBlockDevice),
+         "is not a regular file: it is a block device"},
         {problem(OpenProblem::kNotRegularFile, SpecialFile::kSocket), "is not a regular file: it is a socket"},
         {problem(OpenProblem::kNotRegularFile, SpecialFile::kOtherType), "is not a regular file"},
         {problem(OpenProblem::kNotRegularFile, SpecialFile::kWindowsDevice),
@@ -283,7 +284,8 @@ TEST(ExplanationText, SaysWhenTheLaunchersEndCannotBeTold) {
     LaunchExplanation explanation;
     explanation.arguments = {"VESTROPA", "1", "kalverion.ini", "3"};
     explanation.enoughArguments = true;
-    explanation.configFile = KeptConfigFile(FileProblem{OpenProblem::kNotRegularFile, SpecialFile::kFifo, "", {}}, true);
+    explanation.configFile =
+        KeptConfigFile(FileProblem{OpenProblem::kNotRegularFile, SpecialFile::kFifo, "", {}}, true);
     explanation.untold = UntoldStatus::kFileReadAnyway;
     const std::string text = ExplanationText(explanation, false);
     EXPECT_NE(text.find("\n  it is a FIFO or pipe, not a file: the launcher would open it and wait until a program "
