@@ -80,7 +80,9 @@ bool ContainsSecretWord(std::string_view upper) {
 bool NamesKey(std::string_view upper) {
     for (std::size_t at = upper.find("SCHL"); at != std::string_view::npos; at = upper.find("SCHL", at + 1)) {
         for (const std::size_t between : {1u, 2u}) {
-            if (upper.substr(at + 4 + between, 4) == "SSEL") return true;
+            // A key may end within SCHL?SSEL: nothing to compare there.
+            const std::size_t rest = at + 4 + between;
+            if (rest <= upper.size() && upper.substr(rest, 4) == "SSEL") return true;
         }
     }
     return false;

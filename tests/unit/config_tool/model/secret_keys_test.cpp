@@ -24,11 +24,33 @@ TEST(IsSecretKey, TellsTheKeysThatNameASecret) {
           "CONNECTION_STRING", "ConnectionString", "DB_CONNSTR", "CONNECT-STRING", "VERBINDUNGSZEICHENFOLGE"}) {
         EXPECT_TRUE(IsSecretKey(key)) << key;
     }
-    for (const char* key : {"DB_SYSTEM",          "DB_NAME",     "DB_USER", "DB_SERVER",  "LANGUAGE",
-                            "INSTALL_DIR",        "PASSPORT",    "COMPASS", "PASSAGE_ID", "BYPASS",
-                            "PROXY_BYPASS",       "COMPASS2",    "",        "PAS",        "P_ASS",
-                            "KEYBOARD",           "MONKEY",      "PINE",    "SPINDLE",    "PWR_MODE",
-                            "CONNECTION_TIMEOUT", "CONNECTIONS", "SCHLOSS", "KENNUNG"}) {
+    for (const char* key : {"DB_SYSTEM",
+                            "DB_NAME",
+                            "DB_USER",
+                            "DB_SERVER",
+                            "LANGUAGE",
+                            "INSTALL_DIR",
+                            "PASSPORT",
+                            "COMPASS",
+                            "PASSAGE_ID",
+                            "BYPASS",
+                            "PROXY_BYPASS",
+                            "COMPASS2",
+                            "",
+                            "PAS",
+                            "P_ASS",
+                            "KEYBOARD",
+                            "MONKEY",
+                            "PINE",
+                            "SPINDLE",
+                            "PWR_MODE",
+                            "CONNECTION_TIMEOUT",
+                            "CONNECTIONS",
+                            "SCHLOSS",
+                            "KENNUNG",
+                            "DB_SCHL",
+                            "SCHLX",
+                            "SCHL\xC3\x9C"}) {
         EXPECT_FALSE(IsSecretKey(key)) << key;
     }
 }
