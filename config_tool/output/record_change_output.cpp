@@ -12,31 +12,20 @@
 
 namespace {
 
-struct ChangeNote {
-    const char* kind;
-    long line;
-    const char* problem;  // kind "programName": what is wrong with the name
-    std::string text;
-};
-
-std::vector<ChangeNote> AddWarnings(const RecordAdd& add, const std::string& value, bool showSecrets) {
+std::vector<EditNote> AddWarnings(const RecordAdd& add, const std::string& value, bool showSecrets) {
     const FileRecord& record = add.record;
-    std::vector<ChangeNote> notes;
+    std::vector<EditNote> notes;
     if (add.missesMappingByCase) {
-        notes.push_back(
-            {"missesMappingByCase", record.entryLine, nullptr,
-             RecordValueText(record, value, showSecrets) +
-                 " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
-                 RecordValueText(record, add.variantProgram, showSecrets)});
+        notes.push_back({"missesMappingByCase", record.entryLine, nullptr,
+                         MissesMappingByCaseText(record, value, add.variantProgram, showSecrets)});
     }
     if (add.nameProblem != NameProblem::kNone) {
         notes.push_back(
             {"programName", record.entryLine, NameProblemName(add.nameProblem), NameProblemText(add.nameProblem)});
     }
     if (add.earlierLaunchersRecord) {
-        notes.push_back(
-            {"earlierLaunchersRecord", add.earlierLaunchersRecord->headLine, nullptr,
-             "the launcher reads " + RecordText(*add.earlierLaunchersRecord) + ", an earlier record, not this one"});
+        notes.push_back({"earlierLaunchersRecord", add.earlierLaunchersRecord->headLine, nullptr,
+                         EarlierLaunchersRecordText(*add.earlierLaunchersRecord)});
     }
     if (const std::optional<BytesAsGiven> asGiven = BytesStoredAsGiven(value)) {
         notes.push_back(
@@ -58,12 +47,12 @@ std::string LineEndAddedText(const RecordAdd& add) {
     return text;
 }
 
-std::string NotesJsonOf(const std::vector<ChangeNote>& notes, const RecordAdd* add, const ConfigEditResult& result) {
+std::string NotesJsonOf(const std::vector<EditNote>& notes, const RecordAdd* add, const ConfigEditResult& result) {
     std::string json = "[";
     if (add != nullptr && add->lineEndAddedTo > 0) {
         AppendJsonElement(&json, NoteJson("lineEndAdded", add->lineEndAddedTo, nullptr, LineEndAddedText(*add)));
     }
-    for (const ChangeNote& note : notes)
+    for (const EditNote& note : notes)
         AppendJsonElement(&json, NoteJson(note.kind, note.line, note.problem, note.text));
     AppendEditNotesJson(&json, result);
     return json + "]";
@@ -101,7 +90,7 @@ void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& 
 
 void WriteAddWarnings(std::ostream& err, const std::string& file, const RecordAdd& add, const std::string& value,
                       bool showSecrets) {
-    for (const ChangeNote& note : AddWarnings(add, value, showSecrets)) {
+    for (const EditNote& note : AddWarnings(add, value, showSecrets)) {
         WriteWarning(err, file, note.text);
     }
 }

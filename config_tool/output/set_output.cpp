@@ -303,22 +303,12 @@ std::string LauncherStartsText(const ValueEdit& edit, bool dryRun, bool showSecr
 
 // What set warns of, on standard error before its report and among the
 // notes of its JSON.
-struct SetNote {
-    const char* kind;
-    long line;
-    const char* problem;  // kind "programName": what is wrong with the name
-    std::string text;
-};
-
-std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value, bool showSecrets) {
+std::vector<EditNote> SetWarnings(const ValueEdit& edit, const std::string& value, bool showSecrets) {
     const FileRecord& record = edit.record;
-    std::vector<SetNote> notes;
+    std::vector<EditNote> notes;
     if (edit.missesMappingByCase) {
-        notes.push_back(
-            {"missesMappingByCase", record.entryLine, nullptr,
-             RecordValueText(record, value, showSecrets) +
-                 " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
-                 RecordValueText(record, edit.variantProgram, showSecrets)});
+        notes.push_back({"missesMappingByCase", record.entryLine, nullptr,
+                         MissesMappingByCaseText(record, value, edit.variantProgram, showSecrets)});
     }
     if (edit.nameProblem != NameProblem::kNone) {
         notes.push_back(
@@ -347,6 +337,13 @@ std::vector<SetNote> SetWarnings(const ValueEdit& edit, const std::string& value
 
 }  // namespace
 
+std::string MissesMappingByCaseText(const FileRecord& record, const std::string& value,
+                                    const std::string& variantProgram, bool showSecrets) {
+    return RecordValueText(record, value, showSecrets) +
+           " is not MSSQL: the launcher maps MSSQL alone, in upper case, to SQLSERVER, and looks for " +
+           RecordValueText(record, variantProgram, showSecrets);
+}
+
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,
                     bool json, bool showSecrets) {
     const ConfigEditWay way = result.way;
@@ -365,7 +362,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             AppendJsonElement(&notes, NoteJson("droppedTail", record.entryLine, nullptr,
                                                DroppedTailText(edit, way == ConfigEditWay::kPlannedOnly, showSecrets)));
         }
-        for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
+        for (const EditNote& note : SetWarnings(edit, value, showSecrets)) {
             AppendJsonElement(&notes, NoteJson(note.kind, note.line, note.problem, note.text));
         }
         AppendEditNotesJson(&notes, result);
@@ -445,7 +442,7 @@ void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockH
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,
                       bool showSecrets) {
-    for (const SetNote& note : SetWarnings(edit, value, showSecrets)) {
+    for (const EditNote& note : SetWarnings(edit, value, showSecrets)) {
         WriteWarning(err, file, note.text);
     }
 }

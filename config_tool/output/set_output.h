@@ -8,9 +8,24 @@
 
 #include "command_table.h"
 #include "config_edit.h"
+#include "file_record.h"
 #include "messages.h"
 #include "platform_conventions.h"
 #include "value_edit_plan.h"
+
+// A warning of an edit: on standard error before its report, and among the
+// notes of its JSON.
+struct EditNote {
+    const char* kind;
+    long line;
+    const char* problem;  // kind "programName": what is wrong with the name
+    std::string text;
+};
+
+// A value that is MSSQL but for its letter case: the launcher looks for
+// `variantProgram` instead of VESTROPA_SQLSERVER.EXE.
+std::string MissesMappingByCaseText(const FileRecord& record, const std::string& value,
+                                    const std::string& variantProgram, bool showSecrets);
 
 // The record, the old and the new value, for the launcher's record the
 // program it will start, and how the value reached the file (or would, in a
