@@ -363,6 +363,7 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
         switch (PlatformReplaceEditTarget(target, &replacement, &failure)) {
             case ReplaceResult::kReplaced: result = Done(ConfigEditWay::kReplaced); break;
             case ReplaceResult::kUnflushed: return Failure(EditFailure::kUnflushed, failure);
+            case ReplaceResult::kChanged: return Failure(EditFailure::kChanged);
             case ReplaceResult::kFailed: return Failure(EditFailure::kFailed, failure);
             case ReplaceResult::kLeftBeside:
                 result = Failure(EditFailure::kLeftBeside, failure);

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,41 @@ bool LinkTarget(int link, std::string* target) {
     }
 }
 
+// The access control list of the directory open (O_PATH) as `directory`.
+// Such a descriptor reads no attributes itself: they are read through its
+// name in /proc, else through the directory opened for reading.
+AclReading ReadDirectoryAcl(int directory, std::string* acl) {
+    constexpr char kName[] = "system.posix_acl_access";
+    const std::string proc = "/proc/self/fd/" + std::to_string(directory);
+    int readable = -1;
+    const auto read = [&](char* buffer, std::size_t size) {
+        return readable >= 0 ? fgetxattr(readable, kName, buffer, size) : getxattr(proc.c_str(), kName, buffer, size);
+    };
+    if (getxattr(proc.c_str(), kName, nullptr, 0) < 0 && errno == ENOENT) {
+        readable = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (readable < 0) return AclReading::kUnknown;
+    }
+    AclReading reading = AclReading::kUnknown;
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) {
+            if (errno == ENODATA || errno == ENOTSUP) reading = AclReading::kNone;
+            break;
+        }
+        acl->assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t length = size == 0 ? 0 : read(acl->data(), acl->size());
+        if (length < 0 && errno == ERANGE) continue;  // it grew meanwhile
+        if (length >= 0) {
+            acl->resize(static_cast<std::size_t>(length));
+            reading = AclReading::kRead;
+        }
+        break;
+    }
+    if (readable >= 0) close(readable);
+    if (reading != AclReading::kRead) acl->clear();
+    return reading;
+}
+
 // One walk: the directory it stands in and how that reads.
 class Walk {
 public:
@@ -65,12 +102,13 @@ public:
                 if (shown_.size() == 1 && shown_[0].empty()) shown_.clear();
             }
         }
-        return Enter(openat(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return Enter(openat(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC), false);
     }
 
-    // Steps to the directory `name` holds ("..": the one that holds this
-    // one), which `entry` has open, or fails.
-    bool Enter(int entry) {
+    // Steps to the directory `entry` has open: one a name of this one
+    // leads to, or ("..") the one that holds this one (both `entered`), or
+    // a directory to start from. Fails with errno.
+    bool Enter(int entry, bool entered, const std::string& left = {}) {
         if (entry < 0) return false;
         struct stat status;
         if (fstat(entry, &status) != 0) {
@@ -79,16 +117,37 @@ public:
             errno = error;
             return false;
         }
+        WayStep step;
+        step.path = Joined(shown_);
+        step.owner = status.st_uid;
+        step.group = status.st_gid;
+        step.mode = status.st_mode;
+        step.entered = entered;
+        step.directoryOwner = directoryStatus_.st_uid;
+        step.directoryPath = left;
+        step.aclReading = ReadDirectoryAcl(entry, &step.acl);
         if (directory_ >= 0) close(directory_);
         directory_ = entry;
         directoryStatus_ = status;
-        walked_->way.push_back({false, Joined(shown_), status.st_uid, status.st_gid, status.st_mode, 0, 0});
+        walked_->way.push_back(std::move(step));
         return true;
     }
 
+    bool EnterNamed(int entry, const std::string& name) {
+        const std::string left = Joined(shown_);
+        shown_.push_back(name);
+        return Enter(entry, true, left);
+    }
+
     bool Up() {
+        const std::string left = Joined(shown_);
         if (!shown_.empty()) shown_.pop_back();
-        return Enter(openat(directory_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return Enter(openat(directory_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC), true, left);
+    }
+
+    bool Restart() {
+        shown_.clear();
+        return Enter(openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC), false);
     }
 
     int directory() const { return directory_; }
@@ -147,8 +206,7 @@ bool WalkToFile(const char* path, WalkedPath* walked) {
             return false;
         }
         if (S_ISDIR(status.st_mode)) {
-            walk.shown().push_back(name);
-            if (!walk.Enter(entry)) return false;
+            if (!walk.EnterNamed(entry, name)) return false;
             continue;
         }
         if (S_ISLNK(status.st_mode)) {
@@ -161,18 +219,23 @@ bool WalkToFile(const char* path, WalkedPath* walked) {
                 return false;
             }
             std::vector<std::string> shown = walk.shown();
+            WayStep step;
+            step.link = true;
+            step.directoryPath = Joined(shown);
             shown.push_back(name);
-            walked->way.push_back({true, Joined(shown), status.st_uid, status.st_gid, status.st_mode,
-                                   walk.directoryStatus().st_uid, walk.directoryStatus().st_mode});
+            step.path = Joined(shown);
+            step.owner = status.st_uid;
+            step.group = status.st_gid;
+            step.mode = status.st_mode;
+            step.entered = true;
+            step.directoryOwner = walk.directoryStatus().st_uid;
+            walked->way.push_back(std::move(step));
             if (target.empty()) {
                 errno = ENOENT;
                 return false;
             }
             PushNames(target, &names);
-            if (target[0] == '/') {
-                walk.shown().clear();
-                if (!walk.Enter(openat(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC))) return false;
-            }
+            if (target[0] == '/' && !walk.Restart()) return false;
             continue;
         }
         close(entry);

@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+// The access control list of a directory passed, as far as the system
+// tells it.
+enum class AclReading {
+    kNone,     // the directory has none (or its file system has no lists)
+    kRead,     // `acl` holds it
+    kUnknown,  // it could not be read
+};
+
 // A directory passed, or a symbolic link followed, on the way to a file.
 struct WayStep {
     bool link = false;
@@ -20,8 +28,14 @@ struct WayStep {
     uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
-    uid_t directoryOwner = 0;  // a link: the directory that holds it
-    mode_t directoryMode = 0;
+    // Reached from the directory before it, by a name or by "..": the
+    // owner of that directory could have put it there. False for the
+    // directory a walk starts in and the root an absolute link leads to.
+    bool entered = false;
+    uid_t directoryOwner = 0;  // that directory's owner: the one holding it, or for "..", the one left
+    std::string directoryPath;
+    AclReading aclReading = AclReading::kNone;  // a directory's system.posix_acl_access
+    std::string acl;
 };
 
 struct WalkedPath {
@@ -29,6 +43,8 @@ struct WalkedPath {
     std::string name;    // the file's name in it: no link, no directory
     std::string path;    // the file's path as the walk reached it: absolute, links followed
     mode_t mode = 0;     // what the name is (a regular file, a FIFO, ...), found without opening it
+    // Every directory passed and link followed, in order; the last is the
+    // directory that holds the file.
     std::vector<WayStep> way;
 };
 

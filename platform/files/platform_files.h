@@ -15,20 +15,25 @@
 
 #include "system_failure.h"
 
-// What on the way to a file others control: a directory or a symbolic
-// link through which a user other than root, the file's owner and this
-// user could put another directory or file in the way, and steer an edit
-// to a file of their choosing (POSIX; on Windows always kNone).
+// What on the way to a file others control: a directory, a symbolic link
+// or the file's own entry through which a user other than root, this user
+// and the owner of the directory concerned could put another directory or
+// file in the way, and steer an edit to a file of their choosing (POSIX; on
+// Windows always kNone).
 enum class PathHazardKind {
     kNone,
-    kDirectoryOwner,         // `path`, a directory on the way, belongs to `user`
-    kWritableByAll,          // `path`, a directory on the way, is writable by every user, without the sticky bit
-    kWritableByGroup,        // `path`, a directory on the way, is writable by `group`, whose member `user` is
-                             // (-1: the system does not tell its members), without the sticky bit
-    kLinkOwner,              // `path`, a symbolic link followed, belongs to `user`
-    kLinkInStickyDirectory,  // `path`, a symbolic link followed, belongs to `user`, and lies in a sticky directory
-                             // every user may write, which `directoryOwner` owns: a link there is followed only
-                             // by its owner or the directory's
+    kOwnerChange,         // `path` belongs to `user`, and `directory`, from which it is reached, to
+                          // `directoryOwner`: neither root nor this user
+    kWritableByAll,       // `path`, a directory on the way, is writable by every user, without the sticky bit
+    kWritableByGroup,     // `path`, a directory on the way, is writable by `group`, whose member `user` is
+                          // (-1: the system does not tell its members), without the sticky bit
+    kWritableByAclUser,   // `path`, a directory on the way, has an access control list entry that lets `user`
+                          // write it, without the sticky bit
+    kWritableByAclGroup,  // the same for `group`, whose member `user` is (-1: not told)
+    kAclUnknown,          // `path`, a directory on the way, has an access control list the system does not
+                          // hand out, or of a form not known
+    kLinkOwner,           // `path`, a symbolic link followed, belongs to `user`, neither root, this user nor
+                          // `directoryOwner`, who owns the directory holding it (`directory`)
 };
 
 // The first hazard on the way, with the users and group concerned: their
@@ -40,6 +45,7 @@ struct PathHazard {
     std::string userName;
     std::int64_t group = -1;
     std::string groupName;
+    std::string directory;
     std::int64_t directoryOwner = -1;
     std::string directoryOwnerName;
 };
@@ -169,6 +175,8 @@ enum class ReplaceResult {
     kInUse,       // running programs hold the target open, which forbids the replace (Windows)
     kFailed,      // the target is as it was
     kUnflushed,   // the replacement took the target's place, but that may not be on the disk
+    kChanged,     // another editor put its own file in the target's place meanwhile: that stays, and the
+                  // replacement is gone (POSIX)
     kLeftBeside,  // the target is gone and the replacement could not take its place: it stays under
                   // its own name, the only copy of the new bytes (Windows)
 };

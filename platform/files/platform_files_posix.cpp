@@ -323,7 +323,7 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure*
         target->readOnly = IsReadOnly(status);
         target->permitted = WritePermitted(walked.directory, walked.name, status);
         target->links = status.st_nlink;
-        target->hazard = FirstPathHazard(walked.way, status.st_uid);
+        target->hazard = FirstPathHazard(walked.way, status.st_uid, walked.path, OwnWayTrust());
         return true;
     }
     if (file >= 0) close(file);
@@ -411,19 +411,81 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     return done;
 }
 
+namespace {
+
+// Whether the file `name` in `directory` is the one open as `file`.
+bool Names(int directory, const std::string& name, int file) {
+    struct stat named;
+    struct stat open;
+    return fstatat(directory, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(file, &open) == 0 &&
+           SameFile(named, open);
+}
+
+enum class Exchange {
+    kExchanged,    // the name holds the replacement; the replacement's name the old file
+    kNotPlanned,   // another file came out, and is back in the name; the replacement's name holds this one's
+    kUnsupported,  // no exchange on this file system: nothing changed
+    kFailed,       // nothing changed: `error`
+    kStuck,        // the name holds this replacement, and its name the file that came out, which could
+                   // not be put back: `error`
+};
+
+// The replacement and the target exchange names in one step; then the
+// file that came out must be the one planned on, the target. Another
+// editor that passed the same reader's lock over may have put its own in
+// the name meanwhile: that one is put back, and this edit is refused, so
+// that neither change is lost. Until then a reader may have seen this
+// replacement for an instant, as it would have after a rename.
+Exchange ExchangeWithTarget(const EditTarget& target, const Replacement& replacement, int* error) {
+    const int directory = DirectoryOf(target);
+    const auto exchange = [&] {
+        return renameat2(directory, replacement.name.c_str(), directory, target.name.c_str(), RENAME_EXCHANGE) == 0;
+    };
+    if (!exchange()) {
+        *error = errno;
+        // File systems without the exchange (NFS, some FUSE ones, kernels
+        // before 3.15) refuse it without a change.
+        const bool unsupported = *error == EINVAL || *error == ENOSYS || *error == ENOTSUP || *error == EOPNOTSUPP;
+        return unsupported ? Exchange::kUnsupported : Exchange::kFailed;
+    }
+    if (Names(directory, replacement.name, Descriptor(target))) return Exchange::kExchanged;
+    if (!exchange()) {
+        *error = errno;
+        return Exchange::kStuck;
+    }
+    return Exchange::kNotPlanned;
+}
+
+}  // namespace
+
 ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* replacement, SystemFailure* failure) {
     sigset_t previous;
     BlockCleanupSignals(&previous);
-    const bool renamed =
-        renameat(DirectoryOf(target), replacement->name.c_str(), DirectoryOf(target), target.name.c_str()) == 0;
-    const int error = errno;
-    if (!renamed) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
+    int error = 0;
+    Exchange exchange = ExchangeWithTarget(target, *replacement, &error);
+    bool renamedOnly = false;
+    if (exchange == Exchange::kUnsupported) {
+        // The edit checked the file just before; where the system has no
+        // exchange, a rename is the step left.
+        const bool renamed =
+            renameat(DirectoryOf(target), replacement->name.c_str(), DirectoryOf(target), target.name.c_str()) == 0;
+        error = errno;
+        exchange = renamed ? Exchange::kExchanged : Exchange::kFailed;
+        renamedOnly = renamed;
+    }
+    // Under the replacement's name now: the old file, this replacement, or
+    // (stuck) another editor's file, which is kept, the only copy of its
+    // change. After a rename, nothing.
+    if (exchange != Exchange::kStuck && !renamedOnly) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     RestoreCleanupSignals(&previous);
     ReleaseLock(replacement);
-    if (!renamed) {
-        *failure = ErrorFailure(SystemStep::kReplace, error);
-        return ReplaceResult::kFailed;
+    switch (exchange) {
+        case Exchange::kExchanged: break;
+        case Exchange::kNotPlanned: return ReplaceResult::kChanged;
+        case Exchange::kUnsupported:
+        case Exchange::kFailed:
+        case Exchange::kStuck: *failure = ErrorFailure(SystemStep::kReplace, error); return ReplaceResult::kFailed;
     }
     if (!FlushDirectory(target, failure)) {
         return ReplaceResult::kUnflushed;

@@ -290,14 +290,18 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
     }
 }
 
-// Where a user other than root, the file's owner and the user running set
-// controls a directory on the way, or a link followed, that user could put
-// another directory in the way and steer the edit to a file of their
-// choosing: refused, saying which and whose, and nothing written, unless
-// --allow-unsafe-path. For root, and for user 65534 on a path the test
-// user controls.
+// The way to the file is judged by itself, never by the file at its end,
+// which whoever controls a directory on the way could have put there. A
+// directory a user other than root, its owner and the user running set may
+// change (as a group member, through an access control list entry, as
+// anyone), a step from such a user's directory into another user's entry,
+// or a link of such a user: refused, saying which, whose and what makes
+// the way safe, nothing written, unless --allow-unsafe-path. For root, and
+// for user 65534.
 TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
     if (!MayRunAsNobody()) GTEST_SKIP() << "gives files to other users and runs the tool as user 65534";
+    const bool lists =
+        RunShell("setfacl -m u:4242:rwx \"$(dirname \"$1\")\" && setfacl -b \"$(dirname \"$1\")\"").status == 0;
     const fs::path files = config_.parent_path();
     const fs::path sticky = tree_ / "sticky";
     fs::create_directories(sticky);
@@ -305,61 +309,79 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
     const fs::path link = sticky / "kalverion.ini";
     fs::create_symlink(config_, link);
     const std::string directory = "the directory '" + files.string() + "' on the way to it ";
-    const std::string linkName = "the symbolic link '" + link.string() + "' on the way to it ";
     const std::string steer =
-        ": they could put another directory in its way and steer the edit to a file of their "
-        "choosing";
-    const std::string byTestUser = "belongs to user 4242, who is not root, the file's owner or you";
+        " could put another directory in its way and steer the edit to a file of their choosing; nothing written (";
+    const std::string fromTestUser =
+        "' on the way to it belongs to user 0 ('root'), but is reached from the "
+        "directory '" +
+        files.string() + "' of user 4242, who is not root or you";
     constexpr uid_t kRoot = 0;
-    const struct group* noGroup = getgrgid(kNoGroup);
-    const std::string noGroupName = noGroup == nullptr ? "" : " ('" + std::string(noGroup->gr_name) + "')";
     const struct {
         const char* name;
         bool asNobody;
         uid_t directoryOwner;  // of Files
         gid_t directoryGroup;
         mode_t directoryMode;
+        const char* acl;  // setfacl's -m entries for Files, or none
         uid_t fileOwner;
         uid_t linkOwner;  // of sticky/kalverion.ini, which leads to the file
         bool throughLink;
-        std::string reason;  // empty: not refused; "...": the message starts so
+        std::string reason;  // empty: not refused; else how the message starts ("..." ends a start)
     } rows[] = {
-        {"a directory of the test user", false, kTestUser, 0, 0755, kRoot, kRoot, false,
-         directory + byTestUser + steer},
-        {"a directory every user may write", false, kRoot, 0, 0777, kRoot, kRoot, false,
-         directory + "is writable by every user and not sticky: any of them could put another directory in its way "
-                     "and steer the edit to a file of their choosing"},
-        {"a directory a group writes whose members are unknown", false, kRoot, kTestGroup, 0775, kRoot, kRoot, false,
-         directory + "is writable by group 4343 and not sticky, and the system does not tell its members" + steer},
-        // User 65534's own group, of which other system users are members
-        // too: the message names the first the user database lists.
-        {"a directory a group of other users writes", false, kRoot, kNoGroup, 0775, kRoot, kRoot, false,
-         directory + "is writable by group 65534" + noGroupName + " and not sticky, and user ..."},
-        {"a directory root's group writes", false, kRoot, 0, 0775, kRoot, kRoot, false, ""},
-        {"a link of the test user", false, kRoot, 0, 0755, kRoot, kTestUser, true,
-         linkName + byTestUser + ": they could point it at a file of their choosing and steer the edit there"},
-        // The file's owner may own the link, but in a sticky directory every
-        // user may write, root follows only its own links and the directory
-        // owner's.
-        {"a link of the file's owner in a sticky directory", false, kRoot, 0, 0755, kTestUser, kTestUser, true,
-         linkName + "lies in a sticky directory every user may write and belongs to user 4242, not to that "
-                    "directory's owner, user 0 ('root'), nor to you: such a link is followed only for its owner or "
-                    "the directory's"},
-        {"root's link in a sticky directory", false, kRoot, 0, 0755, kTestUser, kRoot, true, ""},
-        {"a directory of the file's owner", false, kTestUser, 0, 0755, kTestUser, kRoot, false, ""},
-        {"a sticky directory every user may write", false, kRoot, 0, 01777, kRoot, kRoot, false, ""},
-        // User 65534 edits its own file, which a directory of the test user
-        // holds, or its own.
-        {"user 65534 through the test user's directory", true, kTestUser, 0, 0777, kNobody, kRoot, false,
-         directory + byTestUser + steer},
-        {"user 65534 through its own directory", true, kNobody, 0, 0755, kNobody, kRoot, false, ""},
+        // A user's own tree, a service account's: theirs from the step into it.
+        {"root's tree", false, kRoot, 0, 0755, nullptr, kRoot, kRoot, false, ""},
+        {"the test user's file in the test user's directory", false, kTestUser, 0, 0755, nullptr, kTestUser, kRoot,
+         false, ""},
+        {"root's file in a directory of the test user", false, kTestUser, 0, 0755, nullptr, kRoot, kRoot, false,
+         "'" + config_.string() + fromTestUser + ": that user could put an entry of their own in its place..."},
+        {"a directory every user may write", false, kRoot, 0, 0777, nullptr, kRoot, kRoot, false,
+         directory + "is writable by every user and not sticky: any of them" + steer + "chmod o-w '" + files.string() +
+             "', or make it sticky..."},
+        {"a directory a group writes whose members are unknown", false, kRoot, kTestGroup, 0775, nullptr, kRoot, kRoot,
+         false,
+         directory + "is writable by group 4343 and not sticky, and the system does not tell its members: they" +
+             steer + "chmod g-w '" + files.string() +
+             "', or keep only root and its owner in the group (a user "
+             "removed from a group keeps it in processes that still run)..."},
+        {"a directory root's group writes", false, kRoot, 0, 0775, nullptr, kRoot, kRoot, false, ""},
+        {"an access control list entry lets the test user write", false, kRoot, 0, 0755, "u:4242:rwx", kRoot, kRoot,
+         false,
+         directory +
+             "has an access control list entry that lets user 4242 write it, who is not root, the "
+             "directory's owner or you: that user" +
+             steer + "setfacl -x u:4242 '" + files.string() + "'..."},
+        {"an access control list entry lets a group write", false, kRoot, 0, 0755, "g:4343:rwx", kRoot, kRoot, false,
+         directory + "has an access control list entry that lets group 4343 write it, and the system does not tell "
+                     "its members..."},
+        {"an access control list entry the mask keeps from writing", false, kRoot, 0, 0755, "u:4242:rwx,m::rx", kRoot,
+         kRoot, false, ""},
+        {"a link of the test user", false, kRoot, 0, 0755, nullptr, kRoot, kTestUser, true,
+         "the symbolic link '" + link.string() +
+             "' on the way to it belongs to user 4242, who is not root, you or "
+             "the owner of the directory that holds it, user 0 ('root'): that user could point it at a file of their "
+             "choosing and steer the edit there; nothing written (replace it by a link of root's; "},
+        {"root's link in a sticky directory", false, kRoot, 0, 0755, nullptr, kTestUser, kRoot, true, ""},
+        {"a sticky directory every user may write", false, kRoot, 0, 01777, nullptr, kRoot, kRoot, false, ""},
+        {"user 65534 through its own directory", true, kNobody, 0, 0755, nullptr, kNobody, kRoot, false, ""},
+        {"user 65534's file in a directory of the test user", true, kTestUser, 0, 0755, nullptr, kNobody, kRoot, false,
+         "'" + config_.string() + "' on the way to it belongs to user 65534..."},
+        // A member edits the team's file in a set-group-ID directory of the
+        // team, a group it holds: its members are trusted for that edit.
+        {"user 65534 in a set-group-ID directory of its group", true, kRoot, kNoGroup, 02775, nullptr, kNobody, kRoot,
+         false, ""},
     };
+    const std::string tail = "or --allow-unsafe-path edits through it all the same)\n";
     std::string value = "V";
     tree_.Write("Files/kalverion.ini", RecordFile(value));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.acl != nullptr && !lists) continue;
         ASSERT_EQ(chown(files.c_str(), row.directoryOwner, row.directoryGroup), 0);
         ASSERT_EQ(chmod(files.c_str(), row.directoryMode), 0);
+        RunShell("setfacl -b \"$(dirname \"$1\")\"");
+        if (row.acl != nullptr) {
+            ASSERT_EQ(RunShell("setfacl -m " + std::string(row.acl) + " \"$(dirname \"$1\")\"").status, 0);
+        }
         ASSERT_EQ(chown(config_.c_str(), row.fileOwner, row.fileOwner), 0);
         ASSERT_EQ(lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
         const fs::path path = row.throughLink ? link : config_;
@@ -370,16 +392,13 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             const ProcessResult result = row.asNobody ? RunToolAsNobody(arguments)
                                                       : RunProcessWithErrors(VESTROPA_CONFIG_TOOL, argv, run_.string());
-            const std::string tail = "; nothing written (--allow-unsafe-path edits through it all the same)\n";
-            const std::size_t dots = row.reason.find("...");
-            if (!allowed && dots != std::string::npos) {
+            if (!allowed && !row.reason.empty()) {
+                const std::size_t dots = row.reason.find("...");
                 const std::string start = "vestropa-config: " + path.string() + ": " + row.reason.substr(0, dots);
                 EXPECT_EQ(result.status, 1);
                 EXPECT_EQ(result.output.substr(0, start.size()), start);
-                EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
-            } else if (!allowed && !row.reason.empty()) {
-                EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.output, "vestropa-config: " + path.string() + ": " + row.reason + tail);
+                EXPECT_EQ(result.output.substr(result.output.size() - std::min(tail.size(), result.output.size())),
+                          tail);
             } else {
                 EXPECT_EQ(result.status, 0) << result.output;
                 value += "V";
@@ -388,8 +407,30 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
             EXPECT_EQ(FileNamesIn(files), std::vector<std::string>{"kalverion.ini"});
         }
     }
+    RunShell("setfacl -b \"$(dirname \"$1\")\"");
     ASSERT_EQ(chown(files.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(files.c_str(), 0755), 0);
+}
+
+// A default access control list gives its entries to the directories made
+// in it later: one that lets another user write makes every such
+// directory on the way unsafe, however it came there (an attacker's, or
+// one root made after the list was set).
+TEST_F(ConfigSetPosix, RefusesADirectoryThatInheritedAnotherUsersWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root";
+    const fs::path parent = tree_ / "srv";
+    fs::create_directories(parent);
+    const ProcessResult acl =
+        RunProcess("/usr/bin/setfacl", {"setfacl", "-d", "-m", "u:4242:rwx", parent.string()}, run_.string());
+    if (acl.status != 0) GTEST_SKIP() << "no access control lists here: " << acl.output;
+    const fs::path file = tree_.Write("srv/prod/kalverion.ini", RecordFile("V"));
+    const ProcessResult result =
+        RunProcessWithErrors(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", file.string(), "W"}, run_.string());
+    EXPECT_EQ(result.status, 1);
+    const std::string start = "vestropa-config: " + file.string() + ": the directory '" + (parent / "prod").string() +
+                              "' on the way to it has an access control list entry that lets user 4242 write it";
+    EXPECT_EQ(result.output.substr(0, start.size()), start);
+    EXPECT_EQ(ReadFileBytes(file), RecordFile("V"));
 }
 
 // An access control list (which makes the group bits its mask) and the

@@ -110,6 +110,15 @@ extern "C" int renameat(int fromDirectory, const char* from, int toDirectory, co
     return next(fromDirectory, from, toDirectory, to);
 }
 
+extern "C" int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to,
+                         unsigned int flags) noexcept {
+    static const auto next = Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    Tell([&] {
+        return SystemCall{"renameat2", PathAt(fromDirectory, from), PathAt(toDirectory, to), static_cast<int>(flags)};
+    });
+    return next(fromDirectory, from, toDirectory, to, flags);
+}
+
 extern "C" int unlinkat(int directory, const char* name, int flags) noexcept {
     static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
     Tell([&] { return SystemCall{"unlinkat", PathAt(directory, name), "", flags}; });

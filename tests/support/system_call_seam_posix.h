@@ -11,13 +11,13 @@
 #include <vector>
 
 // One call: fsync, pread, flock; openat, fstatat, faccessat, readlinkat,
-// unlinkat, renameat and rename, whose names relative to a directory
+// unlinkat, renameat, renameat2 and rename, whose names relative to a directory
 // descriptor are made whole with the path that descriptor is open on.
 struct SystemCall {
     std::string name;  // "fsync", "openat", "renameat", ...
     std::string path;  // the file the call is about; renames: the old name
     std::string to;    // renames: the new name
-    int flags = 0;     // openat: its flags
+    int flags = 0;     // openat, renameat2: its flags
 };
 
 // Records every call from now on, forgetting earlier ones.

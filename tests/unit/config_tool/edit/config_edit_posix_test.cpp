@@ -49,7 +49,7 @@ TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
     for (const SystemCall& call : calls) trace += call.name + " " + call.path + " " + call.to + "\n";
     std::size_t rename = calls.size();
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].name == "renameat" && calls[i].to == file.string()) rename = i;
+        if (calls[i].name == "renameat2" && calls[i].to == file.string()) rename = i;
     }
     ASSERT_LT(rename, calls.size()) << trace;
     const auto flushed = [&](const std::string& path, std::size_t from, std::size_t to) {
@@ -220,12 +220,36 @@ TEST(ConfigEditPosix, AnExchangeOfDirectoriesOnTheWayNeverSteersTheEdit) {
     }
 }
 
+// Two edits that both passed a reader's lock over are kept apart by the
+// replace itself: here the other's new file takes the name in the instant
+// between this edit's last look and its replace. The exchange brings out a
+// file this edit did not plan on, which it puts back: refused as changed
+// meanwhile, the other's change kept, nothing left beside.
+TEST(ConfigEditPosix, AReplaceThatFindsAnotherEditorsFilePutsItBack) {
+    TempTree tree;
+    const fs::path file = fs::canonical(tree.Write("kalverion.ini", "a\n"));
+    const fs::path other = tree.Write("other.ini", "a\nc\n");
+    bool replaced = false;
+    SetSystemCallHook([&](const SystemCall& call) {
+        if (!replaced && call.name == "renameat2" && call.to == file.string()) {
+            replaced = true;
+            ASSERT_EQ(rename(other.c_str(), file.c_str()), 0);
+        }
+    });
+    const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
+    SetSystemCallHook({});
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(result.failure, EditFailure::kChanged);
+    EXPECT_EQ(ReadFileBytes(file), "a\nc\n");
+    EXPECT_EQ(FileNamesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
+}
+
 // A set killed (SIGKILL: no handler runs) at a point of its own, once its
 // new file exists, leaves that file beside the file and the file as it
 // was. No writer holds the new file any longer: a look finds it, a dry run
 // tells of it, and the next set removes it.
 TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
-    for (const std::string point : {"flock", "fsync", "renameat"}) {
+    for (const std::string point : {"flock", "fsync", "renameat2"}) {
         SCOPED_TRACE("killed at its new file's " + point);
         TempTree tree;
         const fs::path file = fs::canonical(tree.Write("kalverion.ini", "a\n"));
@@ -295,6 +319,7 @@ TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
     bool flushed = false;
     for (const SystemCall& call : calls) {
         EXPECT_NE(call.name, "renameat");
+        EXPECT_NE(call.name, "renameat2");
         flushed = flushed || (call.name == "fsync" && call.path == file.string());
     }
     EXPECT_TRUE(flushed);
