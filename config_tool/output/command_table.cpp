@@ -77,12 +77,14 @@ constexpr CommandEntry kCommands[] = {
           is written in place (below: then under every name);
         metadata the new file cannot be given (mode, ACL, extended
           attributes);
-        a path others control (POSIX): a directory on the way that belongs
-          to, or is writable by, another user than root, the file's owner
-          and you (a sticky one aside), or a link followed that belongs to
-          one, or lies in a sticky directory every user may write and
-          belongs neither to its owner nor to you; such a user could steer
-          the edit elsewhere, unless --allow-unsafe-path;
+        a path others control (POSIX), judged by the way, never by the
+          file at its end: a step from a directory of a user other than
+          root and you into another user's entry; a directory on the way
+          (not sticky) that another user than root, its owner and you may
+          change (all, a group, an ACL entry); a link followed that
+          belongs to neither root, you nor its directory's owner; such a
+          user could steer the edit elsewhere, unless --allow-unsafe-path
+          (a team member trusts its set-group-ID team directory);
         another editor holding the lock for longer than --wait: a process
           that may write the file (a lock whose holder may not is passed
           over, with a warning naming it; on Windows, which names no
