@@ -412,6 +412,37 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
     ASSERT_EQ(chmod(files.c_str(), 0755), 0);
 }
 
+// Two sets at once that both pass a reader's lock over (user 65534 holds
+// a shared lock on a file it may only read), on a file of about a megabyte,
+// ten times: each time both changes land, or one lands and the other is
+// refused as changed meanwhile. Never is one lost while both say "set".
+TEST_F(ConfigSetPosix, TwoSetsPastAReadersLockLoseNoChange) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "runs flock(1) as user 65534, which takes root and a tree it can reach";
+    std::string padding;
+    const std::string pad = ";PAD;\n9;PAD;" + EncipherHexValue("PADDING") + "\n";
+    while (padding.size() < (std::size_t{1} << 20)) padding += pad;
+    const std::string script =
+        "setpriv --reuid=65534 --regid=65534 --clear-groups flock -s \"$1\" sh -c "
+        "'i=0; until [ -e go ] || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done' &\n"
+        "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+        "(\"$0\" set \"$1\" --key DB_NAME NEWDB >/dev/null 2>a; echo $? >sa) &\n"
+        "(\"$0\" set \"$1\" --key DB_SYSTEM ORACLE >/dev/null 2>b; echo $? >sb) &\n"
+        "wait %2 %3; touch go; wait\n"
+        "echo \"$(cat sa) $(cat sb) $(\"$0\" get \"$1\" --key DB_NAME) $(\"$0\" get \"$1\" --key DB_SYSTEM)\"; "
+        "cat a b; rm -f go a b sa sb\n";
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        tree_.Write("Files/kalverion.ini", RecordFile("MSSQL") + padding);
+        ASSERT_EQ(chmod(config_.c_str(), 0644), 0);
+        const ProcessResult result = RunShell(script);
+        const std::string line = result.output.substr(0, result.output.find('\n'));
+        const bool refused = result.output.find("changed while being edited") != std::string::npos;
+        if (line == "0 0 NEWDB ORACLE") continue;
+        EXPECT_TRUE(refused && (line == "1 0 KALV ORACLE" || line == "0 1 NEWDB MSSQL")) << result.output;
+    }
+    EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+}
+
 // A default access control list gives its entries to the directories made
 // in it later: one that lets another user write makes every such
 // directory on the way unsafe, however it came there (an attacker's, or
