@@ -260,32 +260,60 @@ bool CredentialsOf(long process, const struct stat& status, HolderCredentials* w
     return userMapRead && groupMapRead;
 }
 
-// Whether the program `process` runs raised its privileges as it started
-// (set-user-ID, set-group-ID, file capabilities, or one started by such a
-// program that kept them): the kernel then runs it in secure-execution
-// mode, AT_SECURE 1 in its auxiliary vector, pairs of words of this
-// process's size. A 32-bit program under a 64-bit kernel has smaller pairs,
-// and so is taken as not raised. False with `read` false where the vector
-// cannot be read.
-bool RaisedAsStarted(long process, bool* read) {
-    std::string vector;
-    *read = ReadProcFile("/proc/" + std::to_string(process) + "/auxv", &vector);
-    unsigned long pair[2];
-    for (std::size_t at = 0; *read && at + sizeof pair <= vector.size(); at += sizeof pair) {
+// The value of `type` in an auxiliary vector of pairs of `Word`s; false
+// where it has none before its end (type AT_NULL).
+template <typename Word>
+bool AuxiliaryValue(std::string_view vector, std::uint64_t type, std::uint64_t* value) {
+    Word pair[2];
+    for (std::size_t at = 0; at + sizeof pair <= vector.size(); at += sizeof pair) {
         std::memcpy(pair, vector.data() + at, sizeof pair);
-        if (pair[0] == AT_NULL) break;
-        if (pair[0] == AT_SECURE) return pair[1] != 0;
+        if (pair[0] == AT_NULL) return false;
+        if (pair[0] == type) {
+            *value = pair[1];
+            return true;
+        }
     }
     return false;
 }
 
+// Whether the program `process` runs raised its privileges as it started
+// (set-user-ID, set-group-ID, file capabilities, or one started by such a
+// program that kept them): the kernel then runs it in secure-execution
+// mode, AT_SECURE 1 in its auxiliary vector. The vector holds pairs of
+// the program's words: a 32-bit program under a 64-bit kernel has pairs
+// of 32-bit words, told apart by types beyond 32 bits where 64-bit pairs
+// are read (types are small numbers). False with `read` false where the
+// vector cannot be read.
+bool RaisedAsStarted(long process, bool* read) {
+    std::string vector;
+    *read = ReadProcFile("/proc/" + std::to_string(process) + "/auxv", &vector);
+    if (!*read) return false;
+    bool narrow = false;
+    if constexpr (sizeof(unsigned long) == sizeof(std::uint64_t)) {
+        for (std::size_t at = 0; at + 2 * sizeof(std::uint64_t) <= vector.size(); at += 2 * sizeof(std::uint64_t)) {
+            std::uint64_t type = 0;
+            std::memcpy(&type, vector.data() + at, sizeof type);
+            if (type >> 32 != 0) narrow = true;
+        }
+    }
+    std::uint64_t secure = 0;
+    const bool found = narrow ? AuxiliaryValue<std::uint32_t>(vector, AT_SECURE, &secure)
+                              : AuxiliaryValue<unsigned long>(vector, AT_SECURE, &secure);
+    return found && secure != 0;
+}
+
 // What one holder may do with the file; the user it is judged as, where
-// told. None where it has ended meanwhile, and so holds nothing. A descriptor open for writing is a writer's, whoever
-// holds it now (a process may lock, then give up its privileges and keep writing through it). Through a descriptor open
-// for reading it can write only by opening the file anew, so it is judged by what it may open: its credentials now, but
-// a program that raised its privileges as it started (a set-user-ID program) by the user who started it, without
-// capabilities, as that user's lock: else any reader could make its lock a writer's by going on to run such a program
-// that waits. One started by root counts as root's.
+// told. None where it has ended meanwhile, and so holds nothing.
+//
+// A descriptor open for writing is a writer's, whoever holds it now (a
+// process may lock, then give up its privileges and keep writing through
+// it). Through a descriptor open for reading a process can write only by
+// opening the file anew, so it is judged by what it may open: by its
+// credentials now, but a program that raised its privileges as it started
+// (a set-user-ID program) by the user who started it, without
+// capabilities, as that user's lock: else any reader could make its lock a
+// writer's by going on to run such a program that waits. One that root
+// started counts as root's.
 std::optional<WriteVerdict> JudgeHolder(const HoldingProcess& holder, const struct stat& status, std::string_view acl,
                                         std::int64_t* user) {
     HolderCredentials who;
