@@ -34,7 +34,7 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "add", err));
-    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
+    if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused:

@@ -26,7 +26,7 @@ int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "remove", err));
-    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
+    if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused:

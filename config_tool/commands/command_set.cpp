@@ -34,7 +34,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         return true;
     };
     const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "set", err));
-    if (result.lockPassedOver) WriteLockPassedOver(err, file, *result.lockPassedOver);
+    if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
     // with a blank.
     const OuterBlanks blanks = OuterBlanksOf(value);

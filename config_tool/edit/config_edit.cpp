@@ -414,13 +414,13 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
 }
 
 // Opens the file and takes the editors' lock on it, waiting for another
-// editor within the options' bound; a lock whose holder may not write the
-// file is passed over (`passedOver`), as it is no editor's. An editor
+// editor within the options' bound; a lock whose holders may not write the
+// file is passed over (`passedOver`: those holders), as it is no editor's. An editor
 // before may have put a new file in the place of the one locked: then the
 // new one is opened and locked in turn. Between tries the file is closed,
 // so that each try opens what the name leads to then.
 ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& options, EditTarget* target,
-                             std::optional<LockHolder>* passedOver) {
+                             std::vector<LockHolder>* passedOver) {
     SystemFailure failure;
     LockWait wait(EditLock::kEditors, options);
     // The last holder of the lock seen, once another editor held it.
@@ -454,13 +454,14 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
                 PlatformCloseEditTarget(target);
                 return Failure(EditFailure::kNotOpened, failure);
             case LockAttempt::kHeld: {
-                const LockHolder holder = PlatformEditLockHolder(*target);
+                const LockHolders holders = PlatformEditLockHolders(*target);
                 // A reader's lock is no editor's: it holds nothing up.
-                if (holder.mayWrite == WriteVerdict::kMayNotWrite && PlatformEditTargetStillNamed(*target)) {
-                    *passedOver = holder;
+                if (holders.mayWrite == WriteVerdict::kMayNotWrite && PlatformEditTargetStillNamed(*target)) {
+                    *passedOver = holders.holders;
                     return {};
                 }
                 PlatformCloseEditTarget(target);
+                const LockHolder holder = holders.holders.empty() ? LockHolder{} : holders.holders.front();
                 otherEditor = holder;
                 if (!wait.Pause(holder)) {
                     ConfigEditResult result = Failure(EditFailure::kLockHeld);
@@ -479,7 +480,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
 ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner& plan,
                                 const ConfigEditOptions& options) {
     EditTarget target;
-    std::optional<LockHolder> passedOver;
+    std::vector<LockHolder> passedOver;
     ConfigEditResult opened = OpenForEdit(path, options, &target, &passedOver);
     if (Failed(opened)) return opened;
     ConfigEditResult result = Edit(target, plan, options);

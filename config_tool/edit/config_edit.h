@@ -115,9 +115,10 @@ struct ConfigEditResult {
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
     PathHazard hazard;             // kUnsafePath: what on the way others control
-    // The editors' lock was held by a process that may not write the file,
-    // and so held nothing up: the edit went on without it.
-    std::optional<LockHolder> lockPassedOver;
+    // The editors' lock was held by processes that may not write the file,
+    // and so held nothing up: the edit went on without it. Empty: no lock
+    // was passed over.
+    std::vector<LockHolder> lockPassedOver;
     // New files that sets killed before they ended left beside the file:
     // removed once the edit succeeded; in a dry run those it would remove.
     std::vector<std::string> leftovers;
@@ -138,7 +139,7 @@ struct ConfigEditResult {
 //
 // Editors take turns by an advisory lock on the file; one that finds it
 // held tells `onWait` and tries again until `wait` has passed. Only a
-// process that may write the file holds an edit up: a lock whose holder
+// process that may write the file holds an edit up: a lock whose holders
 // may not (as far as the system tells) is passed over, and the result says
 // whose it was. A file this user may not write is refused, a read-only one
 // unless forced, and one of several names (hard links), which a new file

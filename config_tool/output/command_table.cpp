@@ -86,9 +86,11 @@ constexpr CommandEntry kCommands[] = {
           user could steer the edit elsewhere, unless --allow-unsafe-path
           (a team member trusts its set-group-ID team directory);
         another editor holding the lock for longer than --wait: a process
-          that may write the file (a lock whose holder may not is passed
-          over, with a warning naming it; on Windows, which names no
-          holder, every lock is waited for).
+          that holds it through a descriptor open for writing, or that may
+          write the file (a set-user-ID program as the user who started
+          it); a lock that only readers hold is passed over, with a warning
+          naming them (on Windows, which names no holder, every lock is
+          waited for).
       Where this user may write the file but a new file could not keep its
       owner and group (a team's shared file), or the directory takes no new
       file, the value is written in place, under the editors' lock: the

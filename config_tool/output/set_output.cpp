@@ -417,8 +417,8 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
 }
 
 void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
-    if (result.lockPassedOver) {
-        AppendJsonElement(notes, NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
+    if (!result.lockPassedOver.empty()) {
+        AppendJsonElement(notes, NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(result.lockPassedOver)));
     }
     const bool planned = result.way == ConfigEditWay::kPlannedOnly;
     for (const std::string& path : result.leftovers) {
@@ -433,10 +433,25 @@ void WriteEditNotes(std::ostream& out, const ConfigEditResult& result) {
     }
 }
 
-std::string LockPassedOverText(const LockHolder& holder) {
-    return LockHolderText(holder) +
-           " holds the editors' lock on the file but may not write the file, so its lock holds no edit up: set "
-           "passed it over";
+// The processes named, at most four: a lock an open file carries may be
+// shared by many (a server's every worker).
+std::string LockPassedOverText(const std::vector<LockHolder>& holders) {
+    constexpr std::size_t kNamed = 4;
+    const std::size_t named = holders.size() > kNamed + 1 ? kNamed : holders.size();
+    std::string text;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) text += i + 1 == holders.size() ? " and " : ", ";
+        text += LockHolderText(holders[i]);
+    }
+    if (named < holders.size()) text += " and " + std::to_string(holders.size() - named) + " other processes";
+    if (holders.size() == 1) {
+        return text +
+               " holds the editors' lock on the file but may not write the file, so its lock holds no edit up: set "
+               "passed it over";
+    }
+    return text +
+           " hold the editors' lock on the file but none of them may write the file, so their lock holds no edit up: "
+           "set passed it over";
 }
 
 std::string EditWayText(const ConfigEditResult& result, std::string_view done) { return ResultText(result, done); }
@@ -465,8 +480,8 @@ std::string EditWaitText(const EditWait& wait, std::string_view command) {
     return text + ": " + std::string(command) + " waits for it, at most " + SecondsText(wait.limit);
 }
 
-void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder) {
-    WriteWarning(err, file, LockPassedOverText(holder));
+void WriteLockPassedOver(std::ostream& err, const std::string& file, const std::vector<LockHolder>& holders) {
+    WriteWarning(err, file, LockPassedOverText(holders));
 }
 
 void WriteSetWarnings(std::ostream& err, const std::string& file, const ValueEdit& edit, const std::string& value,

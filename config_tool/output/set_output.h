@@ -54,13 +54,16 @@ void AppendEditWayJson(std::string* json, const ConfigEditResult& result);
 // most 10 seconds".
 std::string EditWaitText(const EditWait& wait, std::string_view command = "set");
 
-// That set went on although a process that may not write the file held
+// That set went on although processes that may not write the file held
 // the editors' lock: "process 4242 ('flock') of user 65534 ('nobody') holds
-// the editors' lock on the file but may not write the file, ...".
-std::string LockPassedOverText(const LockHolder& holder);
+// the editors' lock on the file but may not write the file, ...", or
+// "process 4242 ('sh') of user 65534 ('nobody') and process 4243 ('sleep')
+// of user 65534 ('nobody') hold the editors' lock on the file but none of
+// them may write the file, ...". `holders` is not empty.
+std::string LockPassedOverText(const std::vector<LockHolder>& holders);
 // The same as a warning on standard error, said whether set then failed or
 // not.
-void WriteLockPassedOver(std::ostream& err, const std::string& file, const LockHolder& holder);
+void WriteLockPassedOver(std::ostream& err, const std::string& file, const std::vector<LockHolder>& holders);
 
 // On standard error, before the report: a name that misses the launcher's
 // mapping by its letter case, a record the launcher does not read though it

@@ -98,20 +98,35 @@ enum class WriteVerdict { kUnknown, kMayWrite, kMayNotWrite };
 struct LockHolder {
     long process = 0;        // its process ID; 0: the system does not tell
     std::string program;     // its program's name; empty where unknown
-    std::int64_t user = -1;  // its user (the one its file access is checked as); -1 where unknown
+    std::int64_t user = -1;  // the user it is judged as (below); -1 where unknown
     std::string userName;    // that user's name, where the system has one
     // Whether it may write the file: only a writer's lock holds an edit up.
     WriteVerdict mayWrite = WriteVerdict::kUnknown;
 };
 
-// Who holds the editors' lock on the target. On Linux /proc/locks names
-// the process that took it; that process, where this user may look, must
-// still hold it, and its user, groups and capabilities (/proc/PID/status)
-// are judged against the file's mode and access control list: kMayNotWrite
-// only when every holder listed may not write the file. Elsewhere, or when
-// the lock or its holder is gone meanwhile, the holder and the verdict stay
-// unknown.
-LockHolder PlatformEditLockHolder(const EditTarget& target);
+// Who holds a lock and whether it may hold an edit up.
+struct LockHolders {
+    // kMayNotWrite only where every holder was found and none may write.
+    WriteVerdict mayWrite = WriteVerdict::kUnknown;
+    // kMayWrite: the first writer found; kMayNotWrite: every holder, each
+    // process once; kUnknown: the holder that could not be judged, where
+    // there is one the system names, else none.
+    std::vector<LockHolder> holders;
+};
+
+// Who holds the editors' lock on the target. On Linux the lock belongs to
+// the open file it was taken through, and every process with a descriptor
+// of that open file holds it (/proc/PID/fdinfo): the process that took it
+// may have ended, or run another program since. Each holder is judged:
+// one with a descriptor open for writing may write; one with descriptors
+// open for reading only by its user, groups and capabilities now
+// (/proc/PID/status) against the file's mode and access control list,
+// except that a program that raised its privileges as it started (a
+// set-user-ID program) is judged as the user who started it. A lock held
+// through no descriptor this process may look into (another user's, where
+// this is not root; another PID namespace) keeps the verdict unknown, as
+// on Windows, where the system tells nothing.
+LockHolders PlatformEditLockHolders(const EditTarget& target);
 
 // Reads up to `size` bytes of the file at `offset` through the open handle.
 // Returns the count read, 0 at the end of the file, or -1 with the failure.

@@ -348,7 +348,7 @@ LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* f
 }
 
 // Windows does not tell who holds a byte-range lock.
-LockHolder PlatformEditLockHolder(const EditTarget&) { return {}; }
+LockHolders PlatformEditLockHolders(const EditTarget&) { return {}; }
 
 long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, char* buffer, std::size_t size,
                               SystemFailure* failure) {

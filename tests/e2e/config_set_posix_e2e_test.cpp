@@ -607,6 +607,80 @@ TEST_F(ConfigSetPosix, PassesOverTheLockOfAReaderAndWaitsForAWriters) {
     }
 }
 
+// A lock is judged by the open file that carries it and by the processes
+// that hold it now, not by the process that took it: one that took it and
+// ended leaves it to whoever kept the descriptor; a reader that goes on to
+// run a set-user-ID program (a copy of sleep(1), user 0's) stays a reader;
+// root that locks and then becomes user 65534 is a writer while its
+// descriptor is open for writing, a reader where it is open for reading.
+// The file is root's, 0644; each holder ends once its file "go-N" exists,
+// or is killed.
+TEST_F(ConfigSetPosix, JudgesALockByTheProcessesThatHoldItNow) {
+    if (!MayRunAsNobody()) GTEST_SKIP() << "runs holders as user 65534, which takes root and a tree it can reach";
+    tree_.Write("work/run/hold", "i=0; until [ -e \"$1\" ] || [ $i -gt 600 ]; do sleep 0.05; i=$((i+1)); done\n");
+    const bool raises = RunShell(
+                            "cp /bin/sleep raised && chmod 4755 raised && setpriv --reuid=65534 --regid=65534 "
+                            "--clear-groups ./raised 0")
+                            .status == 0;
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    const std::string taker = std::string(VESTROPA_LOCK_TAKER) + " \"$1\" ";
+    // Each holder is ready once it holds the lock and `ready` is true of
+    // it ($holder: the process ID of the one started in the background).
+    const struct {
+        const char* holder;
+        std::string hold;  // $2: the file that ends it
+        bool passedOver;
+        std::string ready = "true";
+        bool raised = false;
+    } rows[] = {
+        {"a shell whose flock(1) took the lock and ended",
+         asNobody + "sh -c 'exec 9<\"$1\" && flock -s 9 && exec sh ./hold \"$2\"' sh \"$1\" \"$2\" &", true},
+        {"the child of flock(1), which ended", asNobody + "flock -s \"$1\" sh -c 'sh ./hold \"$1\" &' sh \"$2\"", true},
+        {"a reader that took it, then ran a set-user-ID program", asNobody + taker + "r ./raised 60 &", true,
+         "grep -q '^Uid:.65534.0.0.0$' /proc/$holder/status", true},
+        {"root that took it through a descriptor open for writing, then became user 65534",
+         taker + "rw " + asNobody + "sh ./hold \"$2\" &", false, "grep -q '^Uid:.65534.65534' /proc/$holder/status"},
+        {"root that took it through a descriptor open for reading, then became user 65534",
+         taker + "r " + asNobody + "sh ./hold \"$2\" &", true, "grep -q '^Uid:.65534.65534' /proc/$holder/status"},
+    };
+    int round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.holder);
+        if (row.raised && !raises) {
+            ADD_FAILURE() << "no set-user-ID program runs here (a file system mounted nosuid?)";
+            continue;
+        }
+        tree_.Write("Files/kalverion.ini", RecordFile("MSSQL"));
+        ASSERT_EQ(RunShell("chown 0:0 \"$1\" && chmod 0644 \"$1\"").status, 0);
+        const std::string go = "go-" + std::to_string(++round);
+        const ProcessResult result = RunShell("set -- \"$1\" " + go + "\n" + row.hold +
+                                              "\nholder=$!\n"
+                                              "i=0; while { flock -n \"$1\" true || ! " +
+                                              row.ready +
+                                              "; } && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                              "\"$0\" set --wait 0 --json \"$1\" ABC 2>err; echo \"status $?\"\n" +
+                                              row.ready + " && echo ready\ntouch \"$2\"\n" +
+                                              (row.raised ? "kill $holder\n" : "") + "wait; cat err\n");
+        const std::string json = result.output.substr(0, result.output.find('\n') + 1);
+        KeepJsonOutput("set", json);
+        EXPECT_NE(result.output.find("\nready\n"), std::string::npos) << result.output;
+        if (row.passedOver) {
+            EXPECT_NE(result.output.find("status 0\n"), std::string::npos) << result.output;
+            EXPECT_NE(json.find(R"("kind":"lockPassedOver")"), std::string::npos) << json;
+            EXPECT_NE(result.output.find(row.raised ? "('raised') of user 65534" : "of user 65534"), std::string::npos)
+                << result.output;
+            EXPECT_EQ(result.output.find("('flock')"), std::string::npos) << result.output;
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
+        } else {
+            EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+            EXPECT_NE(json.find(R"("kind":"lockHeld")"), std::string::npos) << json;
+            EXPECT_NE(result.output.find("another editor (process "), std::string::npos) << result.output;
+            EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
+        }
+        EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    }
+}
+
 // The holder ends once set has said that it waits: set then takes the lock
 // and sets the value.
 TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {

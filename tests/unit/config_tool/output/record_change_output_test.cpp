@@ -225,7 +225,7 @@ TEST(RecordChangeOutput, WordsTheFilesCodePage) {
 TEST(RecordChangeOutput, TellsWhatEveryEditOfTheFileTellsOf) {
     ConfigEditResult result = Replaced();
     result.leftovers = {"/srv/kalverion.ini.vestropa-config-17.tmp"};
-    result.lockPassedOver = LockHolder{4242, "flock", 1002, "admin2", WriteVerdict::kMayNotWrite};
+    result.lockPassedOver = {LockHolder{4242, "flock", 1002, "admin2", WriteVerdict::kMayNotWrite}};
     RecordAdd add;
     add.record = Record(9, 1, "S", "K");
     RecordRemoval removal;

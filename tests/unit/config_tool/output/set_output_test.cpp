@@ -474,22 +474,32 @@ TEST(SetOutput, TellsWhereCmdsEchoPutsABlank) {
     EXPECT_EQ(none.str(), "");
 }
 
-// A lock set passed over, said with whose it was, and the new files of
-// killed sets it removed (or, in a dry run, would), in words and among the
-// notes of its JSON.
+// A lock set passed over, said with whose it was (every process that holds
+// it, a long list cut short), and the new files of killed sets it removed
+// (or, in a dry run, would), in words and among the notes of its JSON.
 TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
     LockHolder holder;
     holder.process = 4242;
     holder.program = "flock";
     holder.user = 1002;
     holder.userName = "admin2";
-    EXPECT_EQ(LockPassedOverText(holder),
-              "process 4242 (" + QuoteText("flock") + ") of user 1002 (" + QuoteText("admin2") +
-                  ") holds the editors' lock on the file but may not write the file, so its lock holds no edit up: "
+    const std::string named = "process 4242 (" + QuoteText("flock") + ") of user 1002 (" + QuoteText("admin2") + ")";
+    EXPECT_EQ(LockPassedOverText({holder}),
+              named +
+                  " holds the editors' lock on the file but may not write the file, so its lock holds no edit up: "
                   "set passed it over");
+    const std::string several =
+        " hold the editors' lock on the file but none of them may write the file, so their lock holds no edit up: "
+        "set passed it over";
+    EXPECT_EQ(LockPassedOverText({holder, LockHolder{4243, "", -1, "", WriteVerdict::kMayNotWrite}}),
+              named + " and process 4243" + several);
+    EXPECT_EQ(LockPassedOverText(std::vector<LockHolder>(5, holder)),
+              named + ", " + named + ", " + named + ", " + named + " and " + named + several);
+    EXPECT_EQ(LockPassedOverText(std::vector<LockHolder>(7, holder)),
+              named + ", " + named + ", " + named + ", " + named + " and 3 other processes" + several);
     holder.program.clear();
     holder.user = -1;
-    EXPECT_EQ(LockPassedOverText(holder).substr(0, 43), "process 4242 holds the editors' lock on the");
+    EXPECT_EQ(LockPassedOverText({holder}).substr(0, 43), "process 4242 holds the editors' lock on the");
 
     ValueEdit edit;
     edit.record.headLine = 5;
@@ -502,7 +512,7 @@ TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
         result.way = dryRun ? ConfigEditWay::kPlannedOnly : ConfigEditWay::kReplaced;
         result.wouldBe = ConfigEditWay::kReplaced;
         result.leftovers = {path};
-        result.lockPassedOver = holder;
+        result.lockPassedOver = {holder};
         const std::string left =
             dryRun
                 ? QuoteText(path) +
@@ -520,7 +530,7 @@ TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
         const std::string notes = json.str().substr(json.str().find(R"("notes":)"));
         EXPECT_NE(
             notes.find(R"({"kind":"lockPassedOver","line":null,"lastLine":null,"count":1,"problem":null,"text":)" +
-                       JsonString(LockPassedOverText(holder))),
+                       JsonString(LockPassedOverText({holder}))),
             std::string::npos)
             << notes;
         EXPECT_NE(notes.find(std::string(R"({"kind":")") + (dryRun ? "leftoverTemporary" : "leftoverTemporaryRemoved") +
