@@ -128,6 +128,16 @@ enum class ReplaceCheck {
 // replaced now.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure);
 
+// Whether the target's file system has room for its new file: as many
+// bytes as the target takes on the disk now (its allocated blocks, holes
+// not counted) and `growth` more (fewer where negative), against the room
+// the file system gives a user other than root (POSIX: f_bavail; root's
+// reserved blocks are not counted, for root neither; Windows: the free
+// bytes this user may take). False with the failure kNoRoom, its `needed`
+// and `available`, where it lacks them. Where the system does not tell,
+// true: the write then finds out.
+bool PlatformCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure);
+
 // Hands out the bytes of a new file piece by piece: up to `size` of them
 // into `buffer`. Their count, 0 at the end, or -1 with the failure.
 using ReplacementSource = std::function<long(char* buffer, std::size_t size, SystemFailure* failure)>;
@@ -152,7 +162,8 @@ struct Replacement {
 };
 
 // Writes what `source` hands out to a new file in the target's directory,
-// a buffer at a time, with the target's owner, group, mode and extended
+// a buffer at a time (POSIX: a block of the file system's that holds only
+// zero bytes is left a hole, so that a sparse file stays sparse), with the target's owner, group, mode and extended
 // attributes (an access control list among them) on POSIX, and has it on
 // the disk before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process
