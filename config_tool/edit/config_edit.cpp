@@ -348,9 +348,8 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
     SystemFailure failure;
     // The new file stands beside the old one until it takes its place: the
     // file system must hold both.
-    const auto growth =
+    replacement.growth =
         static_cast<std::int64_t>(splice.bytes.size()) - static_cast<std::int64_t>(splice.replaced.size());
-    if (!PlatformCheckRoom(target, growth, &failure)) return Failure(EditFailure::kFailed, failure);
     SplicedCopy copy(target, splice);
     const ReplacementSource source = [&copy](char* buffer, std::size_t size, SystemFailure* why) {
         return copy.Read(buffer, size, why);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,16 +129,6 @@ enum class ReplaceCheck {
 // replaced now.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure);
 
-// Whether the target's file system has room for its new file: as many
-// bytes as the target takes on the disk now (its allocated blocks, holes
-// not counted) and `growth` more (fewer where negative), against the room
-// the file system gives a user other than root (POSIX: f_bavail; root's
-// reserved blocks are not counted, for root neither; Windows: the free
-// bytes this user may take). False with the failure kNoRoom, its `needed`
-// and `available`, where it lacks them. Where the system does not tell,
-// true: the write then finds out.
-bool PlatformCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure);
-
 // Hands out the bytes of a new file piece by piece: up to `size` of them
 // into `buffer`. Their count, 0 at the end, or -1 with the failure.
 using ReplacementSource = std::function<long(char* buffer, std::size_t size, SystemFailure* failure)>;
@@ -159,6 +150,13 @@ struct Replacement {
     // (PlatformLeftoverReplacements); -1 when none.
     std::intptr_t lock = -1;
     ReplacementBlock blocked = ReplacementBlock::kNone;  // PlatformWriteReplacement failed for this reason
+    // Given to PlatformWriteReplacement: the new file's length less the
+    // target's. Then the file system must have room for the new file beside
+    // the target (the target's allocated bytes and this many more), checked
+    // before its first byte is written, once it is known that a new file
+    // can be made as the target is (a failure kNoRoom where it lacks). None:
+    // no room is checked.
+    std::optional<std::int64_t> growth;
 };
 
 // Writes what `source` hands out to a new file in the target's directory,

@@ -441,7 +441,7 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->directories.clear();
 }
 
-bool PlatformCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
+bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
     struct stat status;
     struct statvfs system;
     if (fstat(Descriptor(target), &status) != 0 || fstatvfs(Descriptor(target), &system) != 0) return true;
@@ -486,6 +486,11 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     // in vain.
     if (!TakeOwner(file, model, failure)) {
         if (errno == EPERM) replacement->blocked = ReplacementBlock::kOwnerNotKept;
+        close(file);
+        Remove(target, replacement);
+        return false;
+    }
+    if (replacement->growth && !SystemCheckRoom(target, *replacement->growth, failure)) {
         close(file);
         Remove(target, replacement);
         return false;

@@ -392,7 +392,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // Asked first, so that ReplaceFileW, which Wine has leave a copy of the
 // file ("rfNNNN.tmp") behind when it fails so, is called only where it can
 // work.
-bool PlatformCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
+bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
     FILE_STANDARD_INFO standard;
     std::wstring directory;
     ULARGE_INTEGER available;
@@ -445,7 +445,8 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
         return false;
     }
     const auto file = reinterpret_cast<HANDLE>(created);
-    bool done = WriteFrom(file, source, failure);
+    bool done = (!replacement->growth || SystemCheckRoom(target, *replacement->growth, failure)) &&
+                WriteFrom(file, source, failure);
     if (done && FlushFileBuffers(file) == 0) {
         *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
         done = false;

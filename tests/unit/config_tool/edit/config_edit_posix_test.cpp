@@ -465,4 +465,12 @@ TEST(ConfigEditPosix, RefusesAnEditTheFileSystemHasNoRoomFor) {
         EXPECT_TRUE(ReadFileBytes(file) == bytes);
         EXPECT_EQ(FileNamesIn(tree / "small"), std::vector<std::string>{"kalverion.ini"});
     }
+    // Written in place, where the directory takes no new file, the change
+    // needs no room for a copy.
+    FailCreatesWith(EACCES);
+    const ConfigEditResult inPlace = EditConfigFile(file.string(), kAppendB, {});
+    FailCreatesWith(0);
+    EXPECT_EQ(inPlace.failure, EditFailure::kNone) << inPlace.system;
+    EXPECT_EQ(inPlace.way, ConfigEditWay::kWrittenInPlace);
+    EXPECT_TRUE(ReadFileBytes(file) == "a\nb\n" + bytes.substr(2));
 }
