@@ -45,8 +45,8 @@ constexpr unsigned long kDevMemMagic = 0x454d444d;
 // kernel's own file systems are a closed set, named in its sources: each
 // one that holds files is here. A FUSE file system may make its files as
 // they are read too; it is the program behind it that decides, which no
-// number tells, so FUSE (NFS, CIFS, overlay, tmpfs, ramfs, every disk file
-// system) is taken as storing files.
+// number tells, so FUSE is taken as storing files, as NFS, CIFS, overlay,
+// tmpfs, ramfs and every disk file system are.
 constexpr unsigned long kKernelFileSystems[] = {
     PROC_SUPER_MAGIC,     SYSFS_MAGIC,           DEBUGFS_MAGIC,      TRACEFS_MAGIC,      SECURITYFS_MAGIC,
     SELINUX_MAGIC,        SMACK_MAGIC,           AAFS_MAGIC,         kConfigFsMagic,     CGROUP_SUPER_MAGIC,
