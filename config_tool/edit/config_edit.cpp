@@ -346,6 +346,10 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
                          const ConfigEditOptions& options) {
     Replacement replacement;
     SystemFailure failure;
+    // The new file stands beside the old one until it takes its place: the
+    // file system must hold both.
+    replacement.growth =
+        static_cast<std::int64_t>(splice.bytes.size()) - static_cast<std::int64_t>(splice.replaced.size());
     SplicedCopy copy(target, splice);
     const ReplacementSource source = [&copy](char* buffer, std::size_t size, SystemFailure* why) {
         return copy.Read(buffer, size, why);

@@ -80,6 +80,10 @@ std::string SystemFailureText(const SystemFailure& failure, std::string_view com
         case SystemStep::kSetLength: return "cannot be given its new length: " + said;
         case SystemStep::kShortened: return "became shorter while it was written";
         case SystemStep::kFlush: return "cannot flush the file to the disk: " + said;
+        case SystemStep::kNoRoom:
+            return "cannot write the new file beside it: the new file needs " + std::to_string(failure.needed) +
+                   " bytes while the old one stays, and the file system has " + std::to_string(failure.available) +
+                   " free, root's reserved blocks not counted (" + said + ")";
         case SystemStep::kInPlaceNotNeeded: break;
     }
     return "writing in place is not needed here";

@@ -1,6 +1,7 @@
 #pragma once
 
-// The kernel's own file systems: /proc, /sys and their kin. Their files
+// The kernel's own file systems: /proc, /sys, mqueue and their kin, which
+// store no files (kernel_files_posix.cpp lists them). Their files
 // look like regular files, but the kernel makes their bytes as they are
 // read: a read may wait for ever (/proc/kmsg waits for the next kernel
 // message) or take away what it reads, and no program writes them as a

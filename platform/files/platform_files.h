@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,10 +171,18 @@ struct Replacement {
     // (PlatformLeftoverReplacements); -1 when none.
     std::intptr_t lock = -1;
     ReplacementBlock blocked = ReplacementBlock::kNone;  // PlatformWriteReplacement failed for this reason
+    // Given to PlatformWriteReplacement: the new file's length less the
+    // target's. Then the file system must have room for the new file beside
+    // the target (the target's allocated bytes and this many more), checked
+    // before its first byte is written, once it is known that a new file
+    // can be made as the target is (a failure kNoRoom where it lacks). None:
+    // no room is checked.
+    std::optional<std::int64_t> growth;
 };
 
 // Writes what `source` hands out to a new file in the target's directory,
-// a buffer at a time, with the target's owner, group, mode and extended
+// a buffer at a time (POSIX: a block of the file system's that holds only
+// zero bytes is left a hole, so that a sparse file stays sparse), with the target's owner, group, mode and extended
 // attributes (an access control list among them) on POSIX, and has it on
 // the disk before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -234,17 +235,98 @@ void Remove(const EditTarget& target, Replacement* replacement) {
     ReleaseLock(replacement);
 }
 
+bool AllZero(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+// Writes a new file so that it takes no more room than its bytes need: a
+// block of the file system's (st_blksize) that holds only zero bytes is
+// passed over with lseek, which leaves a hole, and the file is given its
+// whole length at the end. A sparse file's holes read as zero bytes, so
+// they stay holes, wherever a change before them moves them to: the
+// blocks are the new file's, gathered from the pieces the source hands
+// out whatever their size, not the old file's. A block of zero bytes the
+// old file had on the disk becomes a hole too, which reads the same. A
+// file system without holes writes the zero bytes itself.
+class SparseWriter {
+public:
+    explicit SparseWriter(int file) : file_(file) {
+        struct stat status;
+        if (fstat(file, &status) == 0 && status.st_blksize > 0) block_ = static_cast<std::size_t>(status.st_blksize);
+    }
+
+    bool Write(std::string_view bytes) {
+        // A block begun by the pieces before is filled first.
+        if (!pending_.empty()) {
+            const std::size_t taken = std::min(bytes.size(), block_ - pending_.size());
+            pending_.append(bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            if (pending_.size() < block_) return true;
+            if (!Block(pending_)) return false;
+            pending_.clear();
+        }
+        // Whole blocks straight from the piece, a run of data in one write.
+        while (bytes.size() >= block_) {
+            std::size_t run = 0;
+            while (run + block_ <= bytes.size() && !AllZero(bytes.substr(run, block_))) run += block_;
+            if (run == 0) run = block_;
+            if (!Block(bytes.substr(0, run))) return false;
+            bytes.remove_prefix(run);
+        }
+        pending_.assign(bytes);
+        return true;
+    }
+
+    // The last bytes, and the whole length, the holes at the end included.
+    bool Finish() {
+        if (!Block(pending_)) return false;
+        pending_.clear();
+        if (skipped_ == 0) return true;
+        int done;
+        while ((done = ftruncate(file_, static_cast<off_t>(length_))) != 0 && errno == EINTR) {}
+        return done == 0;
+    }
+
+private:
+    // Whole blocks of data, one block of zero bytes, or the last bytes.
+    bool Block(std::string_view bytes) {
+        if (AllZero(bytes)) {
+            length_ += bytes.size();
+            if (!bytes.empty()) ++skipped_;
+            return true;
+        }
+        // Past the blocks passed over before.
+        if (skipped_ > 0 && lseek(file_, static_cast<off_t>(length_), SEEK_SET) < 0) return false;
+        skipped_ = 0;
+        if (!WriteAll(file_, bytes)) return false;
+        length_ += bytes.size();
+        return true;
+    }
+
+    int file_;
+    std::size_t block_ = 4096;
+    std::string pending_;        // the start of a block, held until it is whole or the file ends
+    std::uint64_t length_ = 0;   // the bytes written or passed over
+    std::uint64_t skipped_ = 0;  // the blocks passed over since the last write
+};
+
 // Writes what `source` hands out; false with the failure, which is the
 // source's own where it failed.
 bool WriteFrom(int file, const ReplacementSource& source, SystemFailure* failure) {
-    return CopyToReplacement(
-        source,
-        [file](std::string_view bytes, SystemFailure* why) {
-            if (WriteAll(file, bytes)) return true;
-            *why = WriteFailure(SystemStep::kWriteNewFile, errno);
-            return false;
-        },
-        failure);
+    SparseWriter writer(file);
+    if (!CopyToReplacement(
+            source,
+            [&writer](std::string_view bytes, SystemFailure* why) {
+                if (writer.Write(bytes)) return true;
+                *why = WriteFailure(SystemStep::kWriteNewFile, errno);
+                return false;
+            },
+            failure)) {
+        return false;
+    }
+    if (writer.Finish()) return true;
+    *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+    return false;
 }
 
 // The rename is on the disk once the directory is.
@@ -359,6 +441,25 @@ void PlatformCloseEditTarget(EditTarget* target) {
     target->directories.clear();
 }
 
+bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
+    struct stat status;
+    struct statvfs system;
+    if (fstat(Descriptor(target), &status) != 0 || fstatvfs(Descriptor(target), &system) != 0) return true;
+    // Some file systems (network ones among them) tell no room at all.
+    if (system.f_blocks == 0) return true;
+    const std::uint64_t allocated = static_cast<std::uint64_t>(status.st_blocks) * 512;
+    const std::uint64_t needed = growth >= 0
+                                     ? allocated + static_cast<std::uint64_t>(growth)
+                                     : allocated - std::min(allocated, static_cast<std::uint64_t>(-(growth + 1)) + 1);
+    const std::uint64_t unit = system.f_frsize > 0 ? system.f_frsize : system.f_bsize;
+    const std::uint64_t available = static_cast<std::uint64_t>(system.f_bavail) * unit;
+    if (needed <= available) return true;
+    *failure = ErrorFailure(SystemStep::kNoRoom, ENOSPC);
+    failure->needed = needed;
+    failure->available = available;
+    return false;
+}
+
 // A rename replaces a file that others hold open.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget&, SystemFailure*) { return ReplaceCheck::kReplaceable; }
 
@@ -385,6 +486,11 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     // in vain.
     if (!TakeOwner(file, model, failure)) {
         if (errno == EPERM) replacement->blocked = ReplacementBlock::kOwnerNotKept;
+        close(file);
+        Remove(target, replacement);
+        return false;
+    }
+    if (replacement->growth && !SystemCheckRoom(target, *replacement->growth, failure)) {
         close(file);
         Remove(target, replacement);
         return false;

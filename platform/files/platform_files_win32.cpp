@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <string>
@@ -391,6 +392,28 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // Asked first, so that ReplaceFileW, which Wine has leave a copy of the
 // file ("rfNNNN.tmp") behind when it fails so, is called only where it can
 // work.
+bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure) {
+    FILE_STANDARD_INFO standard;
+    std::wstring directory;
+    ULARGE_INTEGER available;
+    if (!GetFileInformationByHandleEx(Handle(target), FileStandardInfo, &standard, sizeof standard) ||
+        !WidenText(DirectoryOf(target.path).c_str(), &directory)) {
+        return true;
+    }
+    directory += L'\\';
+    // The free bytes this user may take: a disk quota counted.
+    if (!GetDiskFreeSpaceExW(directory.c_str(), &available, nullptr, nullptr)) return true;
+    const auto allocated = static_cast<std::uint64_t>(standard.AllocationSize.QuadPart);
+    const std::uint64_t needed = growth >= 0
+                                     ? allocated + static_cast<std::uint64_t>(growth)
+                                     : allocated - std::min(allocated, static_cast<std::uint64_t>(-(growth + 1)) + 1);
+    if (needed <= available.QuadPart) return true;
+    *failure = ErrorFailure(SystemStep::kNoRoom, ERROR_DISK_FULL);
+    failure->needed = needed;
+    failure->available = available.QuadPart;
+    return false;
+}
+
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(target.path.c_str(), &wide)) return ReplaceCheck::kReplaceable;
@@ -422,7 +445,8 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
         return false;
     }
     const auto file = reinterpret_cast<HANDLE>(created);
-    bool done = WriteFrom(file, source, failure);
+    bool done = (!replacement->growth || SystemCheckRoom(target, *replacement->growth, failure)) &&
+                WriteFrom(file, source, failure);
     if (done && FlushFileBuffers(file) == 0) {
         *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
         done = false;

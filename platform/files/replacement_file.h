@@ -32,6 +32,16 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
 // permission, `replacement->blocked`).
 std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replacement, SystemFailure* failure);
 
+// System part: whether the target's file system has room for its new
+// file (Replacement::growth): as many bytes as the target takes on the disk
+// now (its allocated blocks, holes not counted) and `growth` more (fewer
+// where negative), against the room the file system gives a user other
+// than root (POSIX: f_bavail; root's reserved blocks are not counted, for
+// root neither; Windows: the free bytes this user may take). False with the
+// failure kNoRoom, its `needed` and `available`, where it lacks them. Where
+// the system does not tell, true: the write then finds out.
+bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure);
+
 // System part: writes all of `bytes` to the new file; false with the
 // failure.
 using ReplacementWrite = std::function<bool(std::string_view bytes, SystemFailure* failure)>;

@@ -48,6 +48,8 @@ enum class SystemStep {
     kShortened,             // the file became shorter while it was written in place
     kFlush,                 // having the file written in place on the disk
     kInPlaceNotNeeded,      // a write in place asked of a system that replaces files held open (POSIX)
+    kNoRoom,                // the file system has `available` bytes for a user other than root, the new file
+                            // needs `needed`: nothing written
 };
 
 // How the system refused, where it is more than its message.
@@ -69,6 +71,8 @@ struct SystemFailure {
     std::string subject;     // a directory, an attribute's name, a name beside the file
     std::int64_t user = -1;  // kGiveOwner: the file's owner and group
     std::int64_t group = -1;
+    std::uint64_t needed = 0;     // kNoRoom: the bytes the new file needs
+    std::uint64_t available = 0;  // kNoRoom: the bytes the file system has for it
 };
 
 // A failure of `step` with the system's message.

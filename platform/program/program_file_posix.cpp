@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,17 +20,79 @@
 
 namespace {
 
+// Whether this user may start the open file `file`: the effective ids, as
+// the kernel checks them for a start; for root any one execute bit. A
+// system that cannot ask of a descriptor is asked of /proc's name for it.
+bool MayExecute(int file) {
+    if (faccessat(file, "", X_OK, AT_EACCESS | AT_EMPTY_PATH) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(file);
+    return faccessat(AT_FDCWD, self.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// Opens for reading the file `handle` (a path descriptor) is, through
+// /proc's name for it: that file, wherever its name leads now. Where /proc
+// is not there, `path` is opened anew, and `status` becomes that file's.
+// O_NONBLOCK and O_NOCTTY: what is opened then may be a FIFO or a device
+// put under the name meanwhile, which must neither keep the open waiting
+// nor become a terminal of this process; it is judged, never read.
+int OpenForReading(int handle, const std::string& path, struct stat* status) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    int file = open(self.c_str(), flags);
+    if (file >= 0 || errno != ENOENT) return file;
+    file = open(path.c_str(), flags);
+    if (file >= 0 && fstat(file, status) != 0) {
+        const int error = errno;
+        close(file);
+        errno = error;
+        return -1;
+    }
+    return file;
+}
+
+// The system's files, each opened once where it is examined: what is judged
+// is the open file, and what is read is that file, whatever its name leads
+// to meanwhile (a link changed to lead to a device). The name is opened as
+// a path only (O_PATH, links followed as a start follows them), which opens
+// nothing behind it: no device's driver and no FIFO sees an open. Only a
+// regular file is then opened for reading.
 class SystemFiles final : public ProgramFiles {
 public:
+    SystemFiles() = default;
+    SystemFiles(const SystemFiles&) = delete;
+    SystemFiles& operator=(const SystemFiles&) = delete;
+    ~SystemFiles() {
+        for (const auto& [path, file] : opened_) {
+            if (file.descriptor >= 0) close(file.descriptor);
+        }
+    }
+
     FileFacts Examine(const std::string& path) const override {
+        Opened& opened = opened_[path];
+        if (opened.descriptor >= 0) close(opened.descriptor);
+        opened = Opened{};
         FileFacts facts;
+        const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
         struct stat status;
-        if (stat(path.c_str(), &status) != 0) {
-            if (errno == ENOENT) return facts;
+        if (handle < 0 || fstat(handle, &status) != 0) {
+            const int error = errno;
+            if (handle >= 0) close(handle);
+            if (error == ENOENT) return facts;
             facts.state = FileState::kUnreachable;
-            facts.systemMessage = SystemMessageInSentence(std::strerror(errno));
+            facts.systemMessage = SystemMessageInSentence(std::strerror(error));
             return facts;
         }
+        if (S_ISREG(status.st_mode)) {
+            opened.descriptor = OpenForReading(handle, path, &status);
+            opened.error = opened.descriptor < 0 ? errno : 0;
+            // Opened anew by its name, it may be another kind of file now.
+            if (opened.descriptor >= 0 && !S_ISREG(status.st_mode)) {
+                close(opened.descriptor);
+                opened.descriptor = -1;
+            }
+        }
+        const int file = opened.descriptor >= 0 ? opened.descriptor : handle;
         if (S_ISDIR(status.st_mode)) {
             facts.state = FileState::kDirectory;
         } else if (!S_ISREG(status.st_mode)) {
@@ -37,36 +100,45 @@ public:
         } else {
             facts.state = FileState::kRegular;
             facts.mode = status.st_mode & 07777;
-            // The effective ids, as the kernel checks them for a start; for
-            // root any one execute bit.
-            facts.mayExecute = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+            facts.mayExecute = MayExecute(file);
             struct statvfs fileSystem;
-            facts.noExecMount = statvfs(path.c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_NOEXEC) != 0;
+            facts.noExecMount = fstatvfs(file, &fileSystem) == 0 && (fileSystem.f_flag & ST_NOEXEC) != 0;
         }
+        close(handle);
         return facts;
     }
 
+    // Reads the file the latest Examine of `path` opened.
     long ReadAt(const std::string& path, std::uint64_t offset, unsigned char* buffer, std::size_t size,
                 std::string* reason) const override {
-        // O_NONBLOCK: a FIFO put under the name meanwhile must not keep the
-        // open waiting.
-        const int file = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-        ssize_t count = -1;
-        if (file >= 0) {
-            do {
-                count = pread(file, buffer, size, static_cast<off_t>(offset));
-            } while (count < 0 && errno == EINTR);
+        const auto found = opened_.find(path);
+        const int file = found == opened_.end() ? -1 : found->second.descriptor;
+        if (file < 0) {
+            *reason = SystemMessageInSentence(
+                std::strerror(found == opened_.end() || found->second.error == 0 ? EBADF : found->second.error));
+            return -1;
         }
+        ssize_t count;
+        do {
+            count = pread(file, buffer, size, static_cast<off_t>(offset));
+        } while (count < 0 && errno == EINTR);
         if (count < 0) *reason = SystemMessageInSentence(std::strerror(errno));
-        if (file >= 0) close(file);
         return static_cast<long>(count);
     }
+
+private:
+    struct Opened {
+        int descriptor = -1;  // open for reading: a regular file
+        int error = 0;        // why a regular file could not be opened for reading
+    };
+
+    mutable std::map<std::string, Opened> opened_;
 };
 
 // The first `limit` bytes of a file, as many as there are.
 std::string FileText(const std::string& path, std::size_t limit = 4096) {
     std::string text;
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (file < 0) return text;
     char buffer[1024];
     ssize_t count;

@@ -28,6 +28,10 @@ constexpr std::uint64_t kElfTypeExecutable = 2;
 constexpr std::uint64_t kElfTypeShared = 3;             // position-independent executables too
 constexpr std::uint64_t kProgramHeaderInterpreter = 3;  // PT_INTERP
 
+// The largest offset of a file's byte (off_t's largest value): a read of a
+// range past it fails, the kernel's own reads included.
+constexpr std::uint64_t kLargestFileOffset = 0x7FFFFFFFFFFFFFFF;
+
 struct Head {
     unsigned char bytes[kHeadSize] = {};
     long size = 0;
@@ -115,9 +119,12 @@ public:
     }
 
     // Reads `size` bytes at `offset` whole; a file that ends before fails
-    // with `problem` (the system finds the same short read).
+    // with `problem` (the system finds the same short read). So does a
+    // range that reaches past the largest file offset (2^63 - 1): the
+    // system's read refuses it (EINVAL), and the start fails with it.
     bool ReadExactly(const std::string& path, std::uint64_t offset, unsigned char* buffer, std::size_t size,
                      ProgramProblem problem) {
+        if (offset > kLargestFileOffset || size > kLargestFileOffset - offset) return Fail(problem, path);
         std::size_t done = 0;
         while (done < size) {
             std::string reason;

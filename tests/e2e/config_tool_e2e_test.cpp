@@ -15,7 +15,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "scoped_mount_posix.h"
 #endif
 
 namespace {
@@ -440,12 +444,21 @@ TEST_F(ConfigToolOnProduct, RefusesAtOnceWhatIsNoFileToRead) {
 // The kernel's own files look like regular files, but a read of one may
 // wait for ever (/proc/kmsg) or take away what it reads: every command
 // refuses them at once, as it does FIFOs, and explain cannot tell what the
-// launcher would read.
+// launcher would read. Those of /proc, /sys, and a message queue's file on
+// an mqueue mount (as root, where mounting is permitted).
 TEST_F(ConfigToolOnProduct, RefusesAtOnceTheKernelsOwnFiles) {
     const std::string reason =
         "is not a stored file: the kernel makes it as it is read (a file of /proc, /sys or the like), and reading "
         "it may wait for ever or take away what it reads\n";
-    for (const fs::path kernelFile : {"/proc/self/status", "/sys/devices/system/cpu/online"}) {
+    std::vector<fs::path> kernelFiles = {"/proc/self/status", "/sys/devices/system/cpu/online"};
+    const ScopedMount queues(tree_ / "mqueue", "mqueue");
+    if (queues.mounted()) {
+        const int queue = open((tree_ / "mqueue" / "kalverion").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        EXPECT_GE(queue, 0);
+        if (queue >= 0) close(queue);
+        kernelFiles.push_back(tree_ / "mqueue" / "kalverion");
+    }
+    for (const fs::path& kernelFile : kernelFiles) {
         if (!fs::exists(kernelFile)) continue;
         SCOPED_TRACE(kernelFile);
         const fs::path link = tree_ / "kernel" / kernelFile.relative_path() / "kalverion.ini";

@@ -289,6 +289,11 @@ TEST_F(Launcher, StartsWhatTheKernelStartsAndNothingElse) {
     fs::permissions(run_ / "I", fs::perms::owner_all);
     ASSERT_EQ(mkfifo((run_ / "VESTROPA_FIFO.EXE").c_str(), 0755), 0);
     fs::create_symlink("VESTROPA_LOOP.EXE", run_ / "VESTROPA_LOOP.EXE");
+    fs::create_symlink("/dev/null", run_ / "Z");
+    // Program headers at 2^64 - 256: an offset past the largest a file has,
+    // which the kernel's read refuses.
+    std::string farHeaders = image;
+    farHeaders.replace(32, 8, std::string("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
     const struct {
         std::string what;
         std::string name;   // the database system
@@ -303,6 +308,8 @@ TEST_F(Launcher, StartsWhatTheKernelStartsAndNothingElse) {
         {"a program interpreter that is not executable", "NOEXECLOADER", interpreted("./N"), 99},
         {"a program interpreter that is a directory", "DIRLOADER", interpreted("./D"), 99},
         {"a program interpreter that is no image", "TEXTLOADER", interpreted("./T"), 99},
+        {"a program interpreter that is a link to /dev/null", "NULLLOADER", interpreted("./Z"), 99},
+        {"program headers at an offset past the largest", "FARHEADERS", farHeaders, 99},
         {"a script whose #! line ends with CR LF", "CRLF", "#!/bin/sh\r\nexit 0\r\n", 99},
         {"a script whose interpreter is a script", "NESTED", "#!./W /bin/true\n", 0},
         {"a Windows program image", "WINDOWS", program_images::PeImage(program_images::PeShape()), 99},

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "config_edit.h"
+#include "scoped_mount_posix.h"
 #include "system_call_seam_posix.h"
 #include "system_failure_print.h"
 #include "temp_tree.h"
@@ -376,3 +378,124 @@ TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of `file` from `offset`, `size` of them.
+std::string BytesAt(const fs::path& file, std::uint64_t offset, std::size_t size) {
+    std::string bytes(size, '\0');
+    const int opened = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t count = pread(opened, bytes.data(), size, static_cast<off_t>(offset));
+    close(opened);
+    bytes.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+    return bytes;
+}
+
+// Whether `file` holds only zero bytes from `from` to `to`.
+bool ZeroBetween(const fs::path& file, std::uint64_t from, std::uint64_t to) {
+    const int opened = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(1 << 20);
+    bool zero = opened >= 0;
+    for (std::uint64_t at = from; zero && at < to;) {
+        const ssize_t count =
+            pread(opened, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), to - at)),
+                  static_cast<off_t>(at));
+        zero = count > 0 && std::all_of(buffer.begin(), buffer.begin() + count, [](char c) { return c == 0; });
+        at += count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    }
+    if (opened >= 0) close(opened);
+    return zero;
+}
+
+}  // namespace
+
+// A sparse file stays sparse: 256 MiB long, "a\n" at its start and "z\n"
+// at its end, its holes between. The change moves the holes by two bytes,
+// off the file system's blocks; the new file still takes a few blocks
+// only, and reads as the old one with the change.
+TEST(ConfigEditPosix, ASparseFileStaysSparse) {
+    TempTree tree;
+    const fs::path file = tree / "kalverion.ini";
+    constexpr std::uint64_t kLength = std::uint64_t{1} << 28;
+    {
+        const int made = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(made, 0);
+        ASSERT_EQ(pwrite(made, "a\n", 2, 0), 2);
+        ASSERT_EQ(pwrite(made, "z\n", 2, kLength - 2), 2);
+        close(made);
+    }
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    if (before.st_blocks * 512 >= 1 << 20) GTEST_SKIP() << "this file system keeps no holes";
+
+    const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
+    ASSERT_EQ(result.failure, EditFailure::kNone) << result.system;
+    struct stat after;
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file
+    EXPECT_EQ(static_cast<std::uint64_t>(after.st_size), kLength + 2);
+    EXPECT_LE(after.st_blocks, before.st_blocks + 16) << "allocated bytes " << after.st_blocks * 512;
+    EXPECT_EQ(BytesAt(file, 0, 4), "a\nb\n");
+    EXPECT_EQ(BytesAt(file, kLength, 2), "z\n");
+    EXPECT_TRUE(ZeroBetween(file, 4, kLength));
+}
+
+// Data and holes around the file system's blocks, and zero bytes on the
+// disk: every byte reads as before, moved by the change.
+TEST(ConfigEditPosix, DataAndHolesReadAsBeforeMovedByTheChange) {
+    TempTree tree;
+    const fs::path file = tree / "kalverion.ini";
+    std::string expected(300000, '\0');
+    {
+        const int made = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(made, 0);
+        const auto put = [&](std::size_t at, const std::string& bytes) {
+            ASSERT_EQ(pwrite(made, bytes.data(), bytes.size(), static_cast<off_t>(at)),
+                      static_cast<ssize_t>(bytes.size()));
+            expected.replace(at, bytes.size(), bytes);
+        };
+        put(0, "a\n");
+        put(4090, std::string(20, 'x'));       // across a block boundary
+        put(40000, std::string(70000, '\0'));  // zero bytes on the disk
+        put(120000, std::string(12289, 'y'));  // three blocks and a byte
+        put(299999, "z");
+        close(made);
+    }
+    expected.insert(2, "b\n");
+    const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, {});
+    ASSERT_EQ(result.failure, EditFailure::kNone) << result.system;
+    EXPECT_TRUE(ReadFileBytes(file) == expected);
+}
+
+// Where the file system lacks room for the new file beside the old one,
+// the edit is refused before it writes a byte, also as a dry run: a tmpfs
+// of 1 MiB holding a file of 640 KiB.
+TEST(ConfigEditPosix, RefusesAnEditTheFileSystemHasNoRoomFor) {
+    TempTree tree;
+    const ScopedMount small(tree / "small", "tmpfs", "size=1m");
+    if (!small.mounted()) GTEST_SKIP() << "mounting is not permitted here";
+    const std::string bytes = "a\n" + std::string(640 * 1024, 'x');
+    const fs::path file = tree.Write("small/kalverion.ini", bytes);
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "set");
+        ConfigEditOptions options;
+        options.dryRun = dryRun;
+        const ConfigEditResult result = EditConfigFile(file.string(), kAppendB, options);
+        EXPECT_EQ(result.failure, EditFailure::kFailed);
+        EXPECT_EQ(result.system.step, SystemStep::kNoRoom);
+        EXPECT_EQ(result.system.systemMessage, "no space left on device");
+        EXPECT_EQ(result.system.needed, 640u * 1024 + 4096 + 2);
+        EXPECT_LT(result.system.available, result.system.needed);
+        EXPECT_TRUE(result.fileUnchanged);
+        EXPECT_TRUE(ReadFileBytes(file) == bytes);
+        EXPECT_EQ(FileNamesIn(tree / "small"), std::vector<std::string>{"kalverion.ini"});
+    }
+    // Written in place, where the directory takes no new file, the change
+    // needs no room for a copy.
+    FailCreatesWith(EACCES);
+    const ConfigEditResult inPlace = EditConfigFile(file.string(), kAppendB, {});
+    FailCreatesWith(0);
+    EXPECT_EQ(inPlace.failure, EditFailure::kNone) << inPlace.system;
+    EXPECT_EQ(inPlace.way, ConfigEditWay::kWrittenInPlace);
+    EXPECT_TRUE(ReadFileBytes(file) == "a\nb\n" + bytes.substr(2));
+}

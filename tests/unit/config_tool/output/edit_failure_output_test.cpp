@@ -11,6 +11,13 @@ SystemFailure With(SystemFailure failure, SystemCause cause) {
     return failure;
 }
 
+SystemFailure NoRoom(std::uint64_t available, std::uint64_t needed) {
+    SystemFailure failure = StepFailure(SystemStep::kNoRoom, "no space left on device");
+    failure.available = available;
+    failure.needed = needed;
+    return failure;
+}
+
 }  // namespace
 
 // Each step in its one sentence, the same on both systems, the system's
@@ -87,6 +94,9 @@ TEST(EditFailureOutput, WordsEveryStep) {
         {StepFailure(Step::kShortened), "became shorter while it was written"},
         {StepFailure(Step::kFlush, "x"), "cannot flush the file to the disk: x"},
         {StepFailure(Step::kInPlaceNotNeeded), "writing in place is not needed here"},
+        {NoRoom(4096, 1052672),
+         "cannot write the new file beside it: the new file needs 1052672 bytes while the old one stays, and the "
+         "file system has 4096 free, root's reserved blocks not counted (no space left on device)"},
     };
     for (const auto& row : rows) EXPECT_EQ(SystemFailureText(row.failure), row.text);
 }

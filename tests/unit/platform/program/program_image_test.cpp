@@ -46,6 +46,11 @@ public:
             *reason = "permission denied";
             return -1;
         }
+        // The system's read refuses a range past the largest file offset.
+        if (offset > 0x7FFFFFFFFFFFFFFF - size) {
+            *reason = "invalid argument";
+            return -1;
+        }
         const std::string& bytes = file->second.bytes;
         if (offset >= bytes.size()) return 0;
         const std::size_t count = std::min(size, bytes.size() - static_cast<std::size_t>(offset));
@@ -127,6 +132,11 @@ void ExpectJudgement(const ProgramJudgement& judgement, const Expected& expected
 TEST(PosixProgram, ElfImagesAsTheKernelJudgesThem) {
     const std::string bad = "./VESTROPA_X.EXE";
     const std::string cutEntry = ElfImage(ElfShape().InterpreterBytes(kLoader + "x"));
+    // e_phoff 2^64 - 256, and 2^63 - 8, from which 56 bytes reach past 2^63 - 1.
+    std::string farHeaders = ElfImage(ElfShape());
+    farHeaders.replace(32, 8, std::string("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+    std::string nearHeaders = ElfImage(ElfShape());
+    nearHeaders.replace(32, 8, std::string("\xF8\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8));
     const struct {
         const char* what;
         std::string bytes;
@@ -151,6 +161,8 @@ TEST(PosixProgram, ElfImagesAsTheKernelJudgesThem) {
         {"program headers of another size", ElfImage(ElfShape().EntrySize(64)), {ProgramProblem::kElfHeaders, bad}},
         {"no program headers", ElfImage(ElfShape().EntryCount(0)), {ProgramProblem::kElfHeaders, bad}},
         {"program headers past the end", ElfImage(ElfShape().EntryCount(9)), {ProgramProblem::kElfHeaders, bad}},
+        {"program headers past the largest file offset", farHeaders, {ProgramProblem::kElfHeaders, bad}},
+        {"program headers reaching past it", nearHeaders, {ProgramProblem::kElfHeaders, bad}},
         {"a missing loader",
          WithInterpreter("/nonexistent/ld.so"),
          {ProgramProblem::kMissing, "/nonexistent/ld.so", {bad}}},
