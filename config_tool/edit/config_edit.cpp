@@ -33,10 +33,12 @@ public:
     bool Pause(const LockHolder& holder) {
         wait_.holderProcess = holder.process;
         wait_.holderProgram = holder.program;
+        // Told as soon as the edit is to wait at all: looking at the
+        // holders may take longer than a short wait.
+        if (options_.wait.count() > 0 && !told_ && options_.onWait) options_.onWait(wait_);
+        told_ = true;
         const Clock::time_point now = Clock::now();
         if (now >= deadline_) return false;
-        if (!told_ && options_.onWait) options_.onWait(wait_);
-        told_ = true;
         std::this_thread::sleep_for(std::min<Clock::duration>(pause_, deadline_ - now));
         pause_ = std::min(pause_ * 2, std::chrono::milliseconds(100));
         return true;
