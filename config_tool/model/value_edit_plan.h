@@ -63,6 +63,7 @@ enum class EditRefusalKind {
     kEntryLineTooLong,      // the entry line (`line`) is longer than the launcher reads
     kEntryLineZeroByte,     // the entry line holds a zero byte
     kNoLineEnd,             // the entry line is the last of the text and has no line end
+    kEntryLineTextEnded,    // the entry line has no line end because a 0x1A right after it ends the text
     kNoValueField,          // the entry line has fewer than two ";"
     kEmptyKeyField,         // the entry line's key field is empty: it would change with the value
     kValueTooLong,          // the entry line would be `lineLength` characters; `fits` bytes would fit (0: none)

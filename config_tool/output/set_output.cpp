@@ -489,6 +489,10 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             return EntryLineName(refusal.line) +
                    "has no line end (it is the last line of the text): the launcher reads its value as empty; end the "
                    "line first";
+        case EditRefusalKind::kEntryLineTextEnded:
+            return EntryLineName(refusal.line) +
+                   "ends at a byte 0x1A, which ends the file's text: the launcher reads nothing after it, so the line "
+                   "has no line end and its value reads as empty; remove the 0x1A first";
         case EditRefusalKind::kNoValueField:
             return EntryLineName(refusal.line) + "has fewer than two \";\", so it has no value field of its own";
         case EditRefusalKind::kEmptyKeyField:
@@ -544,6 +548,7 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kEntryLineTooLong: return "entryLineTooLong";
         case EditRefusalKind::kEntryLineZeroByte: return "entryLineZeroByte";
         case EditRefusalKind::kNoLineEnd: return "noLineEnd";
+        case EditRefusalKind::kEntryLineTextEnded: return "entryLineTextEnded";
         case EditRefusalKind::kNoValueField: return "noValueField";
         case EditRefusalKind::kEmptyKeyField: return "emptyKeyField";
         case EditRefusalKind::kValueTooLong: return "valueTooLong";

@@ -131,7 +131,7 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         {"an entry line over 399 characters", ";D;\n3;DB_SYSTEM;" + std::string(400, 'A') + "\n", "ABC",
          Kind::kEntryLineTooLong, 2},
         {"the last line without a line end", ";D;\n3;DB_SYSTEM;" + mssql, "ABC", Kind::kNoLineEnd, 2},
-        {"a line ended by 0x1A", ";D;\n3;DB_SYSTEM;" + mssql + "\x1A\n", "ABC", Kind::kNoLineEnd, 2},
+        {"a line ended by 0x1A", ";D;\n3;DB_SYSTEM;" + mssql + "\x1A\n", "ABC", Kind::kEntryLineTextEnded, 2},
         {"a zero byte in the entry line", ";D;\n3;DB_SYSTEM;" + mssql + "\0x\n"s, "ABC", Kind::kEntryLineZeroByte, 2},
         {"one ';'", ";D;\n0;" + mssql + "\n", "ABC", Kind::kNoValueField, 2},
         {"no ';'", ";D;\n" + mssql + "\n", "ABC", Kind::kNoValueField, 2},
