@@ -53,6 +53,11 @@ struct Selection {
     // equal the ones asked for but for the letter case of a to z.
     std::optional<std::string> sectionInOtherCase;
     std::optional<std::string> keyInOtherCase;
+    // When nothing was found: the first two lines that look like a record
+    // that would be selected, read otherwise because `hidingShift` (a line
+    // before them) shifts the pairing.
+    std::optional<FileRecord> hiddenByShift;
+    PairingShift hidingShift;
 };
 
 // Walks `stream` (just started) to the selected record and stops there: its

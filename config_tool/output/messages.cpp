@@ -171,8 +171,19 @@ std::string SelectorText(const RecordSelector& selector) {
 }
 
 std::string SelectionMissText(const RecordSelector& selector, const Selection& selection) {
-    if (UsesLookup(selector)) return "no record matches " + SelectorText(selector);
-    std::string reason = "no record with " + FieldsText(selector, " and ");
+    std::string reason = UsesLookup(selector) ? "no record matches " + SelectorText(selector)
+                                              : "no record with " + FieldsText(selector, " and ");
+    if (selection.hiddenByShift) {
+        const FileRecord& hidden = *selection.hiddenByShift;
+        const PairingShift& shift = selection.hidingShift;
+        reason += " as the launcher reads the file: the lines " + std::to_string(hidden.headLine) + "," +
+                  std::to_string(hidden.entryLine) + " look like one, but line " + std::to_string(shift.line) +
+                  (shift.kind == PairingShift::kBlankLine
+                       ? " is blank, yet counts as a line of a record"
+                       : " is longer than the launcher reads, and its rest counts as a line") +
+                  ", so they pair with the lines beside them; mend the file so that the lines pair as they look";
+    }
+    if (UsesLookup(selector)) return reason;
     for (const auto& [other, field] :
          {std::pair{&selection.sectionInOtherCase, "section "}, std::pair{&selection.keyInOtherCase, "key "}}) {
         if (*other) {

@@ -46,6 +46,9 @@ TEST(SetOutput, WordsEveryRefusal) {
         {Refusal(Kind::kNoLineEnd, 2),
          "the entry line (line 2) has no line end (it is the last line of the text): the launcher reads its value as "
          "empty; end the line first"},
+        {Refusal(Kind::kEntryLineTextEnded, 2),
+         "the entry line (line 2) ends at a byte 0x1A, which ends the file's text: the launcher reads nothing after "
+         "it, so the line has no line end and its value reads as empty; remove the 0x1A first"},
         {Refusal(Kind::kNoValueField, 2),
          "the entry line (line 2) has fewer than two \";\", so it has no value field of its own"},
         {Refusal(Kind::kEmptyKeyField, 2),
@@ -67,6 +70,18 @@ TEST(SetOutput, WordsEveryRefusal) {
     RecordSelector selector;
     selector.key = "db_name";
     EXPECT_EQ(EditRefusalText(miss, selector), SelectionMissText(selector, miss.selection));
+
+    // A blank line before the record the selector names.
+    Selection hidden;
+    hidden.hiddenByShift = FileRecord{};
+    hidden.hiddenByShift->headLine = 2;
+    hidden.hiddenByShift->entryLine = 3;
+    hidden.hidingShift = {PairingShift::kBlankLine, 1};
+    selector.key = "DB_SYSTEM";
+    EXPECT_EQ(SelectionMissText(selector, hidden),
+              "no record with key 'DB_SYSTEM' as the launcher reads the file: the lines 2,3 look like one, but line 1 "
+              "is blank, yet counts as a line of a record, so they pair with the lines beside them; mend the file so "
+              "that the lines pair as they look");
 }
 
 TEST(SetOutput, WordsEveryFailure) {
