@@ -101,6 +101,12 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
             kLongestEntryLine - 1 > entryPrefix.size() ? kLongestEntryLine - 1 - entryPrefix.size() : 0;
         refusal->lineLength = entryPrefix.size() + hexText.size() + 1;
         refusal->fits = room / 16 * 8;
+        if (room < 16) {
+            // Not even the empty value fits: the key is what is too long.
+            const std::size_t around = std::to_string(wanted.number).size() + 2 + 16 + 1;
+            refusal->fits = kLongestEntryLine > around ? kLongestEntryLine - around : 0;
+            return Refuse(refusal, EditRefusalKind::kKeyTooLong);
+        }
         return Refuse(refusal, EditRefusalKind::kValueTooLong);
     }
 

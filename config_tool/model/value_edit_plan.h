@@ -76,6 +76,8 @@ enum class EditRefusalKind {
     kFieldLineBreak,    // its `field` holds a line break
     kFieldZeroByte,     // its `field` holds a zero byte, where the launcher's reading of the line ends
     kHeadLineTooLong,   // its head line would be `lineLength` characters, more than the launcher reads
+    kKeyTooLong,        // its entry line would be `lineLength` characters with no value fitting; a key of
+                        // `fits` characters at most would leave room for one
     kTextEnded,         // the file's text ends at a 0x1A on `line`: a record after it is never read
     kNewRecordShifted,  // its lines would pair otherwise than they look: `selection.shift` (kNone: the
                         // file's last line is a head line without its entry line, `line`)

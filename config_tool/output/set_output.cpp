@@ -524,6 +524,11 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
                    " characters and the launcher reads at most " + std::to_string(kLongestHeadLine) +
                    "; the file is unchanged";
+        case EditRefusalKind::kKeyTooLong:
+            return "the key is too long: its entry line would be " + std::to_string(refusal.lineLength) +
+                   " characters and the launcher reads at most " + std::to_string(kLongestEntryLine) +
+                   ", which leaves no room for a value; with this number a key may have at most " +
+                   std::to_string(refusal.fits) + " characters; the file is unchanged";
         case EditRefusalKind::kTextEnded:
             return "the file's text ends at a byte 0x1A on line " + std::to_string(refusal.line) +
                    ": the launcher reads nothing after it, so a record added at the end would never be read; the "
@@ -559,6 +564,7 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kFieldLineBreak: return "fieldLineBreak";
         case EditRefusalKind::kFieldZeroByte: return "fieldZeroByte";
         case EditRefusalKind::kHeadLineTooLong: return "headLineTooLong";
+        case EditRefusalKind::kKeyTooLong: return "keyTooLong";
         case EditRefusalKind::kTextEnded: return "textEnded";
         case EditRefusalKind::kNewRecordShifted: return "newRecordShifted";
         case EditRefusalKind::kRemovesLaunchersRecord: return "launchersRecord";

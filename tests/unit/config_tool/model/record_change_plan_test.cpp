@@ -42,6 +42,30 @@ TEST(PlanRecordAdd, NamesTheVariantProgramOfTheLaunchersRecordOnly) {
     }
 }
 
+// A key that leaves no room for a value is the key's fault, not the value's.
+TEST(PlanRecordAdd, TellsAKeyTooLongFromAValueTooLong) {
+    const struct {
+        std::size_t keyLength;
+        std::size_t valueLength;
+        EditRefusalKind kind;
+        std::size_t fits;  // the longest key, or the longest value
+    } rows[] = {
+        {380, 0, EditRefusalKind::kKeyTooLong, 379},  // "3;" KEY ";" 16 hexadecimal characters and the line feed
+        {379, 9, EditRefusalKind::kValueTooLong, 8},
+        {100, 200, EditRefusalKind::kValueTooLong, 144},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyLength);
+        std::string_view bytes;
+        RecordAdd add;
+        EditRefusal refusal;
+        const NewRecord record{"S", std::string(row.keyLength, 'K'), 3};
+        ASSERT_FALSE(PlanRecordAdd(RangesOf(&bytes), record, std::string(row.valueLength, 'V'), {}, &add, &refusal));
+        EXPECT_EQ(refusal.kind, row.kind);
+        EXPECT_EQ(refusal.fits, row.fits);
+    }
+}
+
 // The refusal names the record the launcher would read, its lines as the
 // file holds them now; the plan, as they are once the record is gone.
 TEST(PlanRecordRemoval, TellsWhatTheLauncherReadsWithoutItsRecord) {

@@ -123,6 +123,9 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     exists.selection.record = Record(7, 4, "DATABASE", "DB_NAME");
     EditRefusal longHead = refusal(Kind::kHeadLineTooLong);
     longHead.lineLength = 201;
+    EditRefusal longKey = refusal(Kind::kKeyTooLong);
+    longKey.lineLength = 400;
+    longKey.fits = 379;
     EditRefusal blank = refusal(Kind::kNewRecordShifted, 9);
     blank.selection.shift = {PairingShift::kBlankLine, 9};
     EditRefusal launchers = refusal(Kind::kRemovesLaunchersRecord, 5);
@@ -154,6 +157,10 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
         {longHead, "add",
          "the section is too long: its head line would be 201 characters and the launcher reads at most 199; the "
          "file is unchanged"},
+        {longKey, "add",
+         "the key is too long: its entry line would be 400 characters and the launcher reads at most 399, which "
+         "leaves no room for a value; with this number a key may have at most 379 characters; the file is "
+         "unchanged"},
         {refusal(Kind::kTextEnded, 12), "add",
          "the file's text ends at a byte 0x1A on line 12: the launcher reads nothing after it, so a record added at "
          "the end would never be read; the file is unchanged"},
