@@ -24,6 +24,15 @@ Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason)
 Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::optional<unsigned> codePage,
                                   std::optional<char32_t> lacking);
 
+// With --code-page a value is UTF-8 text: "the value given is not UTF-8
+// text (byte 1 is 0xC9, ...)"; the value itself is not shown.
+Failure ValueNotUtf8Failure(unsigned codePage, std::size_t offset, unsigned char byte);
+
+// On the launcher's record, a character whose bytes in `codePage` hold a
+// path separator (code page 932's 0x5C as a second byte): appended to the
+// refusal of a name no program has.
+std::string SeparatorByteText(unsigned codePage, char32_t code, const std::string& bytes);
+
 // Standard input holds more than `limit` bytes: no value is so long.
 Failure InputTooLongFailure(std::size_t limit);
 
