@@ -83,7 +83,7 @@ enum class EditRefusalKind {
                         // file's last line is a head line without its entry line, `line`)
     // A record removed (remove):
     kRemovesLaunchersRecord,  // it is the launcher's record; `launchersRecordAfter` is what the launcher
-                              // reads once it is gone
+                              // reads once it is gone, whose value has the problem `name`
 };
 
 // The fields of a record that a user gives.

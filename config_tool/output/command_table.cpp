@@ -124,8 +124,10 @@ constexpr CommandEntry kCommands[] = {
       line and its entry line, line ends included; every other byte stays.
       Prints the record and how the file changed. Refused, the file
       unchanged: no record selected; a record whose lines pair otherwise
-      than they look; the launcher's record unless --allow-no-program (the
-      message says which record the launcher reads without it). Otherwise as
+      than they look; the launcher's record where the record the launcher
+      reads without it names no program, or there is none, unless
+      --allow-no-program (the message says which record the launcher reads
+      without it). Otherwise as
       set: the lock, the new file or the write in place, the refusals of the
       file and its path.
 )"},

@@ -240,8 +240,11 @@ std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
                QuoteText(refusal.variantProgramAfter);
     }
     const FileRecord& after = *refusal.launchersRecordAfter;
-    return "without it the launcher reads " + RecordText(after) + " and starts " +
-           RecordValueText(after, refusal.variantProgramAfter, false);
+    std::string text = "without it the launcher reads " + RecordText(after);
+    if (refusal.name == NameProblem::kNone) {
+        return text + " and starts " + RecordValueText(after, refusal.variantProgramAfter, false);
+    }
+    return text + ", where " + NameProblemText(refusal.name);
 }
 
 // "process 4242 ('flock') of user 65534 ('nobody')"

@@ -131,9 +131,11 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     EditRefusal launchers = refusal(Kind::kRemovesLaunchersRecord, 5);
     launchers.selection.record = Record(5, 3, "DATABASE", "DB_SYSTEM", true);
     launchers.launchersRecordAfter = Record(9, 0, "LATER", "OTHER", true);
-    launchers.launchersValueAfter = "ORACLE";
-    launchers.variantProgramAfter = "VESTROPA_ORACLE.EXE";
+    launchers.launchersValueAfter = "";
+    launchers.variantProgramAfter = "VESTROPA_.EXE";
+    launchers.name = NameProblem::kEmpty;
     EditRefusal lastOne = launchers;
+    lastOne.name = NameProblem::kNone;
     lastOne.launchersRecordAfter.reset();
     lastOne.launchersValueAfter.clear();
     lastOne.variantProgramAfter = "VESTROPA_.EXE";
@@ -175,8 +177,9 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
         {launchers, "remove",
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it the launcher reads lines 9,10: number 0, section " +
-             Quoted("LATER") + ", key " + Quoted("OTHER") + " and starts " + Quoted("VESTROPA_ORACLE.EXE") +
-             "; --allow-no-program removes it all the same; the file is unchanged"},
+             Quoted("LATER") + ", key " + Quoted("OTHER") +
+             ", where the database system is empty: the launcher looks for VESTROPA_.EXE; --allow-no-program "
+             "removes it all the same; the file is unchanged"},
         {lastOne, "remove",
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it no record is the launcher's, and the launcher looks for " +
