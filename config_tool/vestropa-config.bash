@@ -64,7 +64,7 @@ _vestropa_config() {
         add) options="--section --key --number --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
         remove) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --show-secrets --utf8 --code-page --help" ;;
         encipher) options="--stdin --utf8 --help --" ;;
-        decipher) options="--utf8 --help" ;;
+        decipher) options="--quote --utf8 --help" ;;
     esac
     if ! $ended && [[ $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

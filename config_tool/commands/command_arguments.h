@@ -24,6 +24,7 @@ struct CommandArguments {
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
     bool showSecrets = false;
+    bool quote = false;  // --quote: decipher quotes a value that would not show
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;

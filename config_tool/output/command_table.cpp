@@ -139,8 +139,9 @@ constexpr CommandEntry kCommands[] = {
 )"},
     {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
      R"(      A value field as the launcher reads it: an empty HEX as the line feed
-      after an empty field. Warns when HEX is empty or not the
-      encipherment of a value.
+      after an empty field, printed as it is, as get prints it (--quote:
+      shell-quoted where it holds bytes that would not show). Warns when HEX
+      is empty or not the encipherment of a value.
 )"},
 };
 
@@ -164,6 +165,8 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kJson, "--json", "", "print one JSON object instead of text",
      Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
          kEditing},
+    {ToolOption::kQuote, "--quote", "", "print the value shell-quoted where it holds bytes that would not show",
+     Bit(ToolCommand::kDecipher)},
     {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
     {ToolOption::kCodePage, "--code-page", "CP",
      "the file's texts are in Windows code page CP (1252, 932, ...): given ones stored in it, stored ones "

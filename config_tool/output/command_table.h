@@ -28,6 +28,7 @@ enum class ToolOption {
     kWait,
     kStdin,
     kCodePage,
+    kQuote,
 };
 
 struct CommandEntry {

@@ -89,7 +89,7 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
         {{"set", "--help"}, "set FILE [--section S] [--key K]"},
         {{"get", "f", "-h"},
          "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8] [--code-page CP]\n"},
-        {{"decipher", "--help"}, "decipher HEX [--utf8]\n"},
+        {{"decipher", "--help"}, "decipher HEX [--quote] [--utf8]\n"},
         {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"help", "set"}, "set FILE [--section S] [--key K]"},
