@@ -10,6 +10,14 @@
 
 namespace {
 
+// The text of a failure's "systemMessage" (none: null).
+std::string SystemMessage(const std::string& json) {
+    const std::string member = R"("systemMessage":")";
+    const std::size_t begin = json.find(member);
+    if (begin == std::string::npos) return "";
+    return json.substr(begin + member.size(), json.find('"', begin + member.size()) - begin - member.size());
+}
+
 using namespace tool_test;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -161,13 +169,14 @@ TEST(ShowAndCheckCommands, TellWhatTheLauncherReadsInAnEmptyValueFieldAlike) {
     const ToolResult check = RunTool({"check", file});
     const ToolResult show = RunTool({"show", file});
     const ToolResult get = RunTool({"get", file});
-    const ToolResult decipher = RunTool({"decipher", ""});
+    const ToolResult decipher = RunTool({"decipher", "--quote", ""});
     EXPECT_NE(check.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << check.out;
     EXPECT_NE(show.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << show.out;
     EXPECT_NE(get.err.find(": warning: line 2: " + explanation + "\n"), std::string::npos) << get.err;
     EXPECT_EQ(decipher.err, "vestropa-config: warning: " + explanation + "\n");
-    // The same value, quoted where quoting is the rule.
+    // The same value, quoted where quoting is the rule (and asked for).
     const std::string value = get.out.substr(0, get.out.size() - 1);
+    EXPECT_EQ(RunTool({"decipher", ""}).out, get.out);
     EXPECT_EQ(decipher.out, (IsPlainText(value) ? value : QuoteText(value)) + "\n");
     EXPECT_NE(
         show.out.find(", value " + decipher.out.substr(0, decipher.out.size() - 1) + "  <- the launcher's record"),
@@ -184,13 +193,28 @@ TEST(ShowAndCheckCommands, TellAFileTheyCannotReadFromOneTheLauncherCannotUse) {
     EXPECT_EQ(check.err, "vestropa-config: " + missing + ": cannot be opened: no such file\n");
     const ToolResult json = RunTool({"check", missing, "--json"});
     EXPECT_EQ(json.status, 3);
+    // The system's own words ("no such file or directory", or Windows').
+    const std::string words = SystemMessage(json.out);
+    EXPECT_FALSE(words.empty()) << json.out;
     const std::string error = R"({"error":{"kind":"missing","file":)" + JsonString(missing) +
-                              R"(,"fileType":null,"systemMessage":null,"text":"cannot be opened: no such file"},)";
+                              R"(,"fileType":null,"systemMessage":)" + JsonString(words) +
+                              R"(,"text":"cannot be opened: no such file"},)";
     EXPECT_EQ(json.out, error + R"("status":3})" + "\n");
     EXPECT_EQ(json.err, check.err);
     const ToolResult show = RunTool({"show", missing, "--json"});
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show.out, error + R"("status":1})" + "\n");
+}
+
+// The system's own words, wherever it gave them: a directory too, whose
+// read fails so on POSIX (Windows is only asked its attributes).
+TEST(ShowAndCheckCommands, GiveTheSystemsWordsForAFileTheyCannotRead) {
+    TempTree tree;
+    const ToolResult json = RunTool({"check", tree.root().string(), "--json"});
+    EXPECT_NE(json.out.find(R"("kind":"directory",)"), std::string::npos) << json.out;
+#ifndef _WIN32
+    EXPECT_EQ(SystemMessage(json.out), "is a directory") << json.out;
+#endif
 }
 
 }  // namespace
