@@ -121,13 +121,16 @@ const OptionEntry* MissingOption(const CommandEntry& command, const CommandArgum
 // joins the built-in rule; the patterns become the file's bytes, as keys
 // are, in the code page the command chose. One that the file's code page
 // cannot hold matches no key.
-void TakeSecretKeyPatterns() {
+// A pattern that cannot mean what it looks like is warned of.
+void TakeSecretKeyPatterns(std::ostream& err) {
     std::string list;
     std::vector<std::string> patterns;
     if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
         for (const std::string& pattern : SecretKeyPatternsOf(list)) {
             std::string bytes;
-            if (TextToFileBytes(pattern, &bytes)) patterns.push_back(bytes);
+            const bool held = TextToFileBytes(pattern, &bytes);
+            if (held) patterns.push_back(bytes);
+            if (!held || HasUnclosedBracket(pattern)) WriteWarning(err, "", SecretKeyPatternText(pattern, held));
         }
     }
     SetSecretKeyPatterns(std::move(patterns));
@@ -228,7 +231,7 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         *status = FailWithoutFile(*parsed, out, err, CodePageUnavailableFailure(*parsed->codePage, reason));
         return false;
     }
-    TakeSecretKeyPatterns();
+    TakeSecretKeyPatterns(err);
     return true;
 }
 

@@ -76,3 +76,13 @@ std::string BytesAsGivenText(const FileRecord& record, const std::string& value,
            std::to_string(note.codePage) + " as " + reading +
            " (--code-page CP stores the value in a Windows code page)";
 }
+
+std::string SecretKeyPatternText(const std::string& pattern, bool unclosed) {
+    const std::string named = "VESTROPA_SECRET_KEYS: the pattern " + QuoteText(pattern);
+    if (unclosed) {
+        return named +
+               " holds a \"[\" without its \"]\", which stands for itself: it names only keys that hold a \"[\" "
+               "there";
+    }
+    return named + " holds a character the file's code page lacks: it names no key";
+}

@@ -60,3 +60,8 @@ inline constexpr char kTextHoldsLineEnd[] = "the text holds a line end, which no
 // a secret unless `showSecrets`.
 std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,
                              bool showSecrets);
+
+// A pattern of VESTROPA_SECRET_KEYS that cannot mean what it looks like:
+// a "[" without its "]" (`unclosed`), or a character the file's code page
+// lacks, so that it names no key.
+std::string SecretKeyPatternText(const std::string& pattern, bool unclosed);
