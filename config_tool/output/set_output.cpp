@@ -74,9 +74,11 @@ std::string ResultText(const ConfigEditResult& result, std::string_view done) {
     switch (result.way) {
         case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
         case ConfigEditWay::kPlannedOnly:
+            // How the real run would write.
             text = result.wouldBe == ConfigEditWay::kWrittenInPlace
-                       ? "dry run: nothing written (it would be written in place: " + InPlaceText(result, true) + ")"
-                       : "dry run: nothing written";
+                       ? "dry run: nothing written; it would write in place (" + InPlaceText(result, true) + ")"
+                       : "dry run: nothing written; it would replace the file (a new file would take the old one's "
+                         "place)";
             break;
         case ConfigEditWay::kReplaced:
             text = std::string(done) + ": replaced (a new file took the old one's place)";

@@ -72,7 +72,11 @@ TEST(AddCommand, AppendsTheRecordInTheFilesOwnLineEnds) {
         arguments.insert(arguments.end() - 1, "--dry-run");
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(dry.out.find("\ndry run: nothing written\n"), std::string::npos) << dry.out;
+        EXPECT_NE(
+            dry.out.find(
+                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
+            std::string::npos)
+            << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.end() - 2);
         const ToolResult added = RunTool(arguments);
@@ -220,7 +224,11 @@ TEST(RemoveCommand, TakesOutTheRecordsTwoLines) {
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(dry.out.find("\ndry run: nothing written\n"), std::string::npos) << dry.out;
+        EXPECT_NE(
+            dry.out.find(
+                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
+            std::string::npos)
+            << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.begin() + 2);
         const ToolResult removed = RunTool(arguments);

@@ -191,8 +191,10 @@ TEST(SetCommand, SetThatChangesNothingWritesNothing) {
         std::string last;  // the last line of the output
     } rows[] = {
         {{"set", file.string(), "MSSQL"}, "unchanged: the record holds this value already; the file is untouched\n"},
-        {{"set", file.string(), "--dry-run", "ORACLE"}, "dry run: nothing written\n"},
-        {{"set", file.string(), "--number", "4", "--dry-run", "X"}, "dry run: nothing written\n"},
+        {{"set", file.string(), "--dry-run", "ORACLE"},
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
+        {{"set", file.string(), "--number", "4", "--dry-run", "X"},
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);
@@ -253,7 +255,8 @@ TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {
 
     const ToolResult dry = RunTool({"set", file.string(), "--break-hard-links", "--dry-run", "ORACLE"});
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.out.find("\ndry run: nothing written; the file's 1 other hard link would keep the old value\n"),
+    EXPECT_NE(dry.out.find("\ndry run: nothing written; it would replace the file (a new file would take the old one's "
+                           "place); the file's 1 other hard link would keep the old value\n"),
               std::string::npos)
         << dry.out;
     EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));

@@ -73,7 +73,9 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     std::ostringstream masked;
     WriteAddReport(masked, secret, "s3cret", dry, false, false);
     EXPECT_EQ(masked.str(), "record: lines 11,12: number 5, section " + Quoted("DATABASE") + ", key " +
-                                Quoted("DB_PASSWORD") + "\nvalue: ********\ndry run: nothing written\n");
+                                Quoted("DB_PASSWORD") +
+                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a new file "
+                                "would take the old one's place)\n");
 }
 
 TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {

@@ -216,13 +216,15 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
          "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
          "value\n",
          R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":1,"notes":[]})"},
-        {result(Way::kPlannedOnly, Way::kReplaced, 0), "dry run: nothing written\n",
+        {result(Way::kPlannedOnly, Way::kReplaced, 0),
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 2),
-         "dry run: nothing written; the file's 2 other hard links would keep the old value\n",
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place); the file's "
+         "2 other hard links would keep the old value\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":2,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kInUse),
-         "dry run: nothing written (it would be written in place: running programs hold the file open)\n",
+         "dry run: nothing written; it would write in place (running programs hold the file open)\n",
          R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"inUse","reading":"oldOrNew"},)"
          R"("hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kInUse),
@@ -241,7 +243,7 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
          R"("inPlace":{"cause":"directoryNotWritable","reading":"restMoving"},"hardLinksKeepingOldValue":0,)"
          R"("notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kOwnerNotKept, Reading::kEndChanging),
-         "dry run: nothing written (it would be written in place: this user cannot give a new file the file's "
+         "dry run: nothing written; it would write in place (this user cannot give a new file the file's "
          "owner and group; a program reading the file at that instant would read the file's end as it was, as it "
          "is now, or in between)\n",
          R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"ownerNotKept","reading":"endChanging"},)"
