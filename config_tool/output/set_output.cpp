@@ -145,6 +145,26 @@ std::string UserText(std::int64_t user, const std::string& name) {
     return "user " + std::to_string(user) + (name.empty() ? "" : " (" + QuoteText(name) + ")");
 }
 
+// What makes the path safe again, for each kind of hazard.
+std::string SafePathText(PathHazardKind kind) {
+    const std::string safe = "; the path is safe once ";
+    switch (kind) {
+        case PathHazardKind::kDirectoryOwner:
+            return safe + "that directory belongs to root, to the file's owner or to you";
+        case PathHazardKind::kWritableByAll:
+        case PathHazardKind::kWritableByGroup:
+            return safe +
+                   "that directory is sticky (chmod +t, which lets a team's members add files but not move each "
+                   "other's) or only its owner may write it";
+        case PathHazardKind::kLinkOwner:
+        case PathHazardKind::kLinkInStickyDirectory:
+            return safe +
+                   "that link belongs to root or to its directory's owner, or the path names the file without it";
+        case PathHazardKind::kNone: break;
+    }
+    return "";
+}
+
 // Which directory or link others control, who, and what they could do.
 std::string UnsafePathText(const PathHazard& hazard) {
     const std::string user = UserText(hazard.user, hazard.userName);
@@ -181,7 +201,7 @@ std::string UnsafePathText(const PathHazard& hazard) {
             break;
         case PathHazardKind::kNone: break;
     }
-    return text + "; nothing written (--allow-unsafe-path edits through it all the same)";
+    return text + SafePathText(hazard.kind) + "; nothing written (--allow-unsafe-path edits through it all the same)";
 }
 
 std::string ShiftedPairingText(const EditRefusal& refusal, std::string_view command) {

@@ -370,7 +370,15 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
             argv.insert(argv.end(), arguments.begin(), arguments.end());
             const ProcessResult result = row.asNobody ? RunToolAsNobody(arguments)
                                                       : RunProcessWithErrors(VESTROPA_CONFIG_TOOL, argv, run_.string());
-            const std::string tail = "; nothing written (--allow-unsafe-path edits through it all the same)\n";
+            // The refusal says what makes the path safe, then how to edit all the same.
+            const std::string safe =
+                row.throughLink ? "; the path is safe once that link belongs to root or to its directory's owner, "
+                                  "or the path names the file without it"
+                : row.reason.find("belongs to") != std::string::npos
+                    ? "; the path is safe once that directory belongs to root, to the file's owner or to you"
+                    : "; the path is safe once that directory is sticky (chmod +t, which lets a team's members add "
+                      "files but not move each other's) or only its owner may write it";
+            const std::string tail = safe + "; nothing written (--allow-unsafe-path edits through it all the same)\n";
             const std::size_t dots = row.reason.find("...");
             if (!allowed && dots != std::string::npos) {
                 const std::string start = "vestropa-config: " + path.string() + ": " + row.reason.substr(0, dots);
