@@ -167,8 +167,9 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     add->missesMappingByCase = launchers && MissesTheMappingByCase(valueText);
     add->variantProgram = launchers ? VariantProgramFor(valueText) : std::string();
     add->earlierLaunchersRecord = LooksMeantForTheLauncher(wanted) ? selection.earlierLaunchersRecord : std::nullopt;
-    if (add->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
+    if (RefusesName(add->nameProblem) && !options.allowNoProgram) {
         refusal->name = add->nameProblem;
+        refusal->variantProgramAfter = add->variantProgram;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, add->record.entryLine);
     }
     if (!ReadsBack(file, *add, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);

@@ -77,7 +77,7 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     // Judged, as a new value is, by the record the launcher reads next.
     const std::optional<FileRecord>& after = removal->launchersRecordAfter;
     const NameProblem problem = after ? ProgramNameProblem(removal->launchersValueAfter) : NameProblem::kEmpty;
-    if (options.allowNoProgram || problem == NameProblem::kNone) return true;
+    if (options.allowNoProgram || !RefusesName(problem)) return true;
     refusal->name = problem;
     refusal->launchersRecordAfter =
         after ? std::optional(LinesBeforeRemoval(*after, removal->record.headLine)) : std::nullopt;

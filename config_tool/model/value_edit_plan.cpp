@@ -123,8 +123,9 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->splice = ByteSplice{};
     edit->droppedTail.clear();
     if (edit->unchanged) return true;
-    if (edit->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
+    if (RefusesName(edit->nameProblem) && !options.allowNoProgram) {
         refusal->name = edit->nameProblem;
+        refusal->variantProgramAfter = edit->variantProgram;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, edit->record.entryLine);
     }
 

@@ -97,6 +97,8 @@ struct EditRefusal {
     NameProblem name = NameProblem::kNone;
     Selection selection;
     RecordField field = RecordField::kSection;
+    // kNoProgramName: `variantProgramAfter` is the program the launcher
+    // would look for with the value.
     // kRemovesLaunchersRecord: the record the launcher reads without this
     // one (none: it looks for VESTROPA_.EXE), its lines as the file holds
     // them now, its value deciphered, and the variant program it starts.

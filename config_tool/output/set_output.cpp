@@ -499,9 +499,15 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
         case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
         case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal, command);
-        case EditRefusalKind::kNoProgramName:
-            return "on the launcher's record, " + NameProblemText(refusal.name) +
+        case EditRefusalKind::kNoProgramName: {
+            // A blank at either end: the program this system's launcher
+            // would look for.
+            const std::string starts = IsOuterBlankProblem(refusal.name) && !refusal.variantProgramAfter.empty()
+                                           ? "; the launcher here would start " + QuoteText(refusal.variantProgramAfter)
+                                           : "";
+            return "on the launcher's record, " + NameProblemText(refusal.name) + starts +
                    "; --allow-no-program writes it all the same; the file is unchanged";
+        }
         case EditRefusalKind::kPairedAcrossLongLine:
             return "the record read from line " + std::to_string(refusal.line) +
                    " is paired across an over-long line, not as the file shows it; mend the file first";

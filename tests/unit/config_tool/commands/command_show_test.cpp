@@ -121,8 +121,6 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form", "otherForm"},
         {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty",
          "programName"},
-        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name",
-         "programName"},
         {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control characters",
          "valueField"},
         {"blank line of a space, CR LF",
@@ -152,6 +150,25 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         const std::string kind =
             R"("kind":")" + std::string(row.kind) + R"(","line":)" + (row.line > 0 ? std::to_string(row.line) : "null");
         EXPECT_NE(json.out.find(kind), std::string::npos) << kind << "\nin:\n" << json.out;
+    }
+}
+
+// check's verdict and status are this system's launcher's: a name that
+// only Windows cannot take ("A?B", a blank kept at the end) is a note that
+// says "on Windows" on POSIX, and keeps the file usable there.
+TEST(ShowAndCheckCommands, JudgeByTheLauncherOfThisSystem) {
+    TempTree tree;
+    const bool windows = kPlatformConventions == CommandLineConventions::kWindows;
+    for (const char* name : {"A?B", "ALPHA ", " ALPHA"}) {
+        SCOPED_TRACE(name);
+        const std::string file =
+            tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;" + EncipherHexValue(name) + "\n").string();
+        const ToolResult check = RunTool({"check", file});
+        EXPECT_EQ(check.status, windows ? 1 : 0) << check.out;
+        EXPECT_EQ(check.out.find("on Windows") != std::string::npos, !windows) << check.out;
+        const ToolResult json = RunTool({"check", file, "--json"});
+        EXPECT_EQ(json.out.rfind(windows ? R"({"usable":false,)" : R"({"usable":true,)", 0), 0u) << json.out;
+        EXPECT_NE(json.out.find(R"("kind":"programName","line":2)"), std::string::npos) << json.out;
     }
 }
 

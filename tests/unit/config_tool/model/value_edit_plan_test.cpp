@@ -187,10 +187,18 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
         SCOPED_TRACE(testing::PrintToString(row.value));
         ValueEdit edit;
         EditRefusal refusal;
-        EXPECT_FALSE(PlanValueEdit(file, RecordSelector{}, row.value, {}, &edit, &refusal));
-        EXPECT_EQ(refusal.kind, EditRefusalKind::kNoProgramName);
-        EXPECT_EQ(refusal.name, row.problem);
-        EXPECT_EQ(refusal.line, 2);
+        // Refused where this system's launcher starts nothing, and for a
+        // blank at either end on every system (cmd's `echo X |`); a name
+        // only Windows cannot hold is a warning on POSIX.
+        const bool refused = RefusesName(row.problem);
+        EXPECT_EQ(refused, row.problem != NameProblem::kNoWindowsName ||
+                               kPlatformConventions == CommandLineConventions::kWindows);
+        EXPECT_EQ(PlanValueEdit(file, RecordSelector{}, row.value, {}, &edit, &refusal), !refused);
+        if (refused) {
+            EXPECT_EQ(refusal.kind, EditRefusalKind::kNoProgramName);
+            EXPECT_EQ(refusal.name, row.problem);
+            EXPECT_EQ(refusal.line, 2);
+        }
         ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, row.value, kAnyName, &edit, &refusal));
         EXPECT_EQ(edit.nameProblem, row.problem);
         EXPECT_TRUE(PlanValueEdit(file, other, row.value, {}, &edit, &refusal));
