@@ -59,6 +59,7 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:
+        case ToolOption::kLine:
         case ToolOption::kWait:
         case ToolOption::kCodePage: break;
     }
@@ -83,6 +84,13 @@ bool TakeValue(const OptionEntry& option, const std::string& value, CommandArgum
             std::int32_t number;
             if (!ParseNumber(value, &number)) return Fail(UsageProblemKind::kBadNumber, name, value, problem);
             parsed->number = number;
+            return true;
+        }
+        case ToolOption::kLine: {
+            if (parsed->line) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::int32_t line;
+            if (!ParseNumber(value, &line) || line < 1) return Fail(UsageProblemKind::kBadNumber, name, value, problem);
+            parsed->line = line;
             return true;
         }
         case ToolOption::kWait: {

@@ -28,6 +28,7 @@ struct CommandArguments {
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
+    std::optional<std::int32_t> line;  // --line N
     std::optional<std::chrono::milliseconds> wait;
     std::optional<unsigned> codePage;  // --code-page: the file's texts are in this Windows code page
 };

@@ -7,7 +7,8 @@ namespace {
 
 bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
     return (!selector.section || *selector.section == record.section) &&
-           (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
+           (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number) &&
+           (!selector.headLine || *selector.headLine == record.headLineNumber);
 }
 
 // Remembers the first field of the file that equals `wanted` but for the
@@ -58,10 +59,13 @@ void NoteHiddenRecord(const RecordStream& stream, const RecordSelector& selector
 }  // namespace
 
 bool HasFields(const RecordSelector& selector) {
-    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
+    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value() ||
+           selector.headLine.has_value();
 }
 
-bool UsesLookup(const RecordSelector& selector) { return selector.lookup || !HasFields(selector); }
+bool UsesLookup(const RecordSelector& selector) {
+    return !selector.headLine && (selector.lookup || !HasFields(selector));
+}
 
 LookupRequest LookupRequestOf(const RecordSelector& selector) {
     LookupRequest request = LauncherRequest();

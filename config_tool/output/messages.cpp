@@ -17,6 +17,7 @@ std::string FieldsText(const RecordSelector& selector, const char* joiner) {
     if (selector.section) parts.push_back("section " + QuoteFileText(*selector.section));
     if (selector.key) parts.push_back("key " + QuoteFileText(*selector.key));
     if (selector.number) parts.push_back("number " + std::to_string(*selector.number));
+    if (selector.headLine) parts.push_back("its head line on line " + std::to_string(*selector.headLine));
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) text += i + 1 == parts.size() ? joiner : ", ";

@@ -91,7 +91,8 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
     } rows[] = {
         {{"set", "--help"}, "set FILE [--section S] [--key K]"},
         {{"get", "f", "-h"},
-         "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8] [--code-page CP]\n"},
+         "get FILE [--section S] [--key K] [--number N] [--line N]\n    [--lookup] [--json] [--utf8] [--code-page "
+         "CP]\n"},
         {{"decipher", "--help"}, "decipher HEX [--quote] [--utf8]\n"},
         {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},

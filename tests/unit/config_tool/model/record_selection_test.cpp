@@ -136,3 +136,41 @@ TEST(SelectRecord, AMissNamesTheRecordAShiftedPairingHides) {
         EXPECT_EQ(selection.hidingShift.line, row.shiftLine);
     }
 }
+
+// --line names one record by its head line, as show prints it: also the
+// second of two records of the same section and key.
+TEST(SelectRecord, TakesTheRecordOfAHeadLine) {
+    const std::string file = ";S;\n1;K;" + EncipherHexValue("A") + "\n;S;\n1;K;" + EncipherHexValue("B") + "\n";
+    const auto line = [](long headLine, const char* key = nullptr) {
+        RecordSelector selector = Fields(nullptr, key, std::nullopt);
+        selector.headLine = headLine;
+        return selector;
+    };
+    const struct {
+        const char* name;
+        RecordSelector selector;
+        long headLine;  // 0: none
+    } rows[] = {
+        {"the first", line(1), 1},
+        {"the second of the same section and key", line(3), 3},
+        {"with a field that matches", line(3, "K"), 3},
+        {"with a field that does not", line(3, "X"), 0},
+        {"an entry line", line(2), 0},
+        {"past the end", line(5), 0},
+        {"with --lookup: the line still names one record",
+         [&] {
+             RecordSelector selector = line(3);
+             selector.lookup = true;
+             return selector;
+         }(),
+         3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Selection selection = Select(row.selector, file);
+        EXPECT_EQ(selection.found, row.headLine != 0);
+        if (selection.found) {
+            EXPECT_EQ(selection.record.headLine, row.headLine);
+        }
+    }
+}

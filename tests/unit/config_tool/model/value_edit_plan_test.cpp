@@ -23,7 +23,7 @@ const LookupRequest kLauncher = LauncherRequest();
 const ValueEditOptions kAnyName{true};
 
 RecordSelector LookupOf(const LookupRequest& request) {
-    return RecordSelector{request.section, request.key, request.number, true};
+    return RecordSelector{request.section, request.key, request.number, true, std::nullopt};
 }
 
 // The file as the edit leaves it.
