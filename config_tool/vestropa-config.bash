@@ -23,9 +23,9 @@ _vestropa_config() {
 
     # A value follows these options, as the next word or after "=" (which
     # bash may hand over as a word of its own): nothing to offer for it.
-    local valued="--section --key --number --wait --code-page"
+    local valued="--section --key --number --line --wait --code-page"
     case $current in
-        --section=* | --key=* | --number=* | --wait=*) return ;;
+        --section=* | --key=* | --number=* | --line=* | --wait=*) return ;;
         --code-page=*)
             mapfile -t COMPREPLY < <(compgen -P "--code-page=" -W "$code_pages" -- "${current#--code-page=}")
             return
@@ -47,7 +47,7 @@ _vestropa_config() {
         fi
         case ${COMP_WORDS[i]} in
             --) ended=true ;;
-            --section | --key | --number | --wait | --code-page) ((i++)) ;;
+            --section | --key | --number | --line | --wait | --code-page) ((i++)) ;;
             =) ((i++)) ;;
             -*) ;;
             *) ((operands++)) ;;
@@ -59,12 +59,12 @@ _vestropa_config() {
         explain) options="--show-secrets --json --utf8 --help --" ;;
         show) options="--json --show-secrets --utf8 --code-page --help" ;;
         check) options="--json --show-secrets --utf8 --help" ;;
-        get) options="--section --key --number --lookup --json --utf8 --code-page --help" ;;
-        set) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
+        get) options="--section --key --number --line --lookup --json --utf8 --code-page --help" ;;
+        set) options="--section --key --number --line --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
         add) options="--section --key --number --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
-        remove) options="--section --key --number --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --show-secrets --utf8 --code-page --help" ;;
+        remove) options="--section --key --number --line --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --show-secrets --utf8 --code-page --help" ;;
         encipher) options="--stdin --utf8 --help --" ;;
-        decipher) options="--utf8 --help" ;;
+        decipher) options="--quote --utf8 --help" ;;
     esac
     if ! $ended && [[ $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

@@ -37,8 +37,11 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
-        case EditFailure::kRefused:
-            return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, fields, "add"));
+        case EditFailure::kRefused: {
+            Failure failure = EditRefusalFailure(refusal, fields, "add");
+            if (refusal.kind == EditRefusalKind::kNoProgramName) NameSeparatorByte(parsed, text, &failure);
+            return FailWithFile(parsed, out, err, file, failure);
+        }
         case EditFailure::kUnreadable:
             return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
         default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "add"));

@@ -55,9 +55,11 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kBreakHardLinks: return &CommandArguments::breakHardLinks;
         case ToolOption::kAllowUnsafePath: return &CommandArguments::allowUnsafePath;
         case ToolOption::kStdin: return &CommandArguments::standardInput;
+        case ToolOption::kQuote: return &CommandArguments::quote;
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:
+        case ToolOption::kLine:
         case ToolOption::kWait:
         case ToolOption::kCodePage: break;
     }
@@ -82,6 +84,13 @@ bool TakeValue(const OptionEntry& option, const std::string& value, CommandArgum
             std::int32_t number;
             if (!ParseNumber(value, &number)) return Fail(UsageProblemKind::kBadNumber, name, value, problem);
             parsed->number = number;
+            return true;
+        }
+        case ToolOption::kLine: {
+            if (parsed->line) return Fail(UsageProblemKind::kGivenTwice, name, value, problem);
+            std::int32_t line;
+            if (!ParseNumber(value, &line) || line < 1) return Fail(UsageProblemKind::kBadNumber, name, value, problem);
+            parsed->line = line;
             return true;
         }
         case ToolOption::kWait: {
@@ -120,13 +129,16 @@ const OptionEntry* MissingOption(const CommandEntry& command, const CommandArgum
 // joins the built-in rule; the patterns become the file's bytes, as keys
 // are, in the code page the command chose. One that the file's code page
 // cannot hold matches no key.
-void TakeSecretKeyPatterns() {
+// A pattern that cannot mean what it looks like is warned of.
+void TakeSecretKeyPatterns(std::ostream& err) {
     std::string list;
     std::vector<std::string> patterns;
     if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
         for (const std::string& pattern : SecretKeyPatternsOf(list)) {
             std::string bytes;
-            if (TextToFileBytes(pattern, &bytes)) patterns.push_back(bytes);
+            const bool held = TextToFileBytes(pattern, &bytes);
+            if (held) patterns.push_back(bytes);
+            if (!held || HasUnclosedBracket(pattern)) WriteWarning(err, "", SecretKeyPatternText(pattern, held));
         }
     }
     SetSecretKeyPatterns(std::move(patterns));
@@ -227,7 +239,7 @@ bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolComman
         *status = FailWithoutFile(*parsed, out, err, CodePageUnavailableFailure(*parsed->codePage, reason));
         return false;
     }
-    TakeSecretKeyPatterns();
+    TakeSecretKeyPatterns(err);
     return true;
 }
 

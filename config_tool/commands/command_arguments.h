@@ -24,9 +24,11 @@ struct CommandArguments {
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
     bool showSecrets = false;
+    bool quote = false;  // --quote: decipher quotes a value that would not show
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
+    std::optional<std::int32_t> line;  // --line N
     std::optional<std::chrono::milliseconds> wait;
     std::optional<unsigned> codePage;  // --code-page: the file's texts are in this Windows code page
 };

@@ -18,8 +18,8 @@ int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& 
     if (problem != ValueProblem::kNone) {
         WriteWarning(err, "", ValueProblemText(problem, ProblemLength(field, problem)));
     }
-    // Deciphered the launcher's way all the same; bytes that are no text
-    // are shown escaped, never raw on the terminal.
-    out << PlainOrQuotedFileText(value) << "\n";
+    // Deciphered the launcher's way all the same, as it is, as get prints
+    // a value: a script takes it so; shell-quoted only when asked.
+    out << (parsed.quote ? PlainOrQuotedFileText(value) : FileTextForDisplay(value)) << "\n";
     return kToolDone;
 }

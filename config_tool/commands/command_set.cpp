@@ -45,6 +45,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         case EditFailure::kRefused: {
             Failure failure = EditRefusalFailure(refusal, selector);
             if (echoBlank && refusal.kind == EditRefusalKind::kNoProgramName) failure.text += EchoBlankHint();
+            if (refusal.kind == EditRefusalKind::kNoProgramName) NameSeparatorByte(parsed, text, &failure);
             return FailWithFile(parsed, out, err, file, failure);
         }
         case EditFailure::kUnreadable:

@@ -21,6 +21,7 @@ bool FileBytesOf(const CommandArguments& arguments, const std::optional<std::str
 bool SelectorOf(const CommandArguments& arguments, RecordSelector* selector, std::ostream& out, std::ostream& err,
                 int* status) {
     selector->number = arguments.number;
+    if (arguments.line) selector->headLine = *arguments.line;
     selector->lookup = arguments.lookup;
     return FileBytesOf(arguments, arguments.section, "--section", &selector->section, out, err, status) &&
            FileBytesOf(arguments, arguments.key, "--key", &selector->key, out, err, status);

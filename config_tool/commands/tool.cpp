@@ -70,8 +70,13 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
         out << ToolHelpText();
         return kToolDone;
     }
-    const CommandEntry* command = arguments.size() == 2 ? FindCommand(arguments[1]) : nullptr;
-    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kHelpUsage});
+    if (arguments.size() > 2) return FailWithUsage(err, {UsageProblemKind::kHelpUsage});
+    if (arguments[1] == "help") {
+        out << HelpCommandHelpText();
+        return kToolDone;
+    }
+    const CommandEntry* command = FindCommand(arguments[1]);
+    if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kHelpNoCommand, "", arguments[1]});
     out << CommandHelpText(*command);
     return kToolDone;
 }

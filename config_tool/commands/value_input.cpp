@@ -87,11 +87,45 @@ std::optional<char32_t> FirstLacking(const std::string& text) {
     return std::nullopt;
 }
 
+// Where `text` is no UTF-8 (nor WTF-8): the offset of its first byte that
+// starts no sequence.
+std::optional<std::size_t> FirstNotUtf8(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + at, text.size() - at);
+        if (sequence.length == 0) return at;
+        at += sequence.length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void NameSeparatorByte(const CommandArguments& parsed, const std::string& text, Failure* failure) {
+    if (!parsed.codePage) return;
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + at, text.size() - at);
+        if (sequence.length == 0) return;
+        if (sequence.length > 1 && TextToFileBytes(text.substr(at, sequence.length), &bytes) && bytes.size() > 1 &&
+            bytes.find_first_of("\\/:") != std::string::npos) {
+            const std::size_t end = failure->text.find("; --allow-no-program");
+            failure->text.insert(end == std::string::npos ? failure->text.size() : end,
+                                 SeparatorByteText(*parsed.codePage, sequence.code, bytes));
+            return;
+        }
+        at += sequence.length;
+    }
+}
 
 bool ValueFileBytes(const CommandArguments& parsed, std::size_t operand, const std::string& text,
                     const std::string& file, std::string* bytes, std::ostream& out, std::ostream& err, int* status) {
     if (TextToFileBytes(text, bytes)) return true;
+    if (const auto notUtf8 = parsed.codePage ? FirstNotUtf8(text) : std::nullopt) {
+        *status =
+            FailWithFile(parsed, out, err, file,
+                         ValueNotUtf8Failure(*parsed.codePage, *notUtf8, static_cast<unsigned char>(text[*notUtf8])));
+        return false;
+    }
     const bool given = parsed.operands.size() > operand;
     const Failure failure =
         ValueNotInCodePageFailure(given ? std::optional<std::string>(text) : std::nullopt, parsed.codePage,

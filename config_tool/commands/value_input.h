@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command_arguments.h"
+#include "messages.h"
 
 // The value in the internal text: the operand at `operand` when there is
 // one, else standard input with --stdin (one line; its line end dropped),
@@ -25,3 +26,8 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
 // secret: it is not shown.
 bool ValueFileBytes(const CommandArguments& parsed, std::size_t operand, const std::string& text,
                     const std::string& file, std::string* bytes, std::ostream& out, std::ostream& err, int* status);
+
+// On the launcher's record, a name no program has because a character of
+// `text` is stored in the file's code page with a byte "\\", "/" or ":"
+// (code page 932's second byte 0x5C): `failure`, the refusal, names it.
+void NameSeparatorByte(const CommandArguments& parsed, const std::string& text, Failure* failure);

@@ -101,6 +101,12 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
             kLongestEntryLine - 1 > entryPrefix.size() ? kLongestEntryLine - 1 - entryPrefix.size() : 0;
         refusal->lineLength = entryPrefix.size() + hexText.size() + 1;
         refusal->fits = room / 16 * 8;
+        if (room < 16) {
+            // Not even the empty value fits: the key is what is too long.
+            const std::size_t around = std::to_string(wanted.number).size() + 2 + 16 + 1;
+            refusal->fits = kLongestEntryLine > around ? kLongestEntryLine - around : 0;
+            return Refuse(refusal, EditRefusalKind::kKeyTooLong);
+        }
         return Refuse(refusal, EditRefusalKind::kValueTooLong);
     }
 
@@ -161,8 +167,9 @@ bool PlanRecordAdd(const ByteRanges& file, const NewRecord& wanted, std::string_
     add->missesMappingByCase = launchers && MissesTheMappingByCase(valueText);
     add->variantProgram = launchers ? VariantProgramFor(valueText) : std::string();
     add->earlierLaunchersRecord = LooksMeantForTheLauncher(wanted) ? selection.earlierLaunchersRecord : std::nullopt;
-    if (add->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
+    if (RefusesName(add->nameProblem) && !options.allowNoProgram) {
         refusal->name = add->nameProblem;
+        refusal->variantProgramAfter = add->variantProgram;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, add->record.entryLine);
     }
     if (!ReadsBack(file, *add, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);

@@ -218,7 +218,9 @@ void NoteLaunchersRecord(Listing* listing) {
         Add(listing, Stage::kName, note);
     }
     const ValueProblem value = ValueFieldProblem(record.hexValue, &result.launchersRecord->value);
-    result.usable = name == NameProblem::kNone && (value == ValueProblem::kNone || value == ValueProblem::kIgnoredTail);
+    // The verdict is this system's launcher's; Windows' view stays a note.
+    result.usable =
+        !StopsTheLauncherHere(name) && (value == ValueProblem::kNone || value == ValueProblem::kIgnoredTail);
 }
 
 }  // namespace

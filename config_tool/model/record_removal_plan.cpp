@@ -3,6 +3,7 @@
 #include "line_form.h"
 #include "record_stream.h"
 #include "value_cipher.h"
+#include "value_problems.h"
 
 namespace {
 
@@ -73,8 +74,11 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
     }
     if (!removal->record.launchersRecord) return true;
     LaunchersRecordAfter(file, removal);
-    if (options.allowNoProgram) return true;
+    // Judged, as a new value is, by the record the launcher reads next.
     const std::optional<FileRecord>& after = removal->launchersRecordAfter;
+    const NameProblem problem = after ? ProgramNameProblem(removal->launchersValueAfter) : NameProblem::kEmpty;
+    if (options.allowNoProgram || !RefusesName(problem)) return true;
+    refusal->name = problem;
     refusal->launchersRecordAfter =
         after ? std::optional(LinesBeforeRemoval(*after, removal->record.headLine)) : std::nullopt;
     refusal->launchersValueAfter = removal->launchersValueAfter;

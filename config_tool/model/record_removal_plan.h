@@ -30,7 +30,8 @@ struct RecordRemoval {
 // can be taken out so that every other record reads as before. Otherwise
 // false, with `refusal` filled: no record selected; a record whose lines
 // pair otherwise than they look (a blank or over-long line before it, or
-// one of its lines over-long); the launcher's record unless
+// one of its lines over-long); the launcher's record where the record the
+// launcher reads without it names no program (or there is none), unless
 // `options.allowNoProgram`, with what the launcher would read without it.
 bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, const ValueEditOptions& options,
                        RecordRemoval* removal, EditRefusal* refusal);

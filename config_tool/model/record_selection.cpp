@@ -7,7 +7,8 @@ namespace {
 
 bool MatchesAll(const RecordSelector& selector, const RawRecord& record) {
     return (!selector.section || *selector.section == record.section) &&
-           (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number);
+           (!selector.key || *selector.key == record.key) && (!selector.number || *selector.number == record.number) &&
+           (!selector.headLine || *selector.headLine == record.headLineNumber);
 }
 
 // Remembers the first field of the file that equals `wanted` but for the
@@ -33,13 +34,38 @@ void NoteShifts(const RecordStream& stream, PairingShift* shift) {
     }
 }
 
+bool Selects(const RecordSelector& selector, const LookupRequest& request, const RawRecord& record) {
+    return UsesLookup(selector) ? MatchesRequest(record, request) : MatchesAll(selector, record);
+}
+
+// Where the pairing is shifted, the entry line of the record before and
+// the head line just read are a record as the file shows it: remembers the
+// first such record that the selector would take.
+void NoteHiddenRecord(const RecordStream& stream, const RecordSelector& selector, const LookupRequest& request,
+                      Selection* selection) {
+    if (selection->shift.kind == PairingShift::kNone || selection->hiddenByShift || stream.linesRead < 3) return;
+    const TracedLine& head = RecentLine(stream, 2);
+    const TracedLine& entry = RecentLine(stream, 1);
+    if (IsRestOf(entry, head) || entry.text.empty() || LooksShifted(head.text, entry.text)) return;
+    RawRecord shown{};
+    ParseRecordLines(head.text.c_str(), entry.text.c_str(), &shown);
+    shown.headLineNumber = head.lineNumber;
+    shown.entryLineNumber = entry.lineNumber;
+    if (!Selects(selector, request, shown)) return;
+    selection->hiddenByShift = FileRecordOf(shown, false);
+    selection->hidingShift = selection->shift;
+}
+
 }  // namespace
 
 bool HasFields(const RecordSelector& selector) {
-    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value();
+    return selector.section.has_value() || selector.key.has_value() || selector.number.has_value() ||
+           selector.headLine.has_value();
 }
 
-bool UsesLookup(const RecordSelector& selector) { return selector.lookup || !HasFields(selector); }
+bool UsesLookup(const RecordSelector& selector) {
+    return !selector.headLine && (selector.lookup || !HasFields(selector));
+}
 
 LookupRequest LookupRequestOf(const RecordSelector& selector) {
     LookupRequest request = LauncherRequest();
@@ -65,6 +91,7 @@ Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
     Selection selection;
     RawRecord record;
     while (StreamNextRecord(stream, &record)) {
+        NoteHiddenRecord(*stream, selector, request, &selection);
         NoteShifts(*stream, &selection.shift);
         const bool launchers = !launchersRecordPassed && MatchesRequest(record, launcher);
         if (lookup ? MatchesRequest(record, request) : MatchesAll(selector, record)) {
@@ -81,5 +108,6 @@ Selection SelectRecord(RecordStream* stream, const RecordSelector& selector) {
             NoteOtherCase(selector.key, record.key, &selection.keyInOtherCase);
         }
     }
+    NoteHiddenRecord(*stream, selector, request, &selection);
     return selection;
 }

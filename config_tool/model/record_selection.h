@@ -22,13 +22,15 @@ struct RecordSelector {
     std::optional<std::string> key;
     std::optional<std::int32_t> number;
     bool lookup = false;
+    std::optional<long> headLine;  // --line: the record whose head line is this line, as show prints it
 };
 
 // True when the user gave a section, a key or a number.
 bool HasFields(const RecordSelector& selector);
 
 // True when the selector takes its record with a lookup (fields OR-ed):
-// --lookup, or no field given.
+// --lookup, or no field given; never with a head line, which names one
+// record alone.
 bool UsesLookup(const RecordSelector& selector);
 
 // The lookup's request, for a selector that UsesLookup.
@@ -53,6 +55,11 @@ struct Selection {
     // equal the ones asked for but for the letter case of a to z.
     std::optional<std::string> sectionInOtherCase;
     std::optional<std::string> keyInOtherCase;
+    // When nothing was found: the first two lines that look like a record
+    // that would be selected, read otherwise because `hidingShift` (a line
+    // before them) shifts the pairing.
+    std::optional<FileRecord> hiddenByShift;
+    PairingShift hidingShift;
 };
 
 // Walks `stream` (just started) to the selected record and stops there: its

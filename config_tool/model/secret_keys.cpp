@@ -164,6 +164,16 @@ bool IsSecretKey(std::string_view key) {
                        [&](const std::string& pattern) { return MatchesKeyPattern(pattern, key); });
 }
 
+bool HasUnclosedBracket(std::string_view pattern) {
+    for (std::size_t at = 0; at < pattern.size(); ++at) {
+        if (pattern[at] != '[') continue;
+        const std::size_t length = ClassLength(pattern.substr(at));
+        if (length == 0) return true;
+        at += length - 1;
+    }
+    return false;
+}
+
 void SetSecretKeyPatterns(std::vector<std::string> patterns) { Patterns() = std::move(patterns); }
 
 std::vector<std::string> SecretKeyPatternsOf(std::string_view list) {

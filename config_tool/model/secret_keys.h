@@ -40,3 +40,7 @@ std::vector<std::string> SecretKeyPatternsOf(std::string_view list);
 // ("[A-Z]" a range, "[!...]" or "[^...]" none of them). A "[" without its
 // "]" stands for itself.
 bool MatchesKeyPattern(std::string_view pattern, std::string_view key);
+
+// Whether `pattern` holds a "[" without its "]", which stands for itself:
+// most likely a pattern mistyped, told to the administrator.
+bool HasUnclosedBracket(std::string_view pattern);

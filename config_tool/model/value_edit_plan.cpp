@@ -34,7 +34,12 @@ bool CheckEntryLine(const RecordStream& stream, const ByteRanges& file, const En
     if (entry.text.find('\0') != std::string::npos) {
         return Refuse(refusal, EditRefusalKind::kEntryLineZeroByte, entry.lineNumber);
     }
-    if (!endsWithLineFeed) return Refuse(refusal, EditRefusalKind::kNoLineEnd, entry.lineNumber);
+    if (!endsWithLineFeed) {
+        // A 0x1A ends the text: the line feed after it is never read.
+        const bool textEnded = stream.endOfFileMark != kNoEndOfFileMark && stream.endOfFileMark >= entry.begin;
+        return Refuse(refusal, textEnded ? EditRefusalKind::kEntryLineTextEnded : EditRefusalKind::kNoLineEnd,
+                      entry.lineNumber);
+    }
     if (at.firstSemicolon < 0 || at.secondSemicolon == at.firstSemicolon) {
         return Refuse(refusal, EditRefusalKind::kNoValueField, entry.lineNumber);
     }
@@ -118,8 +123,9 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->splice = ByteSplice{};
     edit->droppedTail.clear();
     if (edit->unchanged) return true;
-    if (edit->nameProblem != NameProblem::kNone && !options.allowNoProgram) {
+    if (RefusesName(edit->nameProblem) && !options.allowNoProgram) {
         refusal->name = edit->nameProblem;
+        refusal->variantProgramAfter = edit->variantProgram;
         return Refuse(refusal, EditRefusalKind::kNoProgramName, edit->record.entryLine);
     }
 

@@ -63,6 +63,7 @@ enum class EditRefusalKind {
     kEntryLineTooLong,      // the entry line (`line`) is longer than the launcher reads
     kEntryLineZeroByte,     // the entry line holds a zero byte
     kNoLineEnd,             // the entry line is the last of the text and has no line end
+    kEntryLineTextEnded,    // the entry line has no line end because a 0x1A right after it ends the text
     kNoValueField,          // the entry line has fewer than two ";"
     kEmptyKeyField,         // the entry line's key field is empty: it would change with the value
     kValueTooLong,          // the entry line would be `lineLength` characters; `fits` bytes would fit (0: none)
@@ -75,12 +76,14 @@ enum class EditRefusalKind {
     kFieldLineBreak,    // its `field` holds a line break
     kFieldZeroByte,     // its `field` holds a zero byte, where the launcher's reading of the line ends
     kHeadLineTooLong,   // its head line would be `lineLength` characters, more than the launcher reads
+    kKeyTooLong,        // its entry line would be `lineLength` characters with no value fitting; a key of
+                        // `fits` characters at most would leave room for one
     kTextEnded,         // the file's text ends at a 0x1A on `line`: a record after it is never read
     kNewRecordShifted,  // its lines would pair otherwise than they look: `selection.shift` (kNone: the
                         // file's last line is a head line without its entry line, `line`)
     // A record removed (remove):
     kRemovesLaunchersRecord,  // it is the launcher's record; `launchersRecordAfter` is what the launcher
-                              // reads once it is gone
+                              // reads once it is gone, whose value has the problem `name`
 };
 
 // The fields of a record that a user gives.
@@ -94,6 +97,8 @@ struct EditRefusal {
     NameProblem name = NameProblem::kNone;
     Selection selection;
     RecordField field = RecordField::kSection;
+    // kNoProgramName: `variantProgramAfter` is the program the launcher
+    // would look for with the value.
     // kRemovesLaunchersRecord: the record the launcher reads without this
     // one (none: it looks for VESTROPA_.EXE), its lines as the file holds
     // them now, its value deciphered, and the variant program it starts.

@@ -68,6 +68,18 @@ NameProblem ProgramNameProblem(const std::string& dbSystemName) {
     return NameProblem::kNone;
 }
 
+bool StopsTheLauncherOn(NameProblem problem, CommandLineConventions conventions) {
+    if (conventions == CommandLineConventions::kWindows) return problem != NameProblem::kNone;
+    return problem == NameProblem::kEmpty || problem == NameProblem::kNamesNoFile;
+}
+
+bool StopsTheLauncherHere(NameProblem problem) { return StopsTheLauncherOn(problem, kPlatformConventions); }
+
+bool IsOuterBlankProblem(NameProblem problem) {
+    return problem == NameProblem::kBlankAtStart || problem == NameProblem::kBlankAtEnd ||
+           problem == NameProblem::kBlanksAtBothEnds;
+}
+
 bool HasControlCharacter(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform_conventions.h"
+
 // A value field as the file holds it: the hexadecimal text of the cipher's
 // 8-byte blocks, upper-case, 16 characters a block.
 enum class ValueProblem {
@@ -53,6 +55,24 @@ enum class NameProblem {
 };
 
 NameProblem ProgramNameProblem(const std::string& dbSystemName);
+
+// Whether `problem` keeps the launcher of a system of `conventions` from
+// starting the variant program of that name. On Windows every problem does;
+// on POSIX the launcher starts a program whose name holds "?" or a blank at
+// either end as it stands, so only an empty name and one that names no file
+// here do: the rest is Windows' view, a note there.
+bool StopsTheLauncherOn(NameProblem problem, CommandLineConventions conventions);
+
+// The same for the launcher of this system.
+bool StopsTheLauncherHere(NameProblem problem);
+
+// A blank at either end of the name: most likely an accident (cmd's `echo X
+// |`), which set and add refuse on every system unless told.
+bool IsOuterBlankProblem(NameProblem problem);
+
+// What set, add and remove refuse on the launcher's record unless told: a
+// name that stops this system's launcher, or one with an outer blank.
+inline bool RefusesName(NameProblem problem) { return StopsTheLauncherHere(problem) || IsOuterBlankProblem(problem); }
 
 // A byte below 0x20 (a tab, a line feed, ...) or 0x7F.
 bool HasControlCharacter(std::string_view text);

@@ -128,8 +128,10 @@ constexpr CommandEntry kCommands[] = {
       line and its entry line, line ends included; every other byte stays.
       Prints the record and how the file changed. Refused, the file
       unchanged: no record selected; a record whose lines pair otherwise
-      than they look; the launcher's record unless --allow-no-program (the
-      message says which record the launcher reads without it). Otherwise as
+      than they look; the launcher's record where the record the launcher
+      reads without it names no program, or there is none, unless
+      --allow-no-program (the message says which record the launcher reads
+      without it). Otherwise as
       set: the lock, the new file or the write in place, the refusals of the
       file and its path.
 )"},
@@ -141,8 +143,9 @@ constexpr CommandEntry kCommands[] = {
 )"},
     {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
      R"(      A value field as the launcher reads it: an empty HEX as the line feed
-      after an empty field. Warns when HEX is empty or not the
-      encipherment of a value.
+      after an empty field, printed as it is, as get prints it (--quote:
+      shell-quoted where it holds bytes that would not show). Warns when HEX
+      is empty or not the encipherment of a value.
 )"},
 };
 
@@ -150,6 +153,9 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kSection, "--section", "S", "select the record whose section is S (add: the new record's)", kNaming},
     {ToolOption::kKey, "--key", "K", "select the record whose key is K (add: the new record's)", kNaming},
     {ToolOption::kNumber, "--number", "N", "select the record whose number is N (add: the new record's)", kNaming},
+    {ToolOption::kLine, "--line", "N",
+     "select the record whose head line is line N, as show prints it (one of records of the same section and key)",
+     kSelecting},
     {ToolOption::kLookup, "--lookup", "", "take the product's lookup: any one given field matches", kSelecting},
     {ToolOption::kDryRun, "--dry-run", "", "take every step but the last: write nothing", kEditing},
     {ToolOption::kForce, "--force", "", "write a read-only file", kEditing},
@@ -166,6 +172,8 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kJson, "--json", "", "print one JSON object instead of text",
      Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
          kEditing},
+    {ToolOption::kQuote, "--quote", "", "print the value shell-quoted where it holds bytes that would not show",
+     Bit(ToolCommand::kDecipher)},
     {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
     {ToolOption::kCodePage, "--code-page", "CP",
      "the file's texts are in Windows code page CP (1252, 932, ...): given ones stored in it, stored ones "

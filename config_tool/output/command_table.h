@@ -28,6 +28,8 @@ enum class ToolOption {
     kWait,
     kStdin,
     kCodePage,
+    kQuote,
+    kLine,
 };
 
 struct CommandEntry {
@@ -66,5 +68,5 @@ bool TakesOption(const CommandEntry& command, const OptionEntry& option);
 // --number): its usage line gives it without brackets.
 bool RequiresOption(const CommandEntry& command, const OptionEntry& option);
 
-// "get FILE [--section S] [--key K] [--number N] [--lookup] [--json] [--utf8]"
+// "get FILE [--section S] [--key K] [--number N] [--line N] [--lookup] ..."
 std::string UsageLine(const CommandEntry& command);

@@ -20,6 +20,30 @@ Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::
     return {"valueNotInCodePage", value + what + " (no look-alike is taken); the file is unchanged"};
 }
 
+Failure ValueNotUtf8Failure(unsigned codePage, std::size_t offset, unsigned char byte) {
+    std::string hex;
+    AppendHexByte(&hex, byte);
+    return {"valueNotUtf8", "the value given is not UTF-8 text (its byte " + std::to_string(offset + 1) + ", 0x" + hex +
+                                ", is no UTF-8): --code-page " + std::to_string(codePage) +
+                                " takes the value as UTF-8 text and stores it in that code page; the file is "
+                                "unchanged"};
+}
+
+std::string SeparatorByteText(unsigned codePage, char32_t code, const std::string& bytes) {
+    std::string hex;
+    for (const char byte : bytes) {
+        if (!hex.empty()) hex += ' ';
+        AppendHexByte(&hex, static_cast<unsigned char>(byte));
+    }
+    const std::size_t at = bytes.find_first_of("\\/:");
+    const char* const which = bytes[at] == ':' ? "a drive's colon" : "a path separator";
+    std::string separator;
+    AppendHexByte(&separator, static_cast<unsigned char>(bytes[at]));
+    return ": in code page " + std::to_string(codePage) + " " + CodePointText(code) + " is stored as the bytes " + hex +
+           ", and its " + (at == 1 ? "second" : "later") + " byte 0x" + separator + " is what Windows reads as " +
+           which;
+}
+
 Failure InputTooLongFailure(std::size_t limit) {
     return {"inputTooLong", "standard input holds more than " + std::to_string(limit) +
                                 " bytes; a value is one line of text; nothing written"};
@@ -51,4 +75,14 @@ std::string BytesAsGivenText(const FileRecord& record, const std::string& value,
            " is stored as the bytes given, and a Windows launcher reads them in its ANSI code page: in code page " +
            std::to_string(note.codePage) + " as " + reading +
            " (--code-page CP stores the value in a Windows code page)";
+}
+
+std::string SecretKeyPatternText(const std::string& pattern, bool unclosed) {
+    const std::string named = "VESTROPA_SECRET_KEYS: the pattern " + QuoteText(pattern);
+    if (unclosed) {
+        return named +
+               " holds a \"[\" without its \"]\", which stands for itself: it names only keys that hold a \"[\" "
+               "there";
+    }
+    return named + " holds a character the file's code page lacks: it names no key";
 }

@@ -24,6 +24,15 @@ Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason)
 Failure ValueNotInCodePageFailure(const std::optional<std::string>& shown, std::optional<unsigned> codePage,
                                   std::optional<char32_t> lacking);
 
+// With --code-page a value is UTF-8 text: "the value given is not UTF-8
+// text (byte 1 is 0xC9, ...)"; the value itself is not shown.
+Failure ValueNotUtf8Failure(unsigned codePage, std::size_t offset, unsigned char byte);
+
+// On the launcher's record, a character whose bytes in `codePage` hold a
+// path separator (code page 932's 0x5C as a second byte): appended to the
+// refusal of a name no program has.
+std::string SeparatorByteText(unsigned codePage, char32_t code, const std::string& bytes);
+
 // Standard input holds more than `limit` bytes: no value is so long.
 Failure InputTooLongFailure(std::size_t limit);
 
@@ -51,3 +60,8 @@ inline constexpr char kTextHoldsLineEnd[] = "the text holds a line end, which no
 // a secret unless `showSecrets`.
 std::string BytesAsGivenText(const FileRecord& record, const std::string& value, const BytesAsGiven& note,
                              bool showSecrets);
+
+// A pattern of VESTROPA_SECRET_KEYS that cannot mean what it looks like:
+// a "[" without its "]" (`unclosed`), or a character the file's code page
+// lacks, so that it names no key.
+std::string SecretKeyPatternText(const std::string& pattern, bool unclosed);

@@ -164,3 +164,12 @@ std::string ToolHelpText() {
     for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(option), 2, 22);
     return text + kStatuses;
 }
+
+std::string HelpCommandHelpText() {
+    return std::string("Usage: ") + kToolName +
+           " help [COMMAND]\n"
+           "      Without COMMAND the tool's help: every command, selecting a record,\n"
+           "      secrets, statuses. With COMMAND that command's usage line, what it\n"
+           "      does and its options, as COMMAND --help prints them. Status 0; a\n"
+           "      COMMAND that is none is wrong usage (status 2).\n";
+}

@@ -16,5 +16,8 @@ std::string CommandHelpText(const CommandEntry& command);
 // it, selecting a record, secrets, output, statuses.
 std::string ToolHelpText();
 
+// help's own: "help help".
+std::string HelpCommandHelpText();
+
 // --version: "vestropa-config 4.3.9.0" and a line end.
 std::string VersionText(const std::string& version);

@@ -17,6 +17,7 @@ std::string FieldsText(const RecordSelector& selector, const char* joiner) {
     if (selector.section) parts.push_back("section " + QuoteFileText(*selector.section));
     if (selector.key) parts.push_back("key " + QuoteFileText(*selector.key));
     if (selector.number) parts.push_back("number " + std::to_string(*selector.number));
+    if (selector.headLine) parts.push_back("its head line on line " + std::to_string(*selector.headLine));
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) text += i + 1 == parts.size() ? joiner : ", ";
@@ -171,8 +172,19 @@ std::string SelectorText(const RecordSelector& selector) {
 }
 
 std::string SelectionMissText(const RecordSelector& selector, const Selection& selection) {
-    if (UsesLookup(selector)) return "no record matches " + SelectorText(selector);
-    std::string reason = "no record with " + FieldsText(selector, " and ");
+    std::string reason = UsesLookup(selector) ? "no record matches " + SelectorText(selector)
+                                              : "no record with " + FieldsText(selector, " and ");
+    if (selection.hiddenByShift) {
+        const FileRecord& hidden = *selection.hiddenByShift;
+        const PairingShift& shift = selection.hidingShift;
+        reason += " as the launcher reads the file: the lines " + std::to_string(hidden.headLine) + "," +
+                  std::to_string(hidden.entryLine) + " look like one, but line " + std::to_string(shift.line) +
+                  (shift.kind == PairingShift::kBlankLine
+                       ? " is blank, yet counts as a line of a record"
+                       : " is longer than the launcher reads, and its rest counts as a line") +
+                  ", so they pair with the lines beside them; mend the file so that the lines pair as they look";
+    }
+    if (UsesLookup(selector)) return reason;
     for (const auto& [other, field] :
          {std::pair{&selection.sectionInOtherCase, "section "}, std::pair{&selection.keyInOtherCase, "key "}}) {
         if (*other) {

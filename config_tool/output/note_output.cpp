@@ -87,7 +87,31 @@ std::string ValueProblemText(ValueProblem problem, std::uint64_t length) {
     return "";
 }
 
-std::string NameProblemText(NameProblem problem) {
+std::string NameProblemText(NameProblem problem) { return NameProblemTextOn(problem, kPlatformConventions); }
+
+std::string NameProblemTextOn(NameProblem problem, CommandLineConventions conventions) {
+    // Where the launcher of this system starts the program all the same,
+    // the problem is Windows' view, said so.
+    if (!StopsTheLauncherOn(problem, conventions)) {
+        const std::string here = "; here the launcher starts the program of that name as it stands";
+        switch (problem) {
+            case NameProblem::kNoWindowsName:
+                return "the database system holds one of < > \" | ? *, which no Windows file name holds: on Windows "
+                       "the launcher starts no program" +
+                       here;
+            case NameProblem::kBlankAtStart:
+            case NameProblem::kBlankAtEnd:
+            case NameProblem::kBlanksAtBothEnds: {
+                const std::string which = problem == NameProblem::kBlankAtStart ? "starts with a blank"
+                                          : problem == NameProblem::kBlankAtEnd ? "ends with a blank"
+                                                                                : "starts and ends with a blank";
+                return "the database system " + which +
+                       ", which the launcher keeps in the program's name: on Windows no variant program is named so" +
+                       here;
+            }
+            default: break;
+        }
+    }
     switch (problem) {
         case NameProblem::kNone: break;
         case NameProblem::kEmpty: return "the database system is empty: the launcher looks for VESTROPA_.EXE";

@@ -15,6 +15,10 @@ std::string NoteText(const Note& note);
 std::string ValueProblemText(ValueProblem problem, std::uint64_t length);
 std::string NameProblemText(NameProblem problem);
 
+// The same as a system of `conventions` says it: there, what does not stop
+// its launcher is told as Windows' view ("on Windows ...").
+std::string NameProblemTextOn(NameProblem problem, CommandLineConventions conventions);
+
 // Where a value has its blanks, as the rest of a sentence: "ends with a
 // blank".
 std::string OuterBlanksText(OuterBlanks blanks);

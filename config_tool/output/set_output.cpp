@@ -74,9 +74,11 @@ std::string ResultText(const ConfigEditResult& result, std::string_view done) {
     switch (result.way) {
         case ConfigEditWay::kUnchanged: return "unchanged: the record holds this value already; the file is untouched";
         case ConfigEditWay::kPlannedOnly:
+            // How the real run would write.
             text = result.wouldBe == ConfigEditWay::kWrittenInPlace
-                       ? "dry run: nothing written (it would be written in place: " + InPlaceText(result, true) + ")"
-                       : "dry run: nothing written";
+                       ? "dry run: nothing written; it would write in place (" + InPlaceText(result, true) + ")"
+                       : "dry run: nothing written; it would replace the file (a new file would take the old one's "
+                         "place)";
             break;
         case ConfigEditWay::kReplaced:
             text = std::string(done) + ": replaced (a new file took the old one's place)";
@@ -269,8 +271,11 @@ std::string LaunchersRecordAfterText(const EditRefusal& refusal) {
                QuoteText(refusal.variantProgramAfter);
     }
     const FileRecord& after = *refusal.launchersRecordAfter;
-    return "without it the launcher reads " + RecordText(after) + " and starts " +
-           RecordValueText(after, refusal.variantProgramAfter, false);
+    std::string text = "without it the launcher reads " + RecordText(after);
+    if (refusal.name == NameProblem::kNone) {
+        return text + " and starts " + RecordValueText(after, refusal.variantProgramAfter, false);
+    }
+    return text + ", where " + NameProblemText(refusal.name);
 }
 
 // "process 4242 ('flock') of user 65534 ('nobody')"
@@ -518,9 +523,15 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kValueLineBreak: return "the value holds a line break; a value is one line of text";
         case EditRefusalKind::kNoRecord: return SelectionMissText(selector, refusal.selection);
         case EditRefusalKind::kShiftedPairing: return ShiftedPairingText(refusal, command);
-        case EditRefusalKind::kNoProgramName:
-            return "on the launcher's record, " + NameProblemText(refusal.name) +
+        case EditRefusalKind::kNoProgramName: {
+            // A blank at either end: the program this system's launcher
+            // would look for.
+            const std::string starts = IsOuterBlankProblem(refusal.name) && !refusal.variantProgramAfter.empty()
+                                           ? "; the launcher here would start " + QuoteText(refusal.variantProgramAfter)
+                                           : "";
+            return "on the launcher's record, " + NameProblemText(refusal.name) + starts +
                    "; --allow-no-program writes it all the same; the file is unchanged";
+        }
         case EditRefusalKind::kPairedAcrossLongLine:
             return "the record read from line " + std::to_string(refusal.line) +
                    " is paired across an over-long line, not as the file shows it; mend the file first";
@@ -533,6 +544,10 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             return EntryLineName(refusal.line) +
                    "has no line end (it is the last line of the text): the launcher reads its value as empty; end the "
                    "line first";
+        case EditRefusalKind::kEntryLineTextEnded:
+            return EntryLineName(refusal.line) +
+                   "ends at a byte 0x1A, which ends the file's text: the launcher reads nothing after it, so the line "
+                   "has no line end and its value reads as empty; remove the 0x1A first";
         case EditRefusalKind::kNoValueField:
             return EntryLineName(refusal.line) + "has fewer than two \";\", so it has no value field of its own";
         case EditRefusalKind::kEmptyKeyField:
@@ -564,6 +579,11 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             return "the section is too long: its head line would be " + std::to_string(refusal.lineLength) +
                    " characters and the launcher reads at most " + std::to_string(kLongestHeadLine) +
                    "; the file is unchanged";
+        case EditRefusalKind::kKeyTooLong:
+            return "the key is too long: its entry line would be " + std::to_string(refusal.lineLength) +
+                   " characters and the launcher reads at most " + std::to_string(kLongestEntryLine) +
+                   ", which leaves no room for a value; with this number a key may have at most " +
+                   std::to_string(refusal.fits) + " characters; the file is unchanged";
         case EditRefusalKind::kTextEnded:
             return "the file's text ends at a byte 0x1A on line " + std::to_string(refusal.line) +
                    ": the launcher reads nothing after it, so a record added at the end would never be read; the "
@@ -588,6 +608,7 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kEntryLineTooLong: return "entryLineTooLong";
         case EditRefusalKind::kEntryLineZeroByte: return "entryLineZeroByte";
         case EditRefusalKind::kNoLineEnd: return "noLineEnd";
+        case EditRefusalKind::kEntryLineTextEnded: return "entryLineTextEnded";
         case EditRefusalKind::kNoValueField: return "noValueField";
         case EditRefusalKind::kEmptyKeyField: return "emptyKeyField";
         case EditRefusalKind::kValueTooLong: return "valueTooLong";
@@ -598,6 +619,7 @@ const char* EditRefusalName(EditRefusalKind kind) {
         case EditRefusalKind::kFieldLineBreak: return "fieldLineBreak";
         case EditRefusalKind::kFieldZeroByte: return "fieldZeroByte";
         case EditRefusalKind::kHeadLineTooLong: return "headLineTooLong";
+        case EditRefusalKind::kKeyTooLong: return "keyTooLong";
         case EditRefusalKind::kTextEnded: return "textEnded";
         case EditRefusalKind::kNewRecordShifted: return "newRecordShifted";
         case EditRefusalKind::kRemovesLaunchersRecord: return "launchersRecord";

@@ -38,8 +38,9 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
                     bool json, bool showSecrets);
 
 // How an edit reached the file: "value set: replaced (...)", with `done`
-// ("value set", "record added") before the way; "dry run: nothing written
-// (it would be written in place: ...)"; a write in place with its cause
+// ("value set", "record added") before the way; "dry run: nothing written;
+// it would replace the file (...)" or "...; it would write in place (...)"
+// as the real run would; a write in place with its cause
 // and what a program reading the file at that instant saw.
 std::string EditWayText(const ConfigEditResult& result, std::string_view done);
 

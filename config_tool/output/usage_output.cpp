@@ -9,6 +9,13 @@ std::string UsageProblemText(const UsageProblem& problem) {
         case UsageProblemKind::kNoCommand: return "no command given";
         case UsageProblemKind::kUnknownCommand: return "unknown command \"" + problem.value + "\"";
         case UsageProblemKind::kHelpUsage: return std::string("usage: ") + kToolName + " help [COMMAND]";
+        case UsageProblemKind::kHelpNoCommand: {
+            std::string commands;
+            for (const CommandEntry& command : CommandTable()) {
+                commands += (commands.empty() ? "" : ", ") + std::string(command.name);
+            }
+            return "no command " + QuoteText(problem.value) + " (the commands: " + commands + ", help)";
+        }
         case UsageProblemKind::kUnknownOption:
             // explain: a mistyped option of its own (--jsno) would otherwise
             // pass unseen as the launcher's argument.
@@ -52,6 +59,7 @@ const char* UsageProblemName(UsageProblemKind kind) {
         case UsageProblemKind::kNoCommand: return "noCommand";
         case UsageProblemKind::kUnknownCommand: return "unknownCommand";
         case UsageProblemKind::kHelpUsage: return "helpUsage";
+        case UsageProblemKind::kHelpNoCommand: return "helpNoCommand";
         case UsageProblemKind::kUnknownOption: return "unknownOption";
         case UsageProblemKind::kNeedsValue: return "optionNeedsValue";
         case UsageProblemKind::kTakesNoValue: return "optionTakesNoValue";

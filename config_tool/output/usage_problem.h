@@ -10,7 +10,8 @@
 enum class UsageProblemKind {
     kNoCommand,        // no arguments at all
     kUnknownCommand,   // `value` is no command
-    kHelpUsage,        // help with an argument that is no command, or more than one
+    kHelpUsage,        // help with more than one argument
+    kHelpNoCommand,    // help `value`, which is no command
     kUnknownOption,    // `option` is none of the command's (`command`: explain, whose options come first)
     kNeedsValue,       // `option` ends the arguments without its value
     kTakesNoValue,     // `option`=... for an option without a value

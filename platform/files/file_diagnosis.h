@@ -37,7 +37,8 @@ struct OpenDiagnosis {
     OpenProblem problem = OpenProblem::kNone;
     SpecialFile special = SpecialFile::kNone;  // kNotRegularFile
     // The system's own reason, as part of a sentence ("too many levels of
-    // symbolic links", "not a directory"); always set for kOther.
+    // symbolic links", "no such file or directory"), wherever it gave one;
+    // always set for kOther.
     std::string systemMessage;
 };
 

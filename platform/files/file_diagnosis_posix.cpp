@@ -19,12 +19,14 @@ SpecialFile SpecialOf(mode_t mode) {
     return SpecialFile::kOtherType;
 }
 
+// The system's words go with every kind it gave them for.
 OpenDiagnosis ProblemOf(int error) {
-    if (error == ENOENT) return {OpenProblem::kMissing, SpecialFile::kNone, ""};
-    if (error == EACCES || error == EPERM) return {OpenProblem::kNoPermission, SpecialFile::kNone, ""};
+    const std::string words = SystemMessageInSentence(std::strerror(error));
+    if (error == ENOENT) return {OpenProblem::kMissing, SpecialFile::kNone, words};
+    if (error == EACCES || error == EPERM) return {OpenProblem::kNoPermission, SpecialFile::kNone, words};
     // ENOTDIR ("kalverion.ini/x"), ELOOP, ENAMETOOLONG, EIO, ...: the
     // system's words say it best.
-    return {OpenProblem::kOther, SpecialFile::kNone, SystemMessageInSentence(std::strerror(error))};
+    return {OpenProblem::kOther, SpecialFile::kNone, words};
 }
 
 }  // namespace
@@ -32,7 +34,10 @@ OpenDiagnosis ProblemOf(int error) {
 OpenDiagnosis PlatformDiagnoseOpen(const char* path) {
     struct stat status;
     if (stat(path, &status) != 0) return ProblemOf(errno);
-    if (S_ISDIR(status.st_mode)) return {OpenProblem::kIsDirectory, SpecialFile::kNone, ""};
+    // A directory opens for reading; its read fails so.
+    if (S_ISDIR(status.st_mode)) {
+        return {OpenProblem::kIsDirectory, SpecialFile::kNone, SystemMessageInSentence(std::strerror(EISDIR))};
+    }
     if (!S_ISREG(status.st_mode)) return {OpenProblem::kNotRegularFile, SpecialOf(status.st_mode), ""};
     if (IsKernelFilePath(path)) return {OpenProblem::kNotRegularFile, SpecialFile::kKernelFile, ""};
     // A regular file by its name: O_NONBLOCK only guards against its being

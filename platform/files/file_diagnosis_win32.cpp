@@ -13,10 +13,10 @@ OpenDiagnosis ProblemOf(DWORD error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
-        case ERROR_BAD_NETPATH: return {OpenProblem::kMissing, SpecialFile::kNone, ""};
-        case ERROR_ACCESS_DENIED: return {OpenProblem::kNoPermission, SpecialFile::kNone, ""};
+        case ERROR_BAD_NETPATH: return {OpenProblem::kMissing, SpecialFile::kNone, SystemErrorText(error)};
+        case ERROR_ACCESS_DENIED: return {OpenProblem::kNoPermission, SpecialFile::kNone, SystemErrorText(error)};
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return {OpenProblem::kInUse, SpecialFile::kNone, ""};
+        case ERROR_LOCK_VIOLATION: return {OpenProblem::kInUse, SpecialFile::kNone, SystemErrorText(error)};
         default: return {OpenProblem::kOther, SpecialFile::kNone, SystemErrorText(error)};
     }
 }

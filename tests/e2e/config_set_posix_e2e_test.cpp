@@ -236,7 +236,7 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
         } steps[] = {
             {{"set", "--dry-run", config_.string(), "ORACLE_19C"},
              "",
-             "dry run: nothing written (it would be written in place: " + row.cause +
+             "dry run: nothing written; it would write in place (" + row.cause +
                  "; a program reading the file at that instant would read the rest of the file while it moved)",
              RecordFile("MSSQL")},
             {{"set", config_.string(), "ORACLE_19C"},

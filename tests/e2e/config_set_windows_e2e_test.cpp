@@ -85,7 +85,7 @@ TEST_F(ConfigSetWindows, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused)
     // values take one cipher block: the same length of hexadecimal text.
     const ProcessResult dry = RunTool("set", {config.string(), "XYZ"}, {"--dry-run"});
     EXPECT_EQ(dry.status, 0) << dry.output;
-    EXPECT_NE(dry.output.find("dry run: nothing written (it would be written in place: running programs hold the "
+    EXPECT_NE(dry.output.find("dry run: nothing written; it would write in place (running programs hold the "
                               "file open)"),
               std::string::npos)
         << dry.output;

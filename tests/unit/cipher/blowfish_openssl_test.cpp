@@ -112,8 +112,12 @@ TEST(BlowfishAgainstOpenSsl, ConfigToolEnciphersAsOpenSslDoes) {
         EXPECT_EQ(out.str(), hex + "\n") << "seed " << seed;
         std::ostringstream plain;
         ASSERT_EQ(RunConfigTool({"decipher", hex}, plain, err), 0);
-        // Bytes that are no text reach the terminal quoted, never raw.
-        EXPECT_EQ(plain.str(), (IsPlainText(text) ? text : QuoteText(text)) + "\n") << "seed " << seed;
+        // The value as it is, whatever it holds; with --quote, bytes that
+        // are no text quoted.
+        EXPECT_EQ(plain.str(), text + "\n") << "seed " << seed;
+        std::ostringstream quoted;
+        ASSERT_EQ(RunConfigTool({"decipher", "--quote", hex}, quoted, err), 0);
+        EXPECT_EQ(quoted.str(), (IsPlainText(text) ? text : QuoteText(text)) + "\n") << "seed " << seed;
     }
 }
 

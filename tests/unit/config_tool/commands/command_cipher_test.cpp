@@ -35,13 +35,20 @@ TEST(CipherCommands, EnciphersAndDeciphersOneValue) {
     // The empty text is a block of zero bytes, which deciphers to it again.
     EXPECT_EQ(RunTool({"decipher", RunTool({"encipher", ""}).out.substr(0, 16)}).out, "\n");
 
-    // Read the launcher's way all the same, but never without a word, and
-    // bytes that are no text never raw on the terminal.
+    // A value as it is, as get prints it, whatever it holds; shell-quoted
+    // only with --quote.
+    const std::string tab = EncipherHexValue("A\tB");
+    EXPECT_EQ(RunTool({"decipher", tab}).out, "A\tB\n");
+    EXPECT_EQ(RunTool({"decipher", "--quote", tab}).out, "'A'$'\\x09''B'\n");
+    EXPECT_EQ(RunTool({"decipher", "--quote", EncipherHexValue("MSSQL")}).out, "MSSQL\n");
+
+    // Read the launcher's way all the same, but never without a word; with
+    // --quote, bytes that are no text never raw on the terminal.
     for (const auto& [hex, warning] :
          {std::pair{"9436e252931294eb", "lower-case"}, std::pair{"0123456789abcdef", "lower-case"},
           std::pair{"123", "3 characters long, no whole number of 16-character blocks"},
           std::pair{"9436E252931294EBFF", "18 characters long"}, std::pair{"MSSQL", "not hexadecimal"}}) {
-        const ToolResult result = RunTool({"decipher", hex});
+        const ToolResult result = RunTool({"decipher", "--quote", hex});
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.err.find(warning), std::string::npos) << hex << ": " << result.err;
         EXPECT_TRUE(IsPlainText(result.out.substr(0, result.out.size() - 1))) << hex << ": " << result.out;

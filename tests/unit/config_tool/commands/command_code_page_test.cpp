@@ -96,6 +96,39 @@ TEST(CodePage, RefusesACharacterTheCodePageLacks) {
     }
 }
 
+// The refusal names its real cause: a value that is no UTF-8 at all, and
+// a character whose second byte in code page 932 is 0x5C, a separator.
+TEST(CodePage, NamesTheRealCauseOfARefusedValue) {
+    const struct {
+        const char* codePage;
+        std::string text;
+        std::string cause;
+    } rows[] = {
+        {"1252", "\xC9",
+         "the value given is not UTF-8 text (its byte 1, 0xC9, is no UTF-8): --code-page 1252 takes "
+         "the value as UTF-8 text and stores it in that code page; the file is unchanged\n"},
+        {"65001", "AB\xC3", "the value given is not UTF-8 text (its byte 3, 0xC3, is no UTF-8)"},
+        {"932", "\xE8\xA1\xA8",  // 表, 95 5C
+         "the launcher starts nothing: in code page 932 U+8868 is stored as the bytes 95 5C, and its second byte "
+         "0x5C is what Windows reads as a path separator; --allow-no-program"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.codePage);
+        TempTree tree;
+        const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+        // A new record is not the launcher's: only set names the separator.
+        for (const char* command : {"set", row.codePage == "932"s ? "set" : "add"}) {
+            std::vector<std::string> arguments = {command, file.string(), "--code-page", row.codePage};
+            if (command == "add"s) arguments.insert(arguments.end(), {"--section", "S", "--key", "K", "--number", "1"});
+            arguments.push_back(row.text);
+            const ToolResult result = RunTool(arguments);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.err.find(row.cause), std::string::npos) << result.err;
+            EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
+        }
+    }
+}
+
 // Only a Windows ANSI code page, by its number: no name, and no path, ever
 // reaches the system's conversion.
 TEST(CodePage, TakesOnlyAWindowsAnsiCodePage) {

@@ -171,3 +171,21 @@ TEST(GetCommand, ValuesAreTextOfTheFilesCodePage) {
 }
 
 }  // namespace
+
+// --line selects the second of two records of the same section and key,
+// which no field can: get, set and remove alike.
+TEST(GetCommand, SelectsARecordByItsHeadLine) {
+    TempTree tree;
+    const std::string first = ";S;\n1;K;" + EncipherHexValue("A") + "\n";
+    const fs::path file = tree.Write("kalverion.ini", first + ";S;\n1;K;" + EncipherHexValue("B") + "\n");
+    EXPECT_EQ(RunTool({"get", file.string(), "--key", "K"}).out, "A\n");
+    EXPECT_EQ(RunTool({"get", file.string(), "--line", "3"}).out, "B\n");
+    EXPECT_EQ(RunTool({"set", file.string(), "--line", "3", "C"}).status, 0);
+    EXPECT_EQ(RunTool({"get", file.string(), "--line", "3"}).out, "C\n");
+    const ToolResult miss = RunTool({"get", file.string(), "--line", "2"});
+    EXPECT_EQ(miss.status, 1);
+    EXPECT_NE(miss.err.find("no record with its head line on line 2"), std::string::npos) << miss.err;
+    EXPECT_EQ(RunTool({"get", file.string(), "--line", "0"}).status, 2);
+    EXPECT_EQ(RunTool({"remove", file.string(), "--line", "3"}).status, 0);
+    EXPECT_EQ(ReadFileBytes(file), first);
+}

@@ -72,7 +72,11 @@ TEST(AddCommand, AppendsTheRecordInTheFilesOwnLineEnds) {
         arguments.insert(arguments.end() - 1, "--dry-run");
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(dry.out.find("\ndry run: nothing written\n"), std::string::npos) << dry.out;
+        EXPECT_NE(
+            dry.out.find(
+                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
+            std::string::npos)
+            << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.end() - 2);
         const ToolResult added = RunTool(arguments);
@@ -220,7 +224,11 @@ TEST(RemoveCommand, TakesOutTheRecordsTwoLines) {
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(dry.out.find("\ndry run: nothing written\n"), std::string::npos) << dry.out;
+        EXPECT_NE(
+            dry.out.find(
+                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
+            std::string::npos)
+            << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.begin() + 2);
         const ToolResult removed = RunTool(arguments);
@@ -233,28 +241,28 @@ TEST(RemoveCommand, TakesOutTheRecordsTwoLines) {
     }
 }
 
-// The launcher's record goes only when asked, and both the refusal and the
-// report say which record the launcher reads without it.
-TEST(RemoveCommand, RemovesTheLaunchersRecordOnlyWhenAsked) {
+// The launcher's record goes where the record the launcher reads next
+// names a program, else only when asked; both the refusal and the report
+// say which record the launcher reads without it.
+TEST(RemoveCommand, RemovesTheLaunchersRecordWhereAProgramRemains) {
     TempTree tree;
     const std::string before = SampleFile("MSSQL") + Record("LATER", "0;OTHER;" + kOracle, "\r\n");
     const fs::path file = tree.Write("kalverion.ini", before);
-    const ToolResult refused = RunTool({"remove", file.string()});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find(Shell("without it the launcher reads lines 9,10: number 0, section 'LATER'")),
-              std::string::npos)
-        << refused.err;
-    EXPECT_EQ(ReadFileBytes(file), before);
-    const ToolResult json = RunTool({"remove", file.string(), "--json"});
-    EXPECT_NE(json.out.find(R"("kind":"launchersRecord")"), std::string::npos) << json.out;
-
-    const ToolResult removed = RunTool({"remove", file.string(), "--allow-no-program"});
+    const ToolResult removed = RunTool({"remove", file.string()});
     EXPECT_EQ(removed.status, 0) << removed.err;
     EXPECT_NE(removed.out.find(Shell("the launcher now reads lines 7,8: number 0, section 'LATER', key 'OTHER' and "
                                      "starts 'VESTROPA_ORACLE.EXE'\n")),
               std::string::npos)
         << removed.out;
     EXPECT_EQ(RunTool({"get", file.string()}).out, "ORACLE\n");
+
+    const std::string lastOne = ReadFileBytes(file);
+    const ToolResult refused = RunTool({"remove", file.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("without it no record is the launcher's"), std::string::npos) << refused.err;
+    EXPECT_EQ(ReadFileBytes(file), lastOne);
+    const ToolResult json = RunTool({"remove", file.string(), "--json"});
+    EXPECT_NE(json.out.find(R"("kind":"launchersRecord")"), std::string::npos) << json.out;
     const ToolResult last = RunTool({"remove", file.string(), "--allow-no-program", "--json"});
     EXPECT_NE(last.out.find(R"("launchersRecordAfter":null,"variantProgram":{"name":"VESTROPA_.EXE"})"),
               std::string::npos)

@@ -107,7 +107,8 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
     TempTree tree;
     const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
     const std::string before = ReadFileBytes(file);
-    for (const std::string value : {"", "A/B", "SQL*SERVER", "..\\X", "MSSQL ", " ORACLE"}) {
+    const bool windows = kPlatformConventions == CommandLineConventions::kWindows;
+    for (const std::string value : {"", "A/B", windows ? "SQL*SERVER" : "", "..\\X", "MSSQL ", " ORACLE"}) {
         SCOPED_TRACE(value);
         const ToolResult refused = RunTool({"set", file.string(), "--", value});
         EXPECT_EQ(refused.status, 1);
@@ -116,6 +117,17 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
                   std::string::npos)
             << refused.err;
         EXPECT_EQ(ReadFileBytes(file), before);
+    }
+    // A blank kept at the end: what this system's launcher would start.
+    EXPECT_NE(RunTool({"set", file.string(), "--", "MSSQL "})
+                  .err.find("; the launcher here would start 'VESTROPA_MSSQL .EXE'"),
+              std::string::npos);
+    // On POSIX the launcher starts "VESTROPA_SQL*SERVER.EXE" as it stands:
+    // written, with Windows' view as a warning.
+    if (!windows) {
+        const ToolResult written = RunTool({"set", file.string(), "SQL*SERVER"});
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_NE(written.err.find("on Windows the launcher starts no program"), std::string::npos) << written.err;
     }
     const ToolResult asked = RunTool({"set", file.string(), "--allow-no-program", "A/B"});
     EXPECT_EQ(asked.status, 0) << asked.err;
@@ -191,8 +203,10 @@ TEST(SetCommand, SetThatChangesNothingWritesNothing) {
         std::string last;  // the last line of the output
     } rows[] = {
         {{"set", file.string(), "MSSQL"}, "unchanged: the record holds this value already; the file is untouched\n"},
-        {{"set", file.string(), "--dry-run", "ORACLE"}, "dry run: nothing written\n"},
-        {{"set", file.string(), "--number", "4", "--dry-run", "X"}, "dry run: nothing written\n"},
+        {{"set", file.string(), "--dry-run", "ORACLE"},
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
+        {{"set", file.string(), "--number", "4", "--dry-run", "X"},
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);
@@ -253,7 +267,8 @@ TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {
 
     const ToolResult dry = RunTool({"set", file.string(), "--break-hard-links", "--dry-run", "ORACLE"});
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.out.find("\ndry run: nothing written; the file's 1 other hard link would keep the old value\n"),
+    EXPECT_NE(dry.out.find("\ndry run: nothing written; it would replace the file (a new file would take the old one's "
+                           "place); the file's 1 other hard link would keep the old value\n"),
               std::string::npos)
         << dry.out;
     EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));

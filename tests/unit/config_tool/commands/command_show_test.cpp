@@ -10,6 +10,14 @@
 
 namespace {
 
+// The text of a failure's "systemMessage" (none: null).
+std::string SystemMessage(const std::string& json) {
+    const std::string member = R"("systemMessage":")";
+    const std::size_t begin = json.find(member);
+    if (begin == std::string::npos) return "";
+    return json.substr(begin + member.size(), json.find('"', begin + member.size()) - begin - member.size());
+}
+
 using namespace tool_test;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -113,8 +121,6 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"key=value without a section", "DB_SYSTEM=MSSQL\r\n", 1, "[section] or key=value form", "otherForm"},
         {"an empty database system", ";D;\n3;DB_SYSTEM;" + emptyText + "\n", 2, "database system is empty",
          "programName"},
-        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A?B") + "\n", 2, "no Windows file name",
-         "programName"},
         {"deciphers to DEL", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\x7F") + "\n", 2, "control characters",
          "valueField"},
         {"blank line of a space, CR LF",
@@ -147,6 +153,25 @@ TEST(ShowAndCheckCommands, ChecksWhetherTheLauncherGetsAUsableDatabaseSystem) {
     }
 }
 
+// check's verdict and status are this system's launcher's: a name that
+// only Windows cannot take ("A?B", a blank kept at the end) is a note that
+// says "on Windows" on POSIX, and keeps the file usable there.
+TEST(ShowAndCheckCommands, JudgeByTheLauncherOfThisSystem) {
+    TempTree tree;
+    const bool windows = kPlatformConventions == CommandLineConventions::kWindows;
+    for (const char* name : {"A?B", "ALPHA ", " ALPHA"}) {
+        SCOPED_TRACE(name);
+        const std::string file =
+            tree.Write("kalverion.ini", ";D;\n3;DB_SYSTEM;" + EncipherHexValue(name) + "\n").string();
+        const ToolResult check = RunTool({"check", file});
+        EXPECT_EQ(check.status, windows ? 1 : 0) << check.out;
+        EXPECT_EQ(check.out.find("on Windows") != std::string::npos, !windows) << check.out;
+        const ToolResult json = RunTool({"check", file, "--json"});
+        EXPECT_EQ(json.out.rfind(windows ? R"({"usable":false,)" : R"({"usable":true,)", 0), 0u) << json.out;
+        EXPECT_NE(json.out.find(R"("kind":"programName","line":2)"), std::string::npos) << json.out;
+    }
+}
+
 // check tells a file it cannot read (3) from one the launcher cannot use
 // (1); with --json the failure is an object too.
 // An empty value field: what the launcher reads there (the line feed after
@@ -161,13 +186,14 @@ TEST(ShowAndCheckCommands, TellWhatTheLauncherReadsInAnEmptyValueFieldAlike) {
     const ToolResult check = RunTool({"check", file});
     const ToolResult show = RunTool({"show", file});
     const ToolResult get = RunTool({"get", file});
-    const ToolResult decipher = RunTool({"decipher", ""});
+    const ToolResult decipher = RunTool({"decipher", "--quote", ""});
     EXPECT_NE(check.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << check.out;
     EXPECT_NE(show.out.find("note: line 2: " + explanation + "\n"), std::string::npos) << show.out;
     EXPECT_NE(get.err.find(": warning: line 2: " + explanation + "\n"), std::string::npos) << get.err;
     EXPECT_EQ(decipher.err, "vestropa-config: warning: " + explanation + "\n");
-    // The same value, quoted where quoting is the rule.
+    // The same value, quoted where quoting is the rule (and asked for).
     const std::string value = get.out.substr(0, get.out.size() - 1);
+    EXPECT_EQ(RunTool({"decipher", ""}).out, get.out);
     EXPECT_EQ(decipher.out, (IsPlainText(value) ? value : QuoteText(value)) + "\n");
     EXPECT_NE(
         show.out.find(", value " + decipher.out.substr(0, decipher.out.size() - 1) + "  <- the launcher's record"),
@@ -184,13 +210,28 @@ TEST(ShowAndCheckCommands, TellAFileTheyCannotReadFromOneTheLauncherCannotUse) {
     EXPECT_EQ(check.err, "vestropa-config: " + missing + ": cannot be opened: no such file\n");
     const ToolResult json = RunTool({"check", missing, "--json"});
     EXPECT_EQ(json.status, 3);
+    // The system's own words ("no such file or directory", or Windows').
+    const std::string words = SystemMessage(json.out);
+    EXPECT_FALSE(words.empty()) << json.out;
     const std::string error = R"({"error":{"kind":"missing","file":)" + JsonString(missing) +
-                              R"(,"fileType":null,"systemMessage":null,"text":"cannot be opened: no such file"},)";
+                              R"(,"fileType":null,"systemMessage":)" + JsonString(words) +
+                              R"(,"text":"cannot be opened: no such file"},)";
     EXPECT_EQ(json.out, error + R"("status":3})" + "\n");
     EXPECT_EQ(json.err, check.err);
     const ToolResult show = RunTool({"show", missing, "--json"});
     EXPECT_EQ(show.status, 1);
     EXPECT_EQ(show.out, error + R"("status":1})" + "\n");
+}
+
+// The system's own words, wherever it gave them: a directory too, whose
+// read fails so on POSIX (Windows is only asked its attributes).
+TEST(ShowAndCheckCommands, GiveTheSystemsWordsForAFileTheyCannotRead) {
+    TempTree tree;
+    const ToolResult json = RunTool({"check", tree.root().string(), "--json"});
+    EXPECT_NE(json.out.find(R"("kind":"directory",)"), std::string::npos) << json.out;
+#ifndef _WIN32
+    EXPECT_EQ(SystemMessage(json.out), "is a directory") << json.out;
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <stdlib.h>
+#endif
+
 #include "tool_fixture.h"
 
 namespace {
@@ -95,5 +99,21 @@ TEST(SecretMasking, SetsReportOnAMaskedRecordAgreesWithItsWarnings) {
     EXPECT_EQ(set.out.find("LEAK"), std::string::npos) << set.out;
     EXPECT_EQ(set.err.find("LEAK"), std::string::npos) << set.err;
 }
+
+#ifndef _WIN32
+// A pattern of VESTROPA_SECRET_KEYS that cannot mean what it looks like is
+// named, not dropped without a word; the others still count.
+TEST(SecretMasking, WarnsOfAPatternWithABracketStandingForItself) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    setenv("VESTROPA_SECRET_KEYS", "[, DB_N*", 1);
+    const ToolResult show = RunTool({"show", file.string()});
+    unsetenv("VESTROPA_SECRET_KEYS");
+    EXPECT_EQ(show.err,
+              "vestropa-config: warning: VESTROPA_SECRET_KEYS: the pattern '[' holds a \"[\" without its \"]\", which "
+              "stands for itself: it names only keys that hold a \"[\" there\n");
+    EXPECT_NE(show.out.find("key 'DB_NAME', value ********"), std::string::npos) << show.out;
+}
+#endif
 
 }  // namespace

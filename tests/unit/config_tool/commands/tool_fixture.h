@@ -14,6 +14,7 @@
 
 #include "hex_value.h"
 #include "json_outputs.h"
+#include "platform_conventions.h"
 #include "shell_quoting.h"
 #include "temp_tree.h"
 #include "tool.h"

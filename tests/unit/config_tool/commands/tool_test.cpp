@@ -50,6 +50,9 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         EXPECT_EQ(result.err.substr(result.err.find('\n')), hint);
         EXPECT_EQ(result.out, "");
     }
+    EXPECT_EQ(
+        RunTool({"help", "bogus"}).err.rfind("vestropa-config: no command 'bogus' (the commands: explain, show, ", 0),
+        0u);
 }
 
 // With --json among its options, a command's wrong usage is a failure
@@ -88,11 +91,13 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
     } rows[] = {
         {{"set", "--help"}, "set FILE [--section S] [--key K]"},
         {{"get", "f", "-h"},
-         "get FILE [--section S] [--key K] [--number N] [--lookup]\n    [--json] [--utf8] [--code-page CP]\n"},
-        {{"decipher", "--help"}, "decipher HEX [--utf8]\n"},
+         "get FILE [--section S] [--key K] [--number N] [--line N]\n    [--lookup] [--json] [--utf8] [--code-page "
+         "CP]\n"},
+        {{"decipher", "--help"}, "decipher HEX [--quote] [--utf8]\n"},
         {{"explain", "--help"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"explain", "--json", "-h"}, "explain [--show-secrets] [--json] [--utf8]\n    [--] ARG1"},
         {{"help", "set"}, "set FILE [--section S] [--key K]"},
+        {{"help", "help"}, "help [COMMAND]\n      Without COMMAND the tool's help"},
         {{"show", "--bogus", "--help"}, "show FILE [--show-secrets] [--json] [--utf8]\n    [--code-page CP]\n"},
         {{"add", "--help"}, "add FILE --section S --key K --number N [--dry-run]"},
     };

@@ -42,32 +42,77 @@ TEST(PlanRecordAdd, NamesTheVariantProgramOfTheLaunchersRecordOnly) {
     }
 }
 
-// The refusal names the record the launcher would read, its lines as the
-// file holds them now; the plan, as they are once the record is gone.
-TEST(PlanRecordRemoval, TellsWhatTheLauncherReadsWithoutItsRecord) {
-    const std::string file = Record("DATABASE", "3", "DB_SYSTEM", "MSSQL") + Record("LATER", "0", "OTHER", "ORACLE");
-    std::string_view bytes = file;
-    RecordRemoval removal;
-    EditRefusal refusal;
-    ASSERT_FALSE(PlanRecordRemoval(RangesOf(&bytes), RecordSelector{}, {}, &removal, &refusal));
-    EXPECT_EQ(refusal.kind, EditRefusalKind::kRemovesLaunchersRecord);
-    ASSERT_TRUE(refusal.launchersRecordAfter);
-    EXPECT_EQ(refusal.launchersRecordAfter->headLine, 3);
-    EXPECT_EQ(refusal.variantProgramAfter, "VESTROPA_ORACLE.EXE");
+// A key that leaves no room for a value is the key's fault, not the value's.
+TEST(PlanRecordAdd, TellsAKeyTooLongFromAValueTooLong) {
+    const struct {
+        std::size_t keyLength;
+        std::size_t valueLength;
+        EditRefusalKind kind;
+        std::size_t fits;  // the longest key, or the longest value
+    } rows[] = {
+        {380, 0, EditRefusalKind::kKeyTooLong, 379},  // "3;" KEY ";" 16 hexadecimal characters and the line feed
+        {379, 9, EditRefusalKind::kValueTooLong, 8},
+        {100, 200, EditRefusalKind::kValueTooLong, 144},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyLength);
+        std::string_view bytes;
+        RecordAdd add;
+        EditRefusal refusal;
+        const NewRecord record{"S", std::string(row.keyLength, 'K'), 3};
+        ASSERT_FALSE(PlanRecordAdd(RangesOf(&bytes), record, std::string(row.valueLength, 'V'), {}, &add, &refusal));
+        EXPECT_EQ(refusal.kind, row.kind);
+        EXPECT_EQ(refusal.fits, row.fits);
+    }
+}
 
-    ASSERT_TRUE(PlanRecordRemoval(RangesOf(&bytes), RecordSelector{}, {true}, &removal, &refusal));
-    ASSERT_TRUE(removal.launchersRecordAfter);
-    EXPECT_EQ(removal.launchersRecordAfter->headLine, 1);
-    EXPECT_EQ(removal.launchersValueAfter, "ORACLE");
-    EXPECT_EQ(removal.variantProgramAfter, "VESTROPA_ORACLE.EXE");
-
-    // The last record: the launcher finds none and looks for a program of
-    // no name.
-    const std::string last = Record("DATABASE", "3", "DB_SYSTEM", "MSSQL");
-    bytes = last;
-    ASSERT_FALSE(PlanRecordRemoval(RangesOf(&bytes), RecordSelector{}, {}, &removal, &refusal));
-    EXPECT_FALSE(refusal.launchersRecordAfter);
-    EXPECT_EQ(refusal.variantProgramAfter, "VESTROPA_.EXE");
+// The launcher's record comes out where the record the launcher reads
+// next names a program; otherwise the refusal names that record, its lines
+// as the file holds them now, and the plan names them as they are once the
+// record is gone.
+TEST(PlanRecordRemoval, JudgesByTheRecordTheLauncherReadsWithoutItsRecord) {
+    const std::string mssql = Record("DATABASE", "3", "DB_SYSTEM", "MSSQL");
+    const struct {
+        const char* name;
+        std::string file;
+        bool allowNoProgram;
+        bool removed;
+        long headLineAfter;  // in the file as it is now; 0: no record
+        std::string program;
+        NameProblem problem;
+    } rows[] = {
+        {"a duplicate follows", mssql + Record("DATABASE", "3", "DB_SYSTEM", "ORACLE"), false, true, 3,
+         "VESTROPA_ORACLE.EXE", NameProblem::kNone},
+        {"a later record of number 0", mssql + Record("LATER", "0", "OTHER", "ORACLE"), false, true, 3,
+         "VESTROPA_ORACLE.EXE", NameProblem::kNone},
+        {"the next one names no file", mssql + Record("DATABASE", "3", "DB_SYSTEM", "A/B"), false, false, 3,
+         "VESTROPA_A/B.EXE", NameProblem::kNamesNoFile},
+        {"the last record", mssql, false, false, 0, "VESTROPA_.EXE", NameProblem::kEmpty},
+        {"the last record, allowed", mssql, true, true, 0, "VESTROPA_.EXE", NameProblem::kNone},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string_view bytes = row.file;
+        RecordRemoval removal;
+        EditRefusal refusal;
+        ASSERT_EQ(PlanRecordRemoval(RangesOf(&bytes), RecordSelector{}, {row.allowNoProgram}, &removal, &refusal),
+                  row.removed);
+        EXPECT_EQ(removal.variantProgramAfter, row.program);
+        if (row.removed) {
+            ASSERT_EQ(removal.launchersRecordAfter.has_value(), row.headLineAfter != 0);
+            if (row.headLineAfter != 0) {
+                EXPECT_EQ(removal.launchersRecordAfter->headLine, row.headLineAfter - 2);
+            }
+            continue;
+        }
+        EXPECT_EQ(refusal.kind, EditRefusalKind::kRemovesLaunchersRecord);
+        EXPECT_EQ(refusal.name, row.problem);
+        EXPECT_EQ(refusal.variantProgramAfter, row.program);
+        ASSERT_EQ(refusal.launchersRecordAfter.has_value(), row.headLineAfter != 0);
+        if (row.headLineAfter != 0) {
+            EXPECT_EQ(refusal.launchersRecordAfter->headLine, row.headLineAfter);
+        }
+    }
 }
 
 }  // namespace

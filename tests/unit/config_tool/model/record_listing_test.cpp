@@ -10,6 +10,7 @@
 
 #include "hex_value.h"
 #include "memory_source.h"
+#include "platform_conventions.h"
 #include "record_listing.h"
 
 namespace {
@@ -332,6 +333,8 @@ TEST(ListRecords, NotesNothingThatIsNotSo) {
     EXPECT_EQ(longLines, 1) << Describe(pieces);
 }
 
+const bool kPosixHere = kPlatformConventions == CommandLineConventions::kPosix;
+
 // What decides whether check calls a file usable: the launcher's record, a
 // value field that is an encipherment, a name a program can have.
 TEST(ListRecords, TellsWhetherTheLauncherGetsAUsableDatabaseSystem) {
@@ -347,10 +350,12 @@ TEST(ListRecords, TellsWhetherTheLauncherGetsAUsableDatabaseSystem) {
         {"no launcher's record", ";D;\n3;OTHER;" + EncipherHexValue("MSSQL") + "\n", false},
         {"an empty name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("") + "\n", false},
         {"a name with a separator", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("A\\B") + "\n", false},
-        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("SQL*SERVER") + "\n", false},
-        // The launcher keeps the blank: VESTROPA_MSSQL .EXE, which no
-        // variant program is.
-        {"a name ending in a blank", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL ") + "\n", false},
+        // The verdict is this system's launcher's: a name no Windows file
+        // has, or one with the blank kept (VESTROPA_MSSQL .EXE), is started
+        // as it stands on POSIX; Windows' view is a note.
+        {"a name no Windows file has", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("SQL*SERVER") + "\n", kPosixHere},
+        {"a name ending in a blank", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL ") + "\n", kPosixHere},
+        {"a name starting with a blank", ";D;\n3;DB_SYSTEM;" + EncipherHexValue(" A?B") + "\n", kPosixHere},
         {"a blank within a name", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MS SQL") + "\n", true},
         {"typed as plain text", ";D;\n3;DB_SYSTEM;MSSQL\n", false},
         // An entry line without line end: its value reads as empty.

@@ -99,3 +99,78 @@ TEST(SelectRecord, StopsReadingAtTheSelectedRecord) {
 }
 
 }  // namespace
+
+// A miss names the record the file shows, where a blank or over-long line
+// before it makes the launcher pair its lines otherwise.
+TEST(SelectRecord, AMissNamesTheRecordAShiftedPairingHides) {
+    const std::string value = EncipherHexValue("MSSQL");
+    const struct {
+        const char* name;
+        std::string file;
+        RecordSelector selector;
+        long headLine;  // of the hidden record; 0: none
+        PairingShift::Kind shift;
+        long shiftLine;
+    } rows[] = {
+        {"a blank line before the launcher's record", "\n;;\n0;DB_SYSTEM;" + value + "\n",
+         Fields(nullptr, "DB_SYSTEM", std::nullopt), 2, PairingShift::kBlankLine, 1},
+        {"a blank line between records", ";A;\n1;K;" + value + "\n\n;B;\n2;DB_NAME;" + value + "\n;C;\n3;Z;\n",
+         Fields("B", "DB_NAME", std::nullopt), 4, PairingShift::kBlankLine, 3},
+        {"an over-long line before it",
+         ";" + std::string(250, 'L') + "\n1;K;" + value + "\n;B;\n2;DB_NAME;" + value + "\n",
+         Fields(nullptr, "DB_NAME", std::nullopt), 3, PairingShift::kLongLine, 1},
+        {"no shift: a plain miss", ";A;\n1;K;" + value + "\n", Fields(nullptr, "DB_NAME", std::nullopt), 0,
+         PairingShift::kNone, 0},
+        {"a shift, but no such record", "\n;;\n0;DB_SYSTEM;" + value + "\n", Fields(nullptr, "OTHER", std::nullopt), 0,
+         PairingShift::kNone, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Selection selection = Select(row.selector, row.file);
+        EXPECT_FALSE(selection.found);
+        ASSERT_EQ(selection.hiddenByShift.has_value(), row.headLine != 0);
+        if (row.headLine == 0) continue;
+        EXPECT_EQ(selection.hiddenByShift->headLine, row.headLine);
+        EXPECT_EQ(selection.hiddenByShift->entryLine, row.headLine + 1);
+        EXPECT_EQ(selection.hidingShift.kind, row.shift);
+        EXPECT_EQ(selection.hidingShift.line, row.shiftLine);
+    }
+}
+
+// --line names one record by its head line, as show prints it: also the
+// second of two records of the same section and key.
+TEST(SelectRecord, TakesTheRecordOfAHeadLine) {
+    const std::string file = ";S;\n1;K;" + EncipherHexValue("A") + "\n;S;\n1;K;" + EncipherHexValue("B") + "\n";
+    const auto line = [](long headLine, const char* key = nullptr) {
+        RecordSelector selector = Fields(nullptr, key, std::nullopt);
+        selector.headLine = headLine;
+        return selector;
+    };
+    const struct {
+        const char* name;
+        RecordSelector selector;
+        long headLine;  // 0: none
+    } rows[] = {
+        {"the first", line(1), 1},
+        {"the second of the same section and key", line(3), 3},
+        {"with a field that matches", line(3, "K"), 3},
+        {"with a field that does not", line(3, "X"), 0},
+        {"an entry line", line(2), 0},
+        {"past the end", line(5), 0},
+        {"with --lookup: the line still names one record",
+         [&] {
+             RecordSelector selector = line(3);
+             selector.lookup = true;
+             return selector;
+         }(),
+         3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Selection selection = Select(row.selector, file);
+        EXPECT_EQ(selection.found, row.headLine != 0);
+        if (selection.found) {
+            EXPECT_EQ(selection.record.headLine, row.headLine);
+        }
+    }
+}

@@ -107,6 +107,12 @@ TEST(MatchesKeyPattern, MatchesTheWholeKeyInAnyLetterCase) {
     }
 }
 
+TEST(HasUnclosedBracket, TellsABracketThatStandsForItself) {
+    for (const char* pattern : {"[", "DB_[", "[A-Z]*[", "[]"}) EXPECT_TRUE(HasUnclosedBracket(pattern)) << pattern;
+    for (const char* pattern : {"", "DB_*", "[A-Z]*", "[]]", "[!]]X"})
+        EXPECT_FALSE(HasUnclosedBracket(pattern)) << pattern;
+}
+
 TEST(SecretKeyPatternsOf, SplitsAtCommasAndTrimsBlanks) {
     EXPECT_EQ(SecretKeyPatternsOf(""), std::vector<std::string>{});
     EXPECT_EQ(SecretKeyPatternsOf(" , ,"), std::vector<std::string>{});

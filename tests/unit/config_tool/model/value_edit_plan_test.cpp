@@ -23,7 +23,7 @@ const LookupRequest kLauncher = LauncherRequest();
 const ValueEditOptions kAnyName{true};
 
 RecordSelector LookupOf(const LookupRequest& request) {
-    return RecordSelector{request.section, request.key, request.number, true};
+    return RecordSelector{request.section, request.key, request.number, true, std::nullopt};
 }
 
 // The file as the edit leaves it.
@@ -131,7 +131,7 @@ TEST(PlanValueEdit, RefusesWhatCouldNotBeReadBack) {
         {"an entry line over 399 characters", ";D;\n3;DB_SYSTEM;" + std::string(400, 'A') + "\n", "ABC",
          Kind::kEntryLineTooLong, 2},
         {"the last line without a line end", ";D;\n3;DB_SYSTEM;" + mssql, "ABC", Kind::kNoLineEnd, 2},
-        {"a line ended by 0x1A", ";D;\n3;DB_SYSTEM;" + mssql + "\x1A\n", "ABC", Kind::kNoLineEnd, 2},
+        {"a line ended by 0x1A", ";D;\n3;DB_SYSTEM;" + mssql + "\x1A\n", "ABC", Kind::kEntryLineTextEnded, 2},
         {"a zero byte in the entry line", ";D;\n3;DB_SYSTEM;" + mssql + "\0x\n"s, "ABC", Kind::kEntryLineZeroByte, 2},
         {"one ';'", ";D;\n0;" + mssql + "\n", "ABC", Kind::kNoValueField, 2},
         {"no ';'", ";D;\n" + mssql + "\n", "ABC", Kind::kNoValueField, 2},
@@ -187,10 +187,18 @@ TEST(PlanValueEdit, RefusesANameNoProgramHasOnTheLaunchersRecord) {
         SCOPED_TRACE(testing::PrintToString(row.value));
         ValueEdit edit;
         EditRefusal refusal;
-        EXPECT_FALSE(PlanValueEdit(file, RecordSelector{}, row.value, {}, &edit, &refusal));
-        EXPECT_EQ(refusal.kind, EditRefusalKind::kNoProgramName);
-        EXPECT_EQ(refusal.name, row.problem);
-        EXPECT_EQ(refusal.line, 2);
+        // Refused where this system's launcher starts nothing, and for a
+        // blank at either end on every system (cmd's `echo X |`); a name
+        // only Windows cannot hold is a warning on POSIX.
+        const bool refused = RefusesName(row.problem);
+        EXPECT_EQ(refused, row.problem != NameProblem::kNoWindowsName ||
+                               kPlatformConventions == CommandLineConventions::kWindows);
+        EXPECT_EQ(PlanValueEdit(file, RecordSelector{}, row.value, {}, &edit, &refusal), !refused);
+        if (refused) {
+            EXPECT_EQ(refusal.kind, EditRefusalKind::kNoProgramName);
+            EXPECT_EQ(refusal.name, row.problem);
+            EXPECT_EQ(refusal.line, 2);
+        }
         ASSERT_TRUE(PlanValueEdit(file, RecordSelector{}, row.value, kAnyName, &edit, &refusal));
         EXPECT_EQ(edit.nameProblem, row.problem);
         EXPECT_TRUE(PlanValueEdit(file, other, row.value, {}, &edit, &refusal));

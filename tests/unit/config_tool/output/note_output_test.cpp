@@ -143,9 +143,27 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
     for (const auto& row : names) {
         Note note = Make(NoteKind::kProgramName, 2);
         note.name = row.problem;
-        EXPECT_EQ(NoteText(note), row.text);
+        EXPECT_EQ("line 2: " + NameProblemTextOn(row.problem, CommandLineConventions::kWindows), row.text);
+        if (StopsTheLauncherHere(row.problem)) {
+            EXPECT_EQ(NoteText(note), row.text);
+        }
         ExpectJson(note, "programName", row.name);
     }
+    // On POSIX the launcher starts such a program as it stands: Windows'
+    // view is a note that says so.
+    const struct {
+        NameProblem problem;
+        const char* text;
+    } posix[] = {
+        {NameProblem::kNoWindowsName,
+         "the database system holds one of < > \" | ? *, which no Windows file name holds: on Windows the launcher "
+         "starts no program; here the launcher starts the program of that name as it stands"},
+        {NameProblem::kBlankAtEnd,
+         "the database system ends with a blank, which the launcher keeps in the program's name: on Windows no "
+         "variant program is named so; here the launcher starts the program of that name as it stands"},
+        {NameProblem::kEmpty, "the database system is empty: the launcher looks for VESTROPA_.EXE"},
+    };
+    for (const auto& row : posix) EXPECT_EQ(NameProblemTextOn(row.problem, CommandLineConventions::kPosix), row.text);
 }
 
 // What keeps a file's secrets: who beyond its owner and group may read a

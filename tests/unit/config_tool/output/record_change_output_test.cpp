@@ -73,7 +73,9 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     std::ostringstream masked;
     WriteAddReport(masked, secret, "s3cret", dry, false, false);
     EXPECT_EQ(masked.str(), "record: lines 11,12: number 5, section " + Quoted("DATABASE") + ", key " +
-                                Quoted("DB_PASSWORD") + "\nvalue: ********\ndry run: nothing written\n");
+                                Quoted("DB_PASSWORD") +
+                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a new file "
+                                "would take the old one's place)\n");
 }
 
 TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {
@@ -123,14 +125,19 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     exists.selection.record = Record(7, 4, "DATABASE", "DB_NAME");
     EditRefusal longHead = refusal(Kind::kHeadLineTooLong);
     longHead.lineLength = 201;
+    EditRefusal longKey = refusal(Kind::kKeyTooLong);
+    longKey.lineLength = 400;
+    longKey.fits = 379;
     EditRefusal blank = refusal(Kind::kNewRecordShifted, 9);
     blank.selection.shift = {PairingShift::kBlankLine, 9};
     EditRefusal launchers = refusal(Kind::kRemovesLaunchersRecord, 5);
     launchers.selection.record = Record(5, 3, "DATABASE", "DB_SYSTEM", true);
     launchers.launchersRecordAfter = Record(9, 0, "LATER", "OTHER", true);
-    launchers.launchersValueAfter = "ORACLE";
-    launchers.variantProgramAfter = "VESTROPA_ORACLE.EXE";
+    launchers.launchersValueAfter = "";
+    launchers.variantProgramAfter = "VESTROPA_.EXE";
+    launchers.name = NameProblem::kEmpty;
     EditRefusal lastOne = launchers;
+    lastOne.name = NameProblem::kNone;
     lastOne.launchersRecordAfter.reset();
     lastOne.launchersValueAfter.clear();
     lastOne.variantProgramAfter = "VESTROPA_.EXE";
@@ -154,6 +161,10 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
         {longHead, "add",
          "the section is too long: its head line would be 201 characters and the launcher reads at most 199; the "
          "file is unchanged"},
+        {longKey, "add",
+         "the key is too long: its entry line would be 400 characters and the launcher reads at most 399, which "
+         "leaves no room for a value; with this number a key may have at most 379 characters; the file is "
+         "unchanged"},
         {refusal(Kind::kTextEnded, 12), "add",
          "the file's text ends at a byte 0x1A on line 12: the launcher reads nothing after it, so a record added at "
          "the end would never be read; the file is unchanged"},
@@ -168,8 +179,9 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
         {launchers, "remove",
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it the launcher reads lines 9,10: number 0, section " +
-             Quoted("LATER") + ", key " + Quoted("OTHER") + " and starts " + Quoted("VESTROPA_ORACLE.EXE") +
-             "; --allow-no-program removes it all the same; the file is unchanged"},
+             Quoted("LATER") + ", key " + Quoted("OTHER") +
+             ", where the database system is empty: the launcher looks for VESTROPA_.EXE; --allow-no-program "
+             "removes it all the same; the file is unchanged"},
         {lastOne, "remove",
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it no record is the launcher's, and the launcher looks for " +

@@ -46,6 +46,9 @@ TEST(SetOutput, WordsEveryRefusal) {
         {Refusal(Kind::kNoLineEnd, 2),
          "the entry line (line 2) has no line end (it is the last line of the text): the launcher reads its value as "
          "empty; end the line first"},
+        {Refusal(Kind::kEntryLineTextEnded, 2),
+         "the entry line (line 2) ends at a byte 0x1A, which ends the file's text: the launcher reads nothing after "
+         "it, so the line has no line end and its value reads as empty; remove the 0x1A first"},
         {Refusal(Kind::kNoValueField, 2),
          "the entry line (line 2) has fewer than two \";\", so it has no value field of its own"},
         {Refusal(Kind::kEmptyKeyField, 2),
@@ -67,6 +70,18 @@ TEST(SetOutput, WordsEveryRefusal) {
     RecordSelector selector;
     selector.key = "db_name";
     EXPECT_EQ(EditRefusalText(miss, selector), SelectionMissText(selector, miss.selection));
+
+    // A blank line before the record the selector names.
+    Selection hidden;
+    hidden.hiddenByShift = FileRecord{};
+    hidden.hiddenByShift->headLine = 2;
+    hidden.hiddenByShift->entryLine = 3;
+    hidden.hidingShift = {PairingShift::kBlankLine, 1};
+    selector.key = "DB_SYSTEM";
+    EXPECT_EQ(SelectionMissText(selector, hidden),
+              "no record with key 'DB_SYSTEM' as the launcher reads the file: the lines 2,3 look like one, but line 1 "
+              "is blank, yet counts as a line of a record, so they pair with the lines beside them; mend the file so "
+              "that the lines pair as they look");
 }
 
 TEST(SetOutput, WordsEveryFailure) {
@@ -201,13 +216,15 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
          "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
          "value\n",
          R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":1,"notes":[]})"},
-        {result(Way::kPlannedOnly, Way::kReplaced, 0), "dry run: nothing written\n",
+        {result(Way::kPlannedOnly, Way::kReplaced, 0),
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 2),
-         "dry run: nothing written; the file's 2 other hard links would keep the old value\n",
+         "dry run: nothing written; it would replace the file (a new file would take the old one's place); the file's "
+         "2 other hard links would keep the old value\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":2,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kInUse),
-         "dry run: nothing written (it would be written in place: running programs hold the file open)\n",
+         "dry run: nothing written; it would write in place (running programs hold the file open)\n",
          R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"inUse","reading":"oldOrNew"},)"
          R"("hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kInUse),
@@ -226,7 +243,7 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
          R"("inPlace":{"cause":"directoryNotWritable","reading":"restMoving"},"hardLinksKeepingOldValue":0,)"
          R"("notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kOwnerNotKept, Reading::kEndChanging),
-         "dry run: nothing written (it would be written in place: this user cannot give a new file the file's "
+         "dry run: nothing written; it would write in place (this user cannot give a new file the file's "
          "owner and group; a program reading the file at that instant would read the file's end as it was, as it "
          "is now, or in between)\n",
          R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"ownerNotKept","reading":"endChanging"},)"
@@ -343,6 +360,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         {Kind::kEntryLineTooLong, "entryLineTooLong"},
         {Kind::kEntryLineZeroByte, "entryLineZeroByte"},
         {Kind::kNoLineEnd, "noLineEnd"},
+        {Kind::kEntryLineTextEnded, "entryLineTextEnded"},
         {Kind::kNoValueField, "noValueField"},
         {Kind::kEmptyKeyField, "emptyKeyField"},
         {Kind::kValueTooLong, "valueTooLong"},
@@ -354,6 +372,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         {Kind::kFieldLineBreak, "fieldLineBreak"},
         {Kind::kFieldZeroByte, "fieldZeroByte"},
         {Kind::kHeadLineTooLong, "headLineTooLong"},
+        {Kind::kKeyTooLong, "keyTooLong"},
         {Kind::kTextEnded, "textEnded"},
         {Kind::kNewRecordShifted, "newRecordShifted"},
         {Kind::kRemovesLaunchersRecord, "launchersRecord"},

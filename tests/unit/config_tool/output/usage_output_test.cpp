@@ -33,7 +33,7 @@ TEST(UsageProblemText, WordsEveryProblem) {
         {{UsageProblemKind::kBadSeconds, "--wait", "-1", nullptr},
          "--wait takes seconds, a decimal number such as 10 or 0.5, not \"-1\""},
         {{UsageProblemKind::kOperandCount, "", "", &CommandEntryOf(ToolCommand::kDecipher)},
-         "usage: vestropa-config decipher HEX [--utf8]"},
+         "usage: vestropa-config decipher HEX [--quote] [--utf8]"},
         {{UsageProblemKind::kValueGivenTwice}, "VALUE given twice: as an argument and with --stdin"},
         {{UsageProblemKind::kNoValue}, "no VALUE given (--stdin reads it from standard input)"},
         {{UsageProblemKind::kNoTerminal},
