@@ -46,12 +46,17 @@ endif()
 if(WIN32)
   # Every text file of the Windows archive has CR LF line ends, made at
   # build time from the sources: vestropa_windows_text(SOURCE NAME) installs
-  # SOURCE as NAME.
+  # SOURCE as NAME; a third argument BOM starts it with the UTF-8 byte order
+  # mark.
   set(windows_text_dir ${PROJECT_BINARY_DIR}/windows-text)
   set(windows_texts)
   function(vestropa_windows_text source name)
+    set(bom OFF)
+    if(ARGV2 STREQUAL "BOM")
+      set(bom ON)
+    endif()
     add_custom_command(OUTPUT ${windows_text_dir}/${name}
-      COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${windows_text_dir}/${name} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
+      COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${windows_text_dir}/${name} -DBOM=${bom} -P ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
       DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/crlf.cmake
       COMMENT "Writing ${name} with CR LF line ends")
     get_filename_component(folder ${name} DIRECTORY)
@@ -77,17 +82,22 @@ if(WIN32)
   vestropa_windows_text(${PROJECT_BINARY_DIR}/copyright ${copyright_name})
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/samples/product/Files/kalverion.ini sample/Files/kalverion.ini)
 
-  # Windows has no man: the manual pages go along as plain text.
+  # Windows has no man: the manual pages go along as plain text, in UTF-8
+  # with a byte order mark so that every character of the page (the É of an
+  # example) is kept and Notepad shows it; ASCII output would drop it with
+  # a warning.
   find_program(VESTROPA_GROFF groff)
   if(VESTROPA_GROFF)
     foreach(page VESTROPA vestropa-config)
       set(manual_text ${PROJECT_BINARY_DIR}/${page}.txt)
       # -P-cbou: no overstriking, no escape sequences: text any editor shows.
+      # The hyphens and quotes stay ASCII (Debian's man.local), so examples
+      # can be pasted.
       add_custom_command(OUTPUT ${manual_text}
-        COMMAND ${VESTROPA_GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
+        COMMAND ${VESTROPA_GROFF} -ww -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
         COMMENT "Formatting the manual page ${page}(1) as text")
-      vestropa_windows_text(${manual_text} ${page}.txt)
+      vestropa_windows_text(${manual_text} ${page}.txt BOM)
     endforeach()
   else()
     message(STATUS "groff not found: the manual page is not installed as text")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release and writes dist/:
 #   vestropa-VERSION-windows-x86.zip, vestropa-VERSION-windows-x64.zip
+#   vestropa-VERSION-x86.msi, vestropa-VERSION-x64.msi
 #   vestropa_VERSION_amd64.deb, vestropa-VERSION-linux-x86_64.tar.gz
 #   SHA256SUMS
 # VERSION is project(VERSION) of CMakeLists.txt. Every byte of these files
@@ -11,7 +12,8 @@
 #   scripts/package.sh                  unsigned, reproducible
 #   scripts/package.sh --sign CERT.p12  both Windows executables signed
 #                                       (Authenticode, SHA-256) before they
-#                                       go into the zips; the certificate's
+#                                       go into the zips and the MSIs, and
+#                                       the MSIs signed; the certificate's
 #                                       password in VESTROPA_SIGN_PASSWORD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +36,7 @@ if [ -n "$certificate" ]; then
 fi
 
 scripts/install-deps.sh g++ cmake ninja-build git python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 \
-  groff-base dpkg-dev
+  groff-base dpkg-dev wixl msitools
 [ -n "$certificate" ] && scripts/install-deps.sh osslsigncode
 
 # Only the environment the sources ask for: the same time zone, locale and
@@ -77,6 +79,11 @@ for arch in x86 x64; do
     sign "$folder/vestropa-config.exe"
   fi
   python3 scripts/make_zip.py "dist/vestropa-$version-windows-$arch.zip" "$folder"
+  echo "== vestropa-$version-$arch.msi"
+  scripts/make-msi.sh "$folder" "$version" "$arch" "dist/vestropa-$version-$arch.msi"
+  if [ -n "$certificate" ]; then
+    sign "dist/vestropa-$version-$arch.msi"
+  fi
 done
 
 echo "== vestropa-$version-linux-x86_64.tar.gz"
@@ -89,6 +96,6 @@ tar --create --format=gnu --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --
 echo "== vestropa_${version}_amd64.deb"
 scripts/debian-package.sh build/package-linux "$stage/deb" "dist/vestropa_${version}_amd64.deb" "$version"
 
-(cd dist && sha256sum -- *.zip *.deb *.tar.gz >SHA256SUMS)
+(cd dist && sha256sum -- *.zip *.msi *.deb *.tar.gz >SHA256SUMS)
 echo "== dist/"
 cat dist/SHA256SUMS

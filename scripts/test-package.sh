@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$(pwd)
 
-scripts/install-deps.sh git lintian osslsigncode openssl unzip man-db python3 python3-pefile wine wine64 wine64-preloader
+scripts/install-deps.sh git lintian osslsigncode openssl unzip man-db python3 python3-pefile wine wine64 wine64-preloader \
+  msitools
 
 work=$(mktemp -d /tmp/vestropa-package-test.XXXXXX)
 wine_loader=/usr/lib/wine/wine64
@@ -46,6 +47,8 @@ expect_equal "dist/" "SHA256SUMS
 vestropa-$version-linux-x86_64.tar.gz
 vestropa-$version-windows-x64.zip
 vestropa-$version-windows-x86.zip
+vestropa-$version-x64.msi
+vestropa-$version-x86.msi
 vestropa_${version}_amd64.deb" "$(cd "$dist" && LC_ALL=C ls)"
 different=0
 for file in "$dist"/*; do
@@ -199,6 +202,32 @@ grep -qi 'holds open: .*kalverion.ini' <<<"$report" ||
   fail "Windows launcher under Wine: the variant program holds no kalverion.ini open:"$'\n'"$report"
 echo "both pass the executable checks; the x64 launcher runs the sample tree under Wine"
 
+echo "== the MSIs"
+# What the package holds and where, as msiinfo reads the tables; the
+# installation itself is tried in the windows-x64 stage (tests/windows/msi_test.sh).
+for arch in x86 x64; do
+  msi=$dist/vestropa-$version-$arch.msi
+  expect_equal "$arch MSI files" "INSTALL.txt
+README.md
+VESTROPA.exe
+VESTROPA.txt
+benchmarks.md
+building.md
+copyright.txt
+editing.md
+json.md
+kalverion.ini
+release.md
+vestropa-config.exe
+vestropa-config.md
+vestropa-config.schema.json
+vestropa-config.txt
+windows.md" "$(msiinfo export "$msi" File | tail -n +4 | cut -f3 | sed 's/.*|//' | LC_ALL=C sort)"
+  template=$([ "$arch" = x86 ] && echo Intel || echo x64)
+  msiinfo suminfo "$msi" | grep -q "^Template: $template;1033" || fail "$arch MSI: not marked for $arch"
+done
+echo "both MSIs hold the archive's files"
+
 echo "== signed"
 # A throwaway self-signed certificate for code signing; it is its own CA.
 export VESTROPA_SIGN_PASSWORD="throwaway password"
@@ -221,6 +250,10 @@ for arch in x86 x64; do
   tests/windows/check_executable.py --machine "$arch" --version "$version" --shipped \
     "$work/signed-$arch/vestropa-$version-windows-$arch/VESTROPA.exe" \
     "$work/signed-$arch/vestropa-$version-windows-$arch/vestropa-config.exe"
+done
+for arch in x86 x64; do
+  osslsigncode verify -CAfile "$work/certificate.pem" -in "$dist/vestropa-$version-$arch.msi" >"$work/verify.log" 2>&1 ||
+    { cat "$work/verify.log"; fail "vestropa-$version-$arch.msi: the signature does not verify"; }
 done
 for file in "vestropa_${version}_amd64.deb" "vestropa-$version-linux-x86_64.tar.gz"; do
   cmp -s "$dist/$file" "$second/dist/$file" || fail "$file changed with --sign"

@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The preloader keeps Wine's process starts reliable: without it a start
 # fails now and then. locales has the sources of ja_JP.UTF-8, under which
-# the Windows tests run a second time with the ANSI code page 932.
-scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 wine64-preloader locales
+# the Windows tests run a second time with the ANSI code page 932. wixl and
+# msitools build the Windows Installer package the windows-x64 stage installs.
+scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 wine64-preloader locales \
+  wixl msitools
 
 for preset in default asan; do
   echo "== $preset"

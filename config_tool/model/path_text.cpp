@@ -1,6 +1,6 @@
 #include "path_text.h"
 
-#include <system_error>
+#include "file_diagnosis.h"
 
 namespace fs = std::filesystem;
 
@@ -11,8 +11,4 @@ std::string TextOf(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(PathOf(path), error);
-    return error ? path : TextOf(absolute.lexically_normal());
-}
+std::string AbsolutePath(const std::string& path) { return PlatformAbsolutePath(path); }

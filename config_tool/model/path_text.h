@@ -8,6 +8,6 @@
 std::filesystem::path PathOf(const std::string& text);
 std::string TextOf(const std::filesystem::path& path);
 
-// `path` made absolute against the current directory, "." and ".." taken
-// out by their text; the path itself when that fails.
+// `path` made absolute against the current directory as the system
+// resolves it (PlatformAbsolutePath); the path itself when that fails.
 std::string AbsolutePath(const std::string& path);

@@ -52,3 +52,10 @@ OpenDiagnosis PlatformDiagnoseOpen(const char* path);
 // it is no file (a directory aside); kNone there leaves the reason to
 // PlatformDiagnoseOpen.
 int PlatformOpenFileToRead(const char* path, SpecialFile* special);
+
+// `path` as the system resolves it against the current directory, the name
+// an open of it reaches: "." and ".." taken out by their text (POSIX), or
+// as GetFullPathNameW makes it (Windows: a drive-relative name, UNC
+// \\server\share, \\?\ and \\.\ names each in its own way). `path` itself
+// where that fails.
+std::string PlatformAbsolutePath(const std::string& path);

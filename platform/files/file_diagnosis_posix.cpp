@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "file_diagnosis.h"
 #include "kernel_files_posix.h"
@@ -77,4 +79,10 @@ int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
         return -1;
     }
     return file;
+}
+
+std::string PlatformAbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }

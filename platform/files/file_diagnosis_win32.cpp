@@ -83,3 +83,16 @@ int PlatformOpenFileToRead(const char* path, SpecialFile* special) {
     }
     return file;
 }
+
+std::string PlatformAbsolutePath(const std::string& path) {
+    std::wstring wide;
+    if (!WidenText(path.c_str(), &wide)) return path;
+    std::wstring full(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) return NarrowText(full.data(), length);
+        full.assign(length, L'\0');
+    }
+    return path;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -334,6 +335,67 @@ bool WriteFrom(HANDLE file, const ReplacementSource& source, SystemFailure* fail
 // away it may be the only copy of either file's bytes.
 void Keep() { SetConsoleCtrlHandler(NoteInterrupt, FALSE); }
 
+// The attributes that a file keeps across a replacement (read-only is
+// handled by the caller, around the step), and its access list, copied
+// from `from` to `to`. Best effort: a file that refuses either keeps its
+// own, as a newly made file in that folder has.
+void CopyFileLook(const std::wstring& from, const std::wstring& to) {
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        const DWORD kept = attributes & kKept;
+        SetFileAttributesW(to.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    }
+    DWORD size = 0;
+    GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    if (size == 0) return;
+    std::vector<unsigned char> descriptor(size);
+    if (GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size) != 0) {
+        SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
+    }
+}
+
+enum class RenameOutcome { kRenamed, kInUse, kRefused };
+
+// SetFileInformationByHandle's FileRenameInfoEx and the flags for it, as
+// Windows 10 1709 has them; declared here, for headers made for older
+// Windows lack them.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+struct RenameInfoEx {
+    DWORD flags;
+    HANDLE rootDirectory;
+    DWORD fileNameLength;
+    WCHAR fileName[1];
+};
+
+// Renames `replacement` over `target` in one step: a reader that opens the
+// name meanwhile opens the old file or the new one. kRefused where the
+// system or the file system has no such rename (and nothing changed).
+RenameOutcome RenameOver(const std::wstring& target, const std::wstring& replacement) {
+    // Opened before the access list is copied, which may not grant this
+    // open (the old file's may grant its writer less than the folder does).
+    const HANDLE file = CreateFileW(replacement.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return RenameOutcome::kRefused;
+    CopyFileLook(target, replacement);
+    const std::size_t nameBytes = target.size() * sizeof(WCHAR);
+    std::vector<unsigned char> buffer(sizeof(RenameInfoEx) + nameBytes);
+    auto* info = reinterpret_cast<RenameInfoEx*>(buffer.data());
+    info->flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+    info->rootDirectory = nullptr;
+    info->fileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->fileName, target.data(), nameBytes);
+    const bool renamed =
+        SetFileInformationByHandle(file, kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (renamed) return RenameOutcome::kRenamed;
+    return error == ERROR_SHARING_VIOLATION ? RenameOutcome::kInUse : RenameOutcome::kRefused;
+}
+
 }  // namespace
 
 LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* failure) {
@@ -476,11 +538,27 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
         *failure = StepFailure(SystemStep::kInterrupted);
         return ReplaceResult::kFailed;
     }
-    // ReplaceFileW, unlike a rename, gives the new file the old one's
-    // attributes and security descriptor. The target's path is the open
-    // file's own name, so the new file takes that name, letter case
-    // included, and no other file that the typed name might lead to now.
+    // One step where the system has it: the new file, given the old one's
+    // attributes and access list first, is renamed over it, as rename does
+    // on POSIX; a reader opens the old file or the new one, never neither.
+    // The target's path is the open file's own name, so the new file takes
+    // that name, letter case included, and no other file that the typed
+    // name might lead to now.
     const DWORD readOnly = ClearReadOnly(wideTarget);
+    const RenameOutcome renamed = RenameOver(wideTarget, wideReplacement);
+    if (renamed == RenameOutcome::kRenamed) {
+        RestoreReadOnly(wideTarget, readOnly);
+        SetConsoleCtrlHandler(NoteInterrupt, FALSE);
+        return ReplaceResult::kReplaced;
+    }
+    if (renamed == RenameOutcome::kInUse) {
+        RestoreReadOnly(wideTarget, readOnly);
+        Forget(replacement);
+        return ReplaceResult::kInUse;
+    }
+    // Refused (before Windows 10 1709, on FAT, on a share that lacks it):
+    // ReplaceFileW, which copies the attributes and access list itself but
+    // takes the old file out of its name before it puts the new one there.
     const bool replaced = ReplaceFileW(wideTarget.c_str(), wideReplacement.c_str(), nullptr, 0, nullptr, nullptr) != 0;
     const DWORD error = GetLastError();
     if (replaced) {

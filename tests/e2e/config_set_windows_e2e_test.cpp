@@ -4,12 +4,16 @@
 // byte-range lock on it, and on the file's own name. Windows builds only.
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -70,6 +74,98 @@ protected:
         return result;
     }
 };
+
+// Whether this system renames a file over another in one step
+// (SetFileInformationByHandle with FileRenameInfoEx, Windows 10 1709 and
+// later), tried on two files in `directory`; the error where it refuses.
+DWORD RenameInOneStepRefusal(const fs::path& directory) {
+    const fs::path from = directory / "rename-from";
+    const fs::path to = directory / "rename-to";
+    std::ofstream(from).put('n');
+    std::ofstream(to).put('o');
+    const HANDLE file = CreateFileW(from.wstring().c_str(), DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring name = to.wstring();
+    struct Info {
+        DWORD flags;
+        HANDLE root;
+        DWORD length;
+        WCHAR name[1024];
+    } info = {};
+    info.flags = 0x1 | 0x2;  // replace if exists, POSIX semantics
+    info.length = static_cast<DWORD>(std::min<std::size_t>(name.size(), 1023) * sizeof(WCHAR));
+    std::memcpy(info.name, name.data(), info.length);
+    const bool renamed =
+        file != INVALID_HANDLE_VALUE && SetFileInformationByHandle(file, static_cast<FILE_INFO_BY_HANDLE_CLASS>(22),
+                                                                   &info, static_cast<DWORD>(sizeof(info))) != 0;
+    const DWORD error = renamed ? 0 : GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    fs::remove(from);
+    fs::remove(to);
+    return error;
+}
+
+// Launchers started one after another while set replaces the file again
+// and again (values of one and of two cipher blocks, so every set
+// replaces): each finds kalverion.ini, old or new, never none (status 99).
+// The file keeps its System and Hidden attributes, and nothing is left
+// beside it. Where the system renames in one step, that is expected; where
+// it refuses (Wine, which answers ERROR_INVALID_PARAMETER), set falls back
+// to ReplaceFileW, which takes the old file out of its name for a moment:
+// the test then reports the count it saw.
+TEST_F(ConfigSetWindows, LaunchersStartedWhileSetReplacesTheFileAlwaysFindIt) {
+    const fs::path config = WriteDefaultConfig("ORA");
+    InstallVariant("VESTROPA_ORA.EXE");
+    InstallVariant("VESTROPA_POSTGRESQL.EXE");
+    const DWORD refusal = RenameInOneStepRefusal(tree_.root());
+    const std::wstring wide = config.wstring();
+    const DWORD look = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_NE(SetFileAttributesW(wide.c_str(), look), 0);
+
+    // A started variant program holds the file open until it ends, and set
+    // refuses to replace it meanwhile: sets are tried until a number of
+    // them replaced it, in the gaps the launchers leave.
+    constexpr int kReplacements = 8;
+    constexpr int kAttempts = 200;
+    std::atomic<bool> writing{true};
+    std::atomic<int> replaced{0};
+    std::string lastValue = "ORA";
+    std::thread writer([&] {
+        for (int i = 0; i < kAttempts && replaced < kReplacements; ++i) {
+            const std::string value = lastValue == "ORA" ? "POSTGRESQL" : "ORA";
+            const ProcessResult set = RunToolWithErrors({"set", config.string(), value});
+            if (set.status == 0) lastValue = value;
+            if (set.output.find("value set: replaced") != std::string::npos) ++replaced;
+        }
+        writing = false;
+    });
+    int launches = 0;
+    int missed = 0;
+    std::string others;
+    while (writing) {
+        const ProcessResult run = RunProcess(VESTROPA_LAUNCHER, {VESTROPA_LAUNCHER, "1", "2", "3"}, run_.string());
+        ++launches;
+        if (run.status == 99) ++missed;
+        if (run.status != 0 && run.status != 99) others += std::to_string(run.status) + " ";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * (launches % 5)));
+    }
+    writer.join();
+
+    EXPECT_EQ(replaced, kReplacements);
+    EXPECT_EQ(others, "");
+    EXPECT_EQ(ReadFileBytes(config), RecordFile(lastValue));
+    EXPECT_EQ(GetFileAttributesW(wide.c_str()) & look, look);
+    std::cout << "launchers started while set replaced the file " << replaced << " times: " << missed << " of "
+              << launches << " ended with status 99 (" << (refusal == 0 ? "one-step rename" : "ReplaceFileW") << ")\n";
+    if (refusal == 0) {
+        EXPECT_EQ(missed, 0) << "of " << launches;
+        EXPECT_EQ(FileNamesIn(config.parent_path()), std::vector<std::string>{"kalverion.ini"});
+    } else {
+        // Wine 8 lacks the class: the fallback's count is shown, not judged.
+        std::cout << "this system refuses FileRenameInfoEx (error " << refusal << ")\n";
+    }
+}
 
 // The variant program waits, holding the file open, until `go` exists.
 TEST_F(ConfigSetWindows, ASameLengthValueIsWrittenInPlaceAnotherLengthIsRefused) {
