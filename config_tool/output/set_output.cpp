@@ -584,6 +584,7 @@ const char* EditFailureName(EditFailure failure) {
         case EditFailure::kInUseOtherLength: return "inUseOtherLength";
         case EditFailure::kInPlaceFailed: return "inPlaceFailed";
         case EditFailure::kInPlaceNotReadBack: return "inPlaceNotReadBack";
+        case EditFailure::kInPlaceTooFar: return "inPlaceTooFar";
         case EditFailure::kReplacedRepeatedly: return "replacedRepeatedly";
         case EditFailure::kLeftBeside: return "leftBeside";
         case EditFailure::kUnsafePath: break;
@@ -601,7 +602,9 @@ Failure EditResultFailure(const ConfigEditResult& result, std::string_view comma
 }
 
 std::string EditFailureText(const ConfigEditResult& result, std::string_view command) {
-    const std::string outcome = result.fileUnchanged ? kUnchanged : "; check the file";
+    const std::string outcome = result.fileUnchanged ? kUnchanged
+                                : result.fileChanged ? "; the file holds the change"
+                                                     : "; check the file";
     // Written in place where no new file could keep the file as it is.
     const bool rewritten =
         result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
@@ -654,6 +657,14 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
             if (rewritten) return "the bytes written in place do not read back as planned" + outcome;
             return "is in use by running programs; the value written in place does not read back" + outcome;
         case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
+        case EditFailure::kInPlaceTooFar:
+            return "must be written in place (" + InPlaceCauseText(result.inPlace) + "), and the change moves the " +
+                   std::to_string(result.restLength) + " bytes after it, more than a write in place holds (" +
+                   std::to_string(kInPlaceMoveLimit / 1024) + " KiB)" + kUnchanged +
+                   (result.inPlace == InPlaceCause::kOwnerNotKept
+                        ? " (run " + name + " as the file's owner or as root, so that a new file takes its place)"
+                        : " (give this user write permission on the file's directory, so that a new file takes its "
+                          "place)");
     }
     return system;
 }
