@@ -55,6 +55,7 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kBreakHardLinks: return &CommandArguments::breakHardLinks;
         case ToolOption::kAllowUnsafePath: return &CommandArguments::allowUnsafePath;
         case ToolOption::kStdin: return &CommandArguments::standardInput;
+        case ToolOption::kAllowEmpty: return &CommandArguments::allowEmpty;
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:
