@@ -385,6 +385,7 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
         }
     }
     result.otherLinks = target.links > 1 ? target.links - 1 : 0;
+    result.unseenAttributesDropped = !PlatformSeesEveryAttribute();
     return result;
 }
 

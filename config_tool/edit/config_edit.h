@@ -123,6 +123,10 @@ struct ConfigEditResult {
     // The editors' lock was held by a process that may not write the file,
     // and so held nothing up: the edit went on without it.
     std::optional<LockHolder> lockPassedOver;
+    // A new file took (or, in a dry run, would take) the file's place, and
+    // this process cannot see every extended attribute (Linux: trusted.*
+    // without CAP_SYS_ADMIN): those the file may have are not carried.
+    bool unseenAttributesDropped = false;
     // New files that sets killed before they ended left beside the file:
     // removed once the edit succeeded; in a dry run those it would remove.
     std::vector<std::string> leftovers;

@@ -98,6 +98,13 @@ const char* InPlaceCauseName(InPlaceCause cause) {
     return "directoryNotWritable";
 }
 
+// Linux lists trusted.* attributes only to a process with CAP_SYS_ADMIN.
+std::string UnseenAttributesText(bool dryRun) {
+    return std::string("the new file ") + (dryRun ? "would lack" : "lacks") +
+           " any trusted.* extended attributes the file had: this user cannot see them (only a process with "
+           "CAP_SYS_ADMIN can), so they cannot be carried over";
+}
+
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
 
 // "10 seconds", "1 second", "0.25 seconds"
@@ -392,6 +399,9 @@ void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
         AppendJsonElement(notes, NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(*result.lockPassedOver)));
     }
     const bool planned = result.way == ConfigEditWay::kPlannedOnly;
+    if (result.unseenAttributesDropped) {
+        AppendJsonElement(notes, NoteJson("unseenAttributesDropped", 0, nullptr, UnseenAttributesText(planned)));
+    }
     for (const std::string& path : result.leftovers) {
         AppendJsonElement(notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
                                           LeftoverText(path, planned)));
@@ -399,6 +409,9 @@ void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
 }
 
 void WriteEditNotes(std::ostream& out, const ConfigEditResult& result) {
+    if (result.unseenAttributesDropped) {
+        out << "note: " << UnseenAttributesText(result.way == ConfigEditWay::kPlannedOnly) << "\n";
+    }
     for (const std::string& path : result.leftovers) {
         out << "note: " << LeftoverText(path, result.way == ConfigEditWay::kPlannedOnly) << "\n";
     }

@@ -244,6 +244,12 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
                                      std::string_view bytes, bool tryOnly, SystemFailure* failure);
 
+// Whether this process sees every extended attribute a file may have, and
+// so can give a new file all of them: on Linux trusted.* ones are listed
+// only to a process with CAP_SYS_ADMIN, and a new file made by another
+// lacks them unseen. Windows: its replace carries everything.
+bool PlatformSeesEveryAttribute();
+
 // From now on an interrupt (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrives
 // while the file changes (a write in place, the replace of the file) is
 // held until PlatformReleaseHeldInterrupts: the program reports what the

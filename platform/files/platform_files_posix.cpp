@@ -557,6 +557,26 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
     return result;
 }
 
+bool PlatformSeesEveryAttribute() {
+#ifdef __linux__
+    // The effective capabilities, CapEff in /proc/self/status: bit 21.
+    constexpr unsigned kSysAdmin = 21;
+    const int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status < 0) return geteuid() == 0;
+    char text[8192];
+    const ssize_t length = read(status, text, sizeof text - 1);
+    close(status);
+    if (length <= 0) return geteuid() == 0;
+    text[length] = '\0';
+    const char* line = std::strstr(text, "\nCapEff:");
+    if (line == nullptr) return geteuid() == 0;
+    const unsigned long long effective = std::strtoull(line + 8, nullptr, 16);
+    return ((effective >> kSysAdmin) & 1u) != 0;
+#else
+    return true;
+#endif
+}
+
 // A rename replaces a file that others hold open, so POSIX never needs
 // this.
 InPlaceResult PlatformWriteInPlace(const EditTarget&, std::uint64_t, std::string_view, bool, SystemFailure* failure) {

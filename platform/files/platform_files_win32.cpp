@@ -677,6 +677,8 @@ private:
 
 }  // namespace
 
+bool PlatformSeesEveryAttribute() { return true; }
+
 void PlatformHoldInterruptsAfterChanges() {}
 
 void PlatformReleaseHeldInterrupts() {}
