@@ -100,6 +100,51 @@ TEST(RewriteInPlacePosix, AKillAtAnyWriteLeavesTheOldBytesOrTheNew) {
     }
 }
 
+// The same through set, on a file whose directory takes no new file: a
+// shorter value, one of the same length and a longer one, killed at each
+// call that changes the file, leave the old bytes or the new.
+TEST(RewriteInPlacePosix, ASetKilledAtAnyWriteInPlaceLeavesTheOldValueOrTheNew) {
+    const struct {
+        const char* before;
+        const char* after;
+    } rows[] = {{"POSTGRESQL_LONGER", "MSSQL"}, {"MSSQL", "ORACLE"}, {"MSSQL", "POSTGRESQL_LONGER"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.before) + " -> " + row.after);
+        const std::string old = ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue(row.before) + Rest();
+        TempTree tree;
+        const fs::path file = fs::canonical(tree.Write("kalverion.ini", old));
+        std::ostringstream out;
+        std::ostringstream err;
+        FailCreatesWith(EACCES);
+        ASSERT_EQ(RunConfigTool({"set", file.string(), row.after}, out, err), 0) << err.str();
+        FailCreatesWith(0);
+        ASSERT_NE(out.str().find("written in place"), std::string::npos) << out.str();
+        const std::string expected = ReadFileBytes(file);
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE("killed at call " + std::to_string(at));
+            tree.Write("kalverion.ini", old);
+            const pid_t child = fork();
+            if (child == 0) {
+                int seen = 0;
+                FailCreatesWith(EACCES);
+                SetSystemCallHook([&](const SystemCall& call) {
+                    if ((Changes(call) && ++seen == at) || (call.name == "fsync" && seen < at)) raise(SIGKILL);
+                });
+                std::ostringstream ignored;
+                RunConfigTool({"set", file.string(), row.after}, ignored, ignored);
+                _exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            const std::string after = ReadFileBytes(file);
+            EXPECT_TRUE(after == old || after == expected) << "torn: " << after.size() << " bytes";
+            if (after == expected) break;
+            ASSERT_LT(at, 10) << "never written";
+        }
+    }
+}
+
 // A full disk (ENOSPC) at each step of a change, then the file holds the old
 // bytes and says so; so does a length that cannot be set.
 TEST(RewriteInPlacePosix, AFailureAtAnyStepPutsTheOldBytesBack) {
