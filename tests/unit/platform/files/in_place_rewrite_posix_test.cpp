@@ -227,46 +227,55 @@ TEST(RewriteInPlacePosix, RefusesToMoveMoreThanTheBound) {
     }
 }
 
-// An interrupt while set writes in place waits: set reports that the value
-// is written in place, and only then ends by the signal.
+// An interrupt while set writes in place, or puts its new file in the
+// file's place, waits: set reports what the file holds, and only then ends
+// by the signal.
 TEST(RewriteInPlacePosix, AnInterruptDuringTheWriteWaitsForTheReport) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(signal);
-        TempTree tree;
-        const std::string longer = EncipherHexValue("POSTGRESQL_LONGER");
-        const fs::path file = fs::canonical(tree.Write("kalverion.ini", ";DATABASE;\n3;DB_SYSTEM;" + longer + "\n"));
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        if (child == 0) {
+    const struct {
+        bool inPlace;
+        const char* call;  // the call the signal arrives at
+        const char* report;
+    } ways[] = {{true, "pwrite", "value set: written in place ("}, {false, "renameat", "value set: replaced ("}};
+    for (const auto& way : ways)
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            SCOPED_TRACE(std::string(way.call) + ", signal " + std::to_string(signal));
+            TempTree tree;
+            const std::string longer = EncipherHexValue("POSTGRESQL_LONGER");
+            const fs::path file =
+                fs::canonical(tree.Write("kalverion.ini", ";DATABASE;\n3;DB_SYSTEM;" + longer + "\n"));
+            int report[2];
+            ASSERT_EQ(pipe(report), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(report[0]);
+                PlatformHoldInterruptsAfterChanges();
+                if (way.inPlace) FailCreatesWith(EACCES);
+                SetSystemCallHook([&](const SystemCall& call) {
+                    if (call.name == way.call) raise(signal);
+                });
+                std::ostringstream out;
+                std::ostringstream err;
+                RunConfigTool({"set", file.string(), "MSSQL"}, out, err);
+                const std::string text = out.str() + err.str();
+                if (write(report[1], text.data(), text.size()) < 0) _exit(2);
+                PlatformReleaseHeldInterrupts();
+                _exit(3);
+            }
+            close(report[1]);
+            std::string text;
+            char buffer[4096];
+            for (ssize_t count; (count = read(report[0], buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, static_cast<std::size_t>(count));
+            }
             close(report[0]);
-            PlatformHoldInterruptsAfterChanges();
-            FailCreatesWith(EACCES);
-            SetSystemCallHook([&](const SystemCall& call) {
-                if (call.name == "pwrite") raise(signal);
-            });
-            std::ostringstream out;
-            std::ostringstream err;
-            RunConfigTool({"set", file.string(), "MSSQL"}, out, err);
-            const std::string text = out.str() + err.str();
-            if (write(report[1], text.data(), text.size()) < 0) _exit(2);
-            PlatformReleaseHeldInterrupts();
-            _exit(3);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+            EXPECT_NE(text.find(way.report), std::string::npos) << text;
+            const std::string padded = EncipherHexValue(std::string("MSSQL") + std::string(19, '\0'));
+            EXPECT_EQ(ReadFileBytes(file),
+                      ";DATABASE;\n3;DB_SYSTEM;" + (way.inPlace ? padded : EncipherHexValue("MSSQL")) + "\n");
         }
-        close(report[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t count; (count = read(report[0], buffer, sizeof buffer)) > 0;) {
-            text.append(buffer, static_cast<std::size_t>(count));
-        }
-        close(report[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
-        EXPECT_NE(text.find("value set: written in place ("), std::string::npos) << text;
-        const std::string padded = EncipherHexValue(std::string("MSSQL") + std::string(19, '\0'));
-        EXPECT_EQ(ReadFileBytes(file), ";DATABASE;\n3;DB_SYSTEM;" + padded + "\n");
-    }
 }
 
 // A real small file system, nearly full: a longer value does not fit, the
