@@ -287,6 +287,11 @@ TEST(RewriteInPlacePosix, AFullDiskLeavesTheOldBytes) {
     if (geteuid() != 0 || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "mounting a small file system is not permitted here";
     }
+    // Unmounted however the test ends, before the tree is removed.
+    struct Unmount {
+        const fs::path& disk;
+        ~Unmount() { umount2(disk.c_str(), MNT_DETACH); }
+    } unmount{disk};
     const std::string old = ";DATABASE;\n3;DB_SYSTEM;" + EncipherHexValue("POSTGRES") + "\n;GENERAL;\n4;K;" +
                             EncipherHexValue("KALV") + "\n";
     const fs::path file = disk / "kalverion.ini";
@@ -314,7 +319,6 @@ TEST(RewriteInPlacePosix, AFullDiskLeavesTheOldBytes) {
     EXPECT_NE(status, 0) << out.str();
     EXPECT_NE(err.str().find("no space left on device; the file is unchanged"), std::string::npos) << err.str();
     EXPECT_TRUE(ReadFileBytes(file) == before) << "not the old bytes";
-    umount(disk.c_str());
 }
 
 }  // namespace
