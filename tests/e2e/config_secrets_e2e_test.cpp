@@ -143,7 +143,7 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
          "\r\n",
          1,
          R"({"error":{"kind":"emptyValue","file":null,)"},
-        {{"encipher", "--stdin"}, "", 1, "standard input ended before a value\n"},
+        {{"encipher", "--stdin"}, "", 1, "standard input ended before a value"},
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
@@ -160,6 +160,8 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         }
         EXPECT_EQ(ReadFileBytes(config_), before);
     }
+    // encipher has no file to leave unchanged.
+    EXPECT_EQ(RunWithInput({"encipher", "--stdin"}, "").output.find("unchanged"), std::string::npos);
     // Asked for, an empty line is an empty value; a secret's report says
     // so instead of masking it.
     const ProcessResult empty = RunWithInput({"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD",
