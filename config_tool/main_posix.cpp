@@ -1,6 +1,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "platform_files.h"
 #include "secret_input.h"
 #include "standard_streams.h"
 #include "tool.h"
@@ -13,6 +14,13 @@ int main(int argc, char* argv[]) {
     // instead of ending the process: a reading command ends quietly, and
     // set still says whether the value was set.
     std::signal(SIGPIPE, SIG_IGN);
+    // An interrupt while the file changes waits for the report of what the
+    // file holds; then it ends the tool as it would have.
+    PlatformHoldInterruptsAfterChanges();
     // The tool has flushed its output and told of a failure.
-    return RunConfigTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    const int status = RunConfigTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    std::cout.flush();
+    std::cerr.flush();
+    PlatformReleaseHeldInterrupts();
+    return status;
 }

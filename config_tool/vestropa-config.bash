@@ -60,10 +60,10 @@ _vestropa_config() {
         show) options="--json --show-secrets --utf8 --code-page --help" ;;
         check) options="--json --show-secrets --utf8 --help" ;;
         get) options="--section --key --number --line --lookup --json --utf8 --code-page --help" ;;
-        set) options="--section --key --number --line --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
-        add) options="--section --key --number --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --show-secrets --utf8 --code-page --help --" ;;
+        set) options="--section --key --number --line --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --allow-empty --show-secrets --utf8 --code-page --help --" ;;
+        add) options="--section --key --number --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --stdin --allow-empty --show-secrets --utf8 --code-page --help --" ;;
         remove) options="--section --key --number --line --lookup --json --dry-run --force --allow-no-program --break-hard-links --allow-unsafe-path --wait --show-secrets --utf8 --code-page --help" ;;
-        encipher) options="--stdin --utf8 --help --" ;;
+        encipher) options="--stdin --allow-empty --utf8 --help --" ;;
         decipher) options="--quote --utf8 --help" ;;
     esac
     if ! $ended && [[ $current == -* ]]; then

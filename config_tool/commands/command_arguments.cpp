@@ -56,6 +56,7 @@ bool CommandArguments::*FlagOf(ToolOption option) {
         case ToolOption::kAllowUnsafePath: return &CommandArguments::allowUnsafePath;
         case ToolOption::kStdin: return &CommandArguments::standardInput;
         case ToolOption::kQuote: return &CommandArguments::quote;
+        case ToolOption::kAllowEmpty: return &CommandArguments::allowEmpty;
         case ToolOption::kSection:
         case ToolOption::kKey:
         case ToolOption::kNumber:

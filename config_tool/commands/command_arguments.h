@@ -23,6 +23,7 @@ struct CommandArguments {
     bool allowUnsafePath = false;
     bool allowNoProgram = false;
     bool standardInput = false;  // --stdin: the value comes from standard input
+    bool allowEmpty = false;     // an empty line read or typed is an empty value
     bool showSecrets = false;
     bool quote = false;  // --quote: decipher quotes a value that would not show
     std::optional<std::string> section;

@@ -10,16 +10,25 @@
 namespace {
 
 // One line, as `echo VALUE |` and a file of one line give it.
-bool OneLine(const CommandArguments& parsed, std::string text, std::string* value, std::ostream& out, std::ostream& err,
-             int* status) {
+bool OneLine(const CommandArguments& parsed, bool forFile, std::string text, std::string* value, std::ostream& out,
+             std::ostream& err, int* status) {
     if (text.size() > kStandardInputLimit) {
         *status = FailWithoutFile(parsed, out, err, InputTooLongFailure(kStandardInputLimit));
+        return false;
+    }
+    // No line at all (`false |`, </dev/null) blanks nothing.
+    if (text.empty()) {
+        *status = FailWithoutFile(parsed, out, err, InputEndedFailure(forFile));
         return false;
     }
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_of("\r\n") != std::string::npos) {
         *status = FailWithoutFile(parsed, out, err, InputNotOneLineFailure());
+        return false;
+    }
+    if (text.empty() && !parsed.allowEmpty) {
+        *status = FailWithoutFile(parsed, out, err, EmptyInputFailure(false, forFile));
         return false;
     }
     *value = std::move(text);
@@ -40,6 +49,10 @@ bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& 
     }
     if (*value != again) {
         *status = FailWithoutFile(parsed, out, err, EntriesDifferFailure());
+        return false;
+    }
+    if (value->empty() && !parsed.allowEmpty) {
+        *status = FailWithoutFile(parsed, out, err, EmptyInputFailure(true, true));
         return false;
     }
     return true;
@@ -65,7 +78,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
             *status = FailWithoutFile(parsed, out, err, InputUnreadableFailure(reason));
             return false;
         }
-        return OneLine(parsed, std::move(text), value, out, err, status);
+        return OneLine(parsed, ask, std::move(text), value, out, err, status);
     }
     if (ask) return AskTwice(parsed, value, out, err, status);
     *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kNoValue});

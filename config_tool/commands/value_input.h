@@ -1,7 +1,9 @@
 #pragma once
 
 // Where set and encipher take their value: the command line, standard input
-// (--stdin), or the terminal, asked twice without echo. A secret typed on
+// (--stdin), or the terminal, asked twice without echo. Input that ends
+// before a line blanks nothing; an empty line or answer is an empty value
+// only with --allow-empty (an empty operand is one as it stands). A secret typed on
 // the command line stays in the shell's history and shows in the process
 // list while the command runs; the other two ways keep it off both.
 
@@ -15,7 +17,8 @@
 // one, else standard input with --stdin (one line; its line end dropped),
 // else, with `ask`, typed at the terminal twice. False with the message
 // written (with --json a failure on `out` too) and the status in `status`
-// when there is none to take.
+// when there is none to take. `ask` also tells that the value is for a
+// file (set, add), which a failure leaves unchanged.
 bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
                std::ostream& err, int* status);
 

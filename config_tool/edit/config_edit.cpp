@@ -246,6 +246,7 @@ ConfigEditResult WriteInPlace(const EditTarget& target, const ByteSplice& splice
     if (done && read && asWritten) return Done(ConfigEditWay::kWrittenInPlace);
     ConfigEditResult result = Failure(done ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, failure);
     result.fileUnchanged = read && asBefore;
+    result.fileChanged = read && asWritten;
     return result;
 }
 
@@ -286,9 +287,14 @@ InPlaceReading ReadingOf(const ByteSplice& splice, std::uint64_t size) {
 // Where no new file can take the file's place as it is: the change of any
 // length written into the file itself, under the editors' lock, and the
 // file's bytes then read back whole against the planned file with the
-// change made.
-ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& splice,
+// change made. A change that has a form of the same length (a shorter value
+// zero-padded) is written so: one write, nothing moved.
+ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& planned, const ByteSplice& planSplice,
                                 const ConfigEditOptions& options, InPlaceCause cause) {
+    ByteSplice splice = planSplice;
+    if (!splice.sameLength.empty() && splice.sameLength.size() == splice.replaced.size()) {
+        splice.bytes = splice.sameLength;
+    }
     std::uint64_t size = 0;
     const auto withCause = [&](ConfigEditResult result) {
         result.inPlace = cause;
@@ -312,6 +318,11 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
             return withCause(result);
         }
     }
+    if (written == InPlaceResult::kTooFar) {
+        ConfigEditResult result = Failure(EditFailure::kInPlaceTooFar);
+        result.restLength = size - splice.offset - splice.replaced.size();
+        return withCause(result);
+    }
     if (options.dryRun) {
         if (written == InPlaceResult::kWritten) return withCause(WouldBe(ConfigEditWay::kWrittenInPlace));
         return withCause(Failure(EditFailure::kInPlaceFailed, failure));
@@ -325,6 +336,7 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
     ConfigEditResult result = Failure(
         written == InPlaceResult::kWritten ? EditFailure::kInPlaceNotReadBack : EditFailure::kInPlaceFailed, failure);
     result.fileUnchanged = read && now == planned;
+    result.fileChanged = read && now == expected;
     return withCause(result);
 }
 
@@ -380,6 +392,7 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
         }
     }
     result.otherLinks = target.links > 1 ? target.links - 1 : 0;
+    result.unseenAttributesDropped = !PlatformSeesEveryAttribute();
     return result;
 }
 

@@ -99,6 +99,8 @@ enum class EditFailure {
     kInUseOtherLength,      // running programs hold it, and the new bytes are of another length
     kInPlaceFailed,         // running programs hold it, and the write in place failed: `system`
     kInPlaceNotReadBack,    // running programs hold it, and the bytes written in place do not read back
+    kInPlaceTooFar,         // it must be written in place, and more than kInPlaceMoveLimit bytes from the change to
+                            // its end would move: `restLength` of them
     kReplacedRepeatedly,    // another program puts a new file in its place again and again
     kLeftBeside,            // the old file is gone, and the new one could not take its place: it stays as
                             // `leftBeside`, the only copy of the new bytes (`system`; Windows)
@@ -110,6 +112,9 @@ struct ConfigEditResult {
     EditFailure failure = EditFailure::kNone;
     SystemFailure system;          // the step that failed and the system's message
     bool fileUnchanged = true;     // kInPlaceFailed, kInPlaceNotReadBack: the file reads as before
+    bool fileChanged = false;      // the same: the file reads as planned with the change (read back after a
+                                   // failure to flush it); neither: the edit cannot tell what it holds
+    std::uint64_t restLength = 0;  // kInPlaceTooFar
     std::uint64_t otherLinks = 0;  // the file's other names: kHardLinks; a replace (or a dry run of one)
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
@@ -119,6 +124,10 @@ struct ConfigEditResult {
     // and so held nothing up: the edit went on without it. Empty: no lock
     // was passed over.
     std::vector<LockHolder> lockPassedOver;
+    // A new file took (or, in a dry run, would take) the file's place, and
+    // this process cannot see every extended attribute (Linux: trusted.*
+    // without CAP_SYS_ADMIN): those the file may have are not carried.
+    bool unseenAttributesDropped = false;
     // New files that sets killed before they ended left beside the file:
     // removed once the edit succeeded; in a dry run those it would remove.
     std::vector<std::string> leftovers;

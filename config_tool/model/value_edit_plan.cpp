@@ -63,8 +63,9 @@ bool CheckLength(const EntryFieldPositions& at, const std::string& hexText, long
 // Finds the record again in the new bytes: the same record must be
 // selected, read the same but for its value, and the value must come back
 // exactly, from the lookup too where the record is the lookup's.
-bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const ValueEdit& edit, std::string_view value) {
-    const auto newBytes = [&] { return SplicedStream{file, &edit.splice, 0}; };
+bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const ValueEdit& edit, const ByteSplice& splice,
+               std::string_view value) {
+    const auto newBytes = [&] { return SplicedStream{file, &splice, 0}; };
     SplicedStream again = newBytes();
     RecordStream stream;
     StartRecordStream(&stream, ReadFrom(&again));
@@ -72,7 +73,7 @@ bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const Val
     const FileRecord& old = edit.record;
     if (!found.found || found.record.headLine != old.headLine || found.record.entryLine != old.entryLine ||
         found.record.number != old.number || found.record.section != old.section || found.record.key != old.key ||
-        found.record.hexValue != edit.splice.bytes || DecipherRecordValue(found.record.hexValue) != value) {
+        found.record.hexValue != splice.bytes || DecipherRecordValue(found.record.hexValue) != value) {
         return false;
     }
     if (!UsesLookup(selector)) return true;
@@ -81,6 +82,16 @@ bool ReadsBack(const ByteRanges& file, const RecordSelector& selector, const Val
     ConfigRecordFields record;
     LookupRecordInSource(ReadFrom(&lookedUp), request.section.c_str(), request.key.c_str(), request.number, &record);
     return value == record.value;
+}
+
+// The hexadecimal text of `value` in `blocks` blocks, zero bytes after it,
+// where it fits: the launcher and the lookup end a value at its first zero
+// byte, so it reads as the value. Empty where it does not fit.
+std::string PaddedHexText(std::string_view value, std::size_t blocks) {
+    if (value.size() > blocks * 8 || blocks == 0) return "";
+    std::string padded(value);
+    padded.resize(blocks * 8, '\0');
+    return EncipherRecordValue(padded);
 }
 
 }  // namespace
@@ -119,7 +130,11 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.
     const std::string hexText = EncipherRecordValue(value);
-    edit->unchanged = edit->record.hexValue == hexText;
+    const std::string& oldHex = edit->record.hexValue;
+    // The value zero-padded to the old field's blocks: what a write in
+    // place puts there, and what it may have put there before.
+    const std::string padded = oldHex.size() % 16 == 0 ? PaddedHexText(value, oldHex.size() / 16) : "";
+    edit->unchanged = oldHex == hexText || (!padded.empty() && oldHex == padded);
     edit->splice = ByteSplice{};
     edit->droppedTail.clear();
     if (edit->unchanged) return true;
@@ -146,12 +161,16 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
         lineBytes != std::string_view(entry.text).substr(0, valueEnd)) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    edit->splice = ByteSplice{entry.begin + valueBegin, lineBytes.substr(valueBegin), hexText};
-    const std::string& oldHex = edit->record.hexValue;
+    edit->splice = ByteSplice{entry.begin + valueBegin, lineBytes.substr(valueBegin), hexText, {}};
     if (ValueFieldProblem(oldHex, &edit->oldValue) == ValueProblem::kIgnoredTail) {
         edit->droppedTail = oldHex.substr(oldHex.size() - ProblemLength(oldHex, ValueProblem::kIgnoredTail));
     }
-    if (!ReadsBack(file, selector, *edit, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
+    if (!ReadsBack(file, selector, *edit, edit->splice, value)) return Refuse(refusal, EditRefusalKind::kNoReadBack);
+    if (!padded.empty() && padded.size() == edit->splice.replaced.size() && padded != hexText) {
+        ByteSplice sameLength = edit->splice;
+        sameLength.bytes = padded;
+        if (ReadsBack(file, selector, *edit, sameLength, value)) edit->splice.sameLength = padded;
+    }
     return true;
 }
 

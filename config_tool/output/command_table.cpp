@@ -96,7 +96,12 @@ constexpr CommandEntry kCommands[] = {
       file, the value is written in place, under the editors' lock: the
       report says so, and what a program reading the file at that instant
       read (the old or the new bytes of the record; where the length
-      changes, the rest of the file moving). A value that is MSSQL but for
+      changes, the rest of the file moving). A shorter value fills the old
+      one's blocks, zero bytes after it, so nothing moves; a longer one
+      reserves its room first and is refused with more than 1 MiB after
+      it; a failure puts the old bytes back. A signal waits for the report.
+      An empty line on standard input, or an empty answer, is an empty
+      value only with --allow-empty. A value that is MSSQL but for
       its letter case gets a warning: only MSSQL maps to SQLSERVER; so does a
       value with control characters, and one of another record with a blank
       at its start or end. On POSIX,
@@ -166,6 +171,9 @@ constexpr OptionEntry kOptions[] = {
     {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
      kEditing},
     {ToolOption::kStdin, "--stdin", "", "read the value from standard input (one line)",
+     Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kEncipher)},
+    {ToolOption::kAllowEmpty, "--allow-empty", "",
+     "take an empty line on standard input or an empty answer at the prompt as an empty value",
      Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kEncipher)},
     {ToolOption::kShowSecrets, "--show-secrets", "", "show secrets' values instead of ********",
      Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | kEditing},

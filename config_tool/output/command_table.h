@@ -27,6 +27,7 @@ enum class ToolOption {
     kAllowUnsafePath,
     kWait,
     kStdin,
+    kAllowEmpty,
     kCodePage,
     kQuote,
     kLine,

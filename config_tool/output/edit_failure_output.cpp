@@ -77,6 +77,8 @@ std::string SystemFailureText(const SystemFailure& failure, std::string_view com
         case SystemStep::kWriteInPlace: return "cannot be written in place: " + said + SizeLimit(failure, "new size");
         // Told after "writing in place failed: ".
         case SystemStep::kWriteValueInPlace: return said;
+        case SystemStep::kReserve:
+            return "has no room on the disk to grow by the change: " + said + SizeLimit(failure, "new size");
         case SystemStep::kSetLength: return "cannot be given its new length: " + said;
         case SystemStep::kShortened: return "became shorter while it was written";
         case SystemStep::kFlush: return "cannot flush the file to the disk: " + said;

@@ -53,6 +53,17 @@ Failure InputNotOneLineFailure() {
     return {"inputNotOneLine", "standard input holds more than one line; a value is one line of text"};
 }
 
+Failure InputEndedFailure(bool forFile) {
+    return {"inputEnded",
+            std::string("standard input ended before a value") + (forFile ? "; the file is unchanged" : "")};
+}
+
+Failure EmptyInputFailure(bool prompt, bool forFile) {
+    return {"emptyValue", std::string(prompt ? "the answer is empty" : "standard input gives an empty line") +
+                              (forFile ? "; the file is unchanged" : "") +
+                              " (--allow-empty takes it as an empty value)"};
+}
+
 Failure InputUnreadableFailure(const std::string& reason) {
     return {"inputUnreadable", "standard input cannot be read: " + reason, reason};
 }

@@ -40,6 +40,12 @@ Failure InputTooLongFailure(std::size_t limit);
 // than one line; it cannot be read (`reason`, the system's); the terminal
 // gave no line; the two entries at the terminal differ.
 Failure InputNotOneLineFailure();
+// --stdin, and standard input ends before its first line.
+// `forFile`: the value was for a file, which is unchanged.
+Failure InputEndedFailure(bool forFile);
+// An empty line on standard input (or an empty answer at the prompt, with
+// `prompt`), without --allow-empty.
+Failure EmptyInputFailure(bool prompt, bool forFile);
 Failure InputUnreadableFailure(const std::string& reason);
 Failure TerminalUnreadableFailure();
 Failure EntriesDifferFailure();

@@ -15,7 +15,10 @@ std::string EarlierLaunchersRecordText(const FileRecord& launchers) {
 }
 
 std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
-    return Masked(record, showSecrets) ? kSecretMask : QuoteValue(FileTextForDisplay(text));
+    // An empty value hides nothing: the mask would only hide that it is
+    // empty.
+    if (Masked(record, showSecrets)) return text.empty() ? "(empty)" : kSecretMask;
+    return QuoteValue(FileTextForDisplay(text));
 }
 
 std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets) {

@@ -100,6 +100,13 @@ const char* InPlaceCauseName(InPlaceCause cause) {
     return "directoryNotWritable";
 }
 
+// Linux lists trusted.* attributes only to a process with CAP_SYS_ADMIN.
+std::string UnseenAttributesText(bool dryRun) {
+    return std::string("the new file ") + (dryRun ? "would lack" : "lacks") +
+           " any trusted.* extended attributes the file had: this user cannot see them (only a process with "
+           "CAP_SYS_ADMIN can), so they cannot be carried over";
+}
+
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
 
 // "10 seconds", "1 second", "0.25 seconds"
@@ -426,6 +433,9 @@ void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
         AppendJsonElement(notes, NoteJson("lockPassedOver", 0, nullptr, LockPassedOverText(result.lockPassedOver)));
     }
     const bool planned = result.way == ConfigEditWay::kPlannedOnly;
+    if (result.unseenAttributesDropped) {
+        AppendJsonElement(notes, NoteJson("unseenAttributesDropped", 0, nullptr, UnseenAttributesText(planned)));
+    }
     for (const std::string& path : result.leftovers) {
         AppendJsonElement(notes, NoteJson(planned ? "leftoverTemporary" : "leftoverTemporaryRemoved", 0, nullptr,
                                           LeftoverText(path, planned)));
@@ -433,6 +443,9 @@ void AppendEditNotesJson(std::string* notes, const ConfigEditResult& result) {
 }
 
 void WriteEditNotes(std::ostream& out, const ConfigEditResult& result) {
+    if (result.unseenAttributesDropped) {
+        out << "note: " << UnseenAttributesText(result.way == ConfigEditWay::kPlannedOnly) << "\n";
+    }
     for (const std::string& path : result.leftovers) {
         out << "note: " << LeftoverText(path, result.way == ConfigEditWay::kPlannedOnly) << "\n";
     }
@@ -650,6 +663,7 @@ const char* EditFailureName(EditFailure failure) {
         case EditFailure::kInUseOtherLength: return "inUseOtherLength";
         case EditFailure::kInPlaceFailed: return "inPlaceFailed";
         case EditFailure::kInPlaceNotReadBack: return "inPlaceNotReadBack";
+        case EditFailure::kInPlaceTooFar: return "inPlaceTooFar";
         case EditFailure::kReplacedRepeatedly: return "replacedRepeatedly";
         case EditFailure::kLeftBeside: return "leftBeside";
         case EditFailure::kUnsafePath: break;
@@ -667,7 +681,9 @@ Failure EditResultFailure(const ConfigEditResult& result, std::string_view comma
 }
 
 std::string EditFailureText(const ConfigEditResult& result, std::string_view command) {
-    const std::string outcome = result.fileUnchanged ? kUnchanged : "; check the file";
+    const std::string outcome = result.fileUnchanged ? kUnchanged
+                                : result.fileChanged ? "; the file holds the change"
+                                                     : "; check the file";
     // Written in place where no new file could keep the file as it is.
     const bool rewritten =
         result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
@@ -720,6 +736,14 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
             if (rewritten) return "the bytes written in place do not read back as planned" + outcome;
             return "is in use by running programs; the value written in place does not read back" + outcome;
         case EditFailure::kReplacedRepeatedly: return "is replaced again and again by another program; try again";
+        case EditFailure::kInPlaceTooFar:
+            return "must be written in place (" + InPlaceCauseText(result.inPlace) + "), and the change moves the " +
+                   std::to_string(result.restLength) + " bytes after it, more than a write in place holds (" +
+                   std::to_string(kInPlaceMoveLimit / (1024 * 1024)) + " MiB)" + kUnchanged +
+                   (result.inPlace == InPlaceCause::kOwnerNotKept
+                        ? " (run " + name + " as the file's owner or as root, so that a new file takes its place)"
+                        : " (give this user write permission on the file's directory, so that a new file takes its "
+                          "place)");
     }
     return system;
 }

@@ -13,6 +13,11 @@ struct ByteSplice {
     std::uint64_t offset = 0;
     std::string replaced;  // what the range holds, as the planner read it
     std::string bytes;
+    // Bytes of `replaced`'s length that read as `bytes` do, where the
+    // change has such a form (a shorter value zero-padded to the old
+    // field's blocks): a write in place then moves nothing. Empty where
+    // there is none.
+    std::string sameLength;
 
     bool operator==(const ByteSplice&) const = default;
 };

@@ -1,12 +1,8 @@
 #include "in_place_rewrite.h"
 
-#include <algorithm>
-#include <vector>
+#include <string>
 
 namespace {
-
-// How much of the bytes after the change is moved at once.
-constexpr std::size_t kMoveBufferSize = 65536;
 
 // Reads exactly `size` bytes from `offset`: the file must still hold them.
 bool ReadExactly(InPlaceFile& file, std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) {
@@ -22,38 +18,57 @@ bool ReadExactly(InPlaceFile& file, std::uint64_t offset, char* buffer, std::siz
     return true;
 }
 
-// Moves the `length` bytes at `from` to `to`, a buffer at a time: from
-// their end when they move towards the end of the file, from their start
-// otherwise, so that no byte is overwritten before it has moved.
-bool Move(InPlaceFile& file, std::uint64_t from, std::uint64_t to, std::uint64_t length, SystemFailure* failure) {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, kMoveBufferSize)));
-    const bool backwards = to > from;
-    for (std::uint64_t moved = 0; moved < length;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - moved));
-        const std::uint64_t at = backwards ? length - moved - size : moved;
-        if (!ReadExactly(file, from + at, buffer.data(), size, failure) ||
-            !file.WriteAt(to + at, std::string_view(buffer.data(), size), failure)) {
-            return false;
-        }
-        moved += size;
+// The file's length, the range checked against it.
+bool LengthAround(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::uint64_t* length,
+                  SystemFailure* failure) {
+    if (!file.Length(length, failure)) return false;
+    if (offset > *length || oldLength > *length - offset) {
+        *failure = StepFailure(SystemStep::kShortened);
+        return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool RewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::string_view bytes,
-                    SystemFailure* failure) {
+InPlaceResult CheckRewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength,
+                                  std::uint64_t newSize, SystemFailure* failure) {
     std::uint64_t length = 0;
-    if (!file.Length(&length, failure)) return false;
-    if (offset > length || oldLength > length - offset) {
-        *failure = StepFailure(SystemStep::kShortened);
-        return false;
+    if (!LengthAround(file, offset, oldLength, &length, failure)) return InPlaceResult::kFailed;
+    if (newSize == oldLength) return InPlaceResult::kWritten;
+    const std::uint64_t rest = length - offset - oldLength;
+    if (oldLength + rest > kInPlaceMoveLimit) return InPlaceResult::kTooFar;
+    const std::uint64_t newLength = length - oldLength + newSize;
+    if (newLength > length && !file.HasRoom(length, newLength, failure)) return InPlaceResult::kFailed;
+    return InPlaceResult::kWritten;
+}
+
+// A change of the same length is one write of its bytes. Any other moves
+// the bytes after it: they and the old range are held in memory (bounded
+// by kInPlaceMoveLimit), the room for a longer file reserved first, and the
+// changed range and the moved rest go out in one write, the length set
+// after it where the file shrinks. A failure on the way puts the old bytes
+// and the old length back.
+InPlaceResult RewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::string_view bytes,
+                             SystemFailure* failure) {
+    const InPlaceResult checked = CheckRewriteInPlace(file, offset, oldLength, bytes.size(), failure);
+    if (checked != InPlaceResult::kWritten) return checked;
+    std::uint64_t length = 0;
+    if (!file.Length(&length, failure)) return InPlaceResult::kFailed;
+    const bool sameLength = bytes.size() == oldLength;
+    const auto heldLength = static_cast<std::size_t>(sameLength ? oldLength : length - offset);
+    std::string held(heldLength, '\0');
+    if (!ReadExactly(file, offset, held.data(), held.size(), failure)) return InPlaceResult::kFailed;
+    std::string written(bytes);
+    if (!sameLength) written.append(held, static_cast<std::size_t>(oldLength), std::string::npos);
+    const std::uint64_t newLength = sameLength ? length : offset + written.size();
+    if (newLength > length && !file.Reserve(length, newLength, failure)) return InPlaceResult::kFailed;
+    if (file.WriteAt(offset, written, failure) && (newLength >= length || file.SetLength(newLength, failure))) {
+        return InPlaceResult::kWritten;
     }
-    const std::uint64_t restFrom = offset + oldLength;
-    const std::uint64_t restTo = offset + bytes.size();
-    const std::uint64_t restLength = length - restFrom;
-    if (restTo != restFrom && !Move(file, restFrom, restTo, restLength, failure)) return false;
-    if (!bytes.empty() && !file.WriteAt(offset, bytes, failure)) return false;
-    return restTo >= restFrom || file.SetLength(restTo + restLength, failure);
+    // The first failure is the one told; putting the old bytes back is
+    // tried whatever it fails with.
+    SystemFailure ignored;
+    if (file.WriteAt(offset, held, &ignored) && newLength > length) file.SetLength(length, &ignored);
+    return InPlaceResult::kFailed;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-// A write in place of any length (PlatformRewriteInPlace): the moving of
-// the bytes both systems share (in_place_rewrite.cpp), on a file each
-// system opens, locks and flushes its own way (platform_files_posix.cpp,
+// A write in place of any length (PlatformRewriteInPlace): the steps both
+// systems share (in_place_rewrite.cpp), on a file each system opens, locks
+// and flushes its own way (platform_files_posix.cpp,
 // platform_files_win32.cpp). Inside platform/ only.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform_files.h"
 #include "system_failure.h"
 
 // The file a write in place goes through, open for reading and writing.
@@ -25,10 +26,27 @@ public:
     virtual bool WriteAt(std::uint64_t offset, std::string_view bytes, SystemFailure* failure) = 0;
     virtual bool Length(std::uint64_t* length, SystemFailure* failure) = 0;
     virtual bool SetLength(std::uint64_t length, SystemFailure* failure) = 0;
+    // Room on the disk for the file to grow from `length` to `newLength`,
+    // taken before a byte changes and its length left as it is: false with
+    // the failure where there is none (no space left). Where the file
+    // system takes nothing ahead, true: the write itself then finds out.
+    virtual bool Reserve(std::uint64_t length, std::uint64_t newLength, SystemFailure* failure) = 0;
+    // Whether the disk has room for that growth now, as far as the system
+    // tells: for a trial, which reserves nothing.
+    virtual bool HasRoom(std::uint64_t length, std::uint64_t newLength, SystemFailure* failure) = 0;
 };
 
+// Checks what a write of `newSize` bytes in place of the `oldLength` at
+// `offset` would need, writing nothing: the range within the file, the
+// bytes after it few enough to move at once (kInPlaceMoveLimit; else
+// kTooFar) and room on the disk for the growth. kWritten where it could be
+// written, kFailed with the failure.
+InPlaceResult CheckRewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength,
+                                  std::uint64_t newSize, SystemFailure* failure);
+
 // The `oldLength` bytes at `offset` become `bytes`, the bytes after them
-// move to follow them, and the file ends where they end. False with the
-// failure when a step fails: the file may then hold part of the change.
-bool RewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::string_view bytes,
-                    SystemFailure* failure);
+// move to follow them, and the file ends where they end, as
+// PlatformRewriteInPlace tells. kWritten, kTooFar (nothing written), or
+// kFailed with the failure: the old bytes were put back where they could be.
+InPlaceResult RewriteInPlace(InPlaceFile& file, std::uint64_t offset, std::uint64_t oldLength, std::string_view bytes,
+                             SystemFailure* failure);

@@ -233,8 +233,15 @@ std::vector<std::string> PlatformFindLeftoverReplacements(const char* path);
 enum class InPlaceResult {
     kWritten,      // written and flushed; with `tryOnly`: it could be
     kRangeLocked,  // another program holds a byte-range lock on the range: nothing written
+    kTooFar,       // PlatformRewriteInPlace: more than kInPlaceMoveLimit bytes from the change to the end would
+                   // move: nothing written
     kFailed,       // `failure`; the range may hold the new bytes or the old
 };
+
+// The most bytes, from a change of another length to the file's end, that a
+// write in place holds in memory and moves at once. Configuration files
+// are a few kilobytes.
+constexpr std::uint64_t kInPlaceMoveLimit = std::uint64_t{1} << 20;
 
 // Writes `bytes` into the target at `offset`, a range of the same length as
 // what it replaces: one write under a byte-range lock on that range, taken
@@ -247,16 +254,42 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
 // Writes a change of any length into the target itself, for a target that
 // no new file could take the place of as it is (ReplacementBlock): the
 // `oldLength` bytes at `offset` become `bytes`, the bytes after them move
-// to follow them, and the file ends where they end. Those bytes move a
-// buffer at a time (from the end, when they move towards it), so memory
-// stays the same whatever the file's size; then everything written and the
-// file's length are flushed to the disk. The file is opened anew for
-// writing through the target's directory and must be the target's file.
-// Interrupts (SIGINT, SIGTERM, SIGHUP, SIGQUIT; Ctrl+C) wait until it is
-// done, so no interrupt leaves the bytes half moved. On Windows a
-// byte-range lock on everything from `offset` on is held meanwhile, taken
-// without waiting (kRangeLocked when another holds part of it): readers of
-// those bytes wait (the launcher tries again). With `tryOnly` it opens the
-// file for writing and takes and gives back that lock, and writes nothing.
+// to follow them, and the file ends where they end. A change of the same
+// length is one write of its bytes. Another length holds the bytes from
+// `offset` to the end in memory (kTooFar, nothing written, past
+// kInPlaceMoveLimit), reserves the disk's room for a longer file first (a
+// full disk fails there, nothing written), then writes the change and the
+// moved rest in one write and sets the length. Where a step fails, the old
+// bytes and length are written back: the file holds the old bytes unless
+// that failed too. Then everything written and the file's length are
+// flushed to the disk. The file is opened anew for writing through the
+// target's directory and must be the target's file. Interrupts (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT; Ctrl+C) that arrive meanwhile are held: on
+// POSIX, once PlatformHoldInterruptsAfterChanges was called, until
+// PlatformReleaseHeldInterrupts, so that the caller reports what the file
+// holds first; else until it is done. On Windows a byte-range lock on
+// everything from `offset` on is held meanwhile, taken without waiting
+// (kRangeLocked when another holds part of it): readers of those bytes wait
+// (the launcher tries again). With `tryOnly` it opens the file for writing,
+// takes and gives back that lock, and checks the bound and the disk's room
+// for the growth; it writes nothing.
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
                                      std::string_view bytes, bool tryOnly, SystemFailure* failure);
+
+// Whether this process sees every extended attribute a file may have, and
+// so can give a new file all of them: on Linux trusted.* ones are listed
+// only to a process with CAP_SYS_ADMIN, and a new file made by another
+// lacks them unseen. Windows: its replace carries everything.
+bool PlatformSeesEveryAttribute();
+
+// From now on an interrupt (SIGINT, SIGTERM, SIGHUP, SIGQUIT) that arrives
+// while the file changes (a write in place, the replace of the file) is
+// held until PlatformReleaseHeldInterrupts: the program reports what the
+// file holds, then ends by it. For a program, not a library: the held
+// signals stay blocked meanwhile. Windows notes Ctrl+C its own way: nothing
+// to do there.
+void PlatformHoldInterruptsAfterChanges();
+
+// Lets the interrupts held since a change arrive: one that came ends the
+// process now, by its own action. Nothing where none are held.
+void PlatformReleaseHeldInterrupts();

@@ -584,7 +584,7 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     // change. After a rename, nothing.
     if (exchange != Exchange::kStuck && !renamedOnly) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
-    RestoreCleanupSignals(&previous);
+    HoldOrRestoreCleanupSignals(&previous);
     ReleaseLock(replacement);
     switch (exchange) {
         case Exchange::kExchanged: break;
@@ -643,6 +643,39 @@ public:
         return done == 0;
     }
 
+    bool Reserve(std::uint64_t length, std::uint64_t newLength, SystemFailure* failure) override {
+#ifdef __linux__
+        // The blocks alone: a reader meanwhile still sees the old length.
+        int done;
+        while ((done = fallocate(file_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(length),
+                                 static_cast<off_t>(newLength - length))) != 0 &&
+               errno == EINTR) {}
+        if (done == 0) return true;
+        // A file system that takes nothing ahead: the one write finds out,
+        // and a full disk there puts the old bytes back.
+        if (errno == EOPNOTSUPP || errno == ENOSYS) return true;
+        *failure = WriteFailure(SystemStep::kReserve, errno);
+        return false;
+#else
+        (void)length;
+        (void)newLength;
+        (void)failure;
+        return true;
+#endif
+    }
+
+    bool HasRoom(std::uint64_t length, std::uint64_t newLength, SystemFailure* failure) override {
+        struct statvfs disk;
+        if (fstatvfs(file_, &disk) != 0 || disk.f_frsize == 0) return true;
+        const std::uint64_t block = disk.f_frsize;
+        const std::uint64_t blocks = (newLength + block - 1) / block - (length + block - 1) / block;
+        // Root may use the blocks kept for it; others may not.
+        const std::uint64_t free = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+        if (blocks <= free) return true;
+        *failure = ErrorFailure(SystemStep::kReserve, ENOSPC);
+        return false;
+    }
+
 private:
     int file_;
 };
@@ -670,22 +703,45 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
         *failure = ErrorFailure(SystemStep::kOpenForWriting, errno);
     } else if (fstat(file, &opened) != 0 || fstat(Descriptor(target), &edited) != 0 || !SameFile(opened, edited)) {
         *failure = StepFailure(SystemStep::kReplacedMeanwhile);
-    } else if (tryOnly) {
-        result = InPlaceResult::kWritten;
     } else {
         PosixInPlaceFile rewritten(file);
-        if (RewriteInPlace(rewritten, offset, oldLength, bytes, failure)) {
-            if (fsync(file) == 0) {
-                result = InPlaceResult::kWritten;
-            } else {
-                *failure = ErrorFailure(SystemStep::kFlush, errno);
-            }
+        result = tryOnly ? CheckRewriteInPlace(rewritten, offset, oldLength, bytes.size(), failure)
+                         : RewriteInPlace(rewritten, offset, oldLength, bytes, failure);
+        // Flushed whatever the file holds now: the old bytes put back are
+        // to reach the disk too.
+        if (!tryOnly && result != InPlaceResult::kTooFar && fsync(file) != 0 && result == InPlaceResult::kWritten) {
+            *failure = ErrorFailure(SystemStep::kFlush, errno);
+            result = InPlaceResult::kFailed;
         }
     }
     if (file >= 0) close(file);
     sigaction(SIGXFSZ, &previousFileSize, nullptr);
-    RestoreCleanupSignals(&previous);
+    if (tryOnly) {
+        RestoreCleanupSignals(&previous);
+    } else {
+        HoldOrRestoreCleanupSignals(&previous);
+    }
     return result;
+}
+
+bool PlatformSeesEveryAttribute() {
+#ifdef __linux__
+    // The effective capabilities, CapEff in /proc/self/status: bit 21.
+    constexpr unsigned kSysAdmin = 21;
+    const int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (status < 0) return geteuid() == 0;
+    char text[8192];
+    const ssize_t length = read(status, text, sizeof text - 1);
+    close(status);
+    if (length <= 0) return geteuid() == 0;
+    text[length] = '\0';
+    const char* line = std::strstr(text, "\nCapEff:");
+    if (line == nullptr) return geteuid() == 0;
+    const unsigned long long effective = std::strtoull(line + 8, nullptr, 16);
+    return ((effective >> kSysAdmin) & 1u) != 0;
+#else
+    return true;
+#endif
 }
 
 // A rename replaces a file that others hold open, so POSIX never needs

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "in_place_rewrite.h"
@@ -713,7 +714,7 @@ namespace {
 // this process's own among them, cannot read through.
 class WindowsInPlaceFile final : public InPlaceFile {
 public:
-    explicit WindowsInPlaceFile(HANDLE file) : file_(file) {}
+    WindowsInPlaceFile(HANDLE file, std::wstring directory) : file_(file), directory_(std::move(directory)) {}
 
     long ReadAt(std::uint64_t offset, char* buffer, std::size_t size, SystemFailure* failure) override {
         return ReadFileAt(file_, offset, buffer, size, failure);
@@ -754,11 +755,35 @@ public:
         return true;
     }
 
+    // NTFS takes room ahead only with the length: the one write finds out,
+    // and a full disk there puts the old bytes back.
+    bool Reserve(std::uint64_t, std::uint64_t, SystemFailure*) override { return true; }
+
+    bool HasRoom(std::uint64_t length, std::uint64_t newLength, SystemFailure* failure) override {
+        FILE_STORAGE_INFO storage = {};
+        if (GetFileInformationByHandleEx(file_, FileStorageInfo, &storage, sizeof storage) == 0) return true;
+        ULARGE_INTEGER free = {};
+        if (GetDiskFreeSpaceExW(directory_.c_str(), &free, nullptr, nullptr) == 0) return true;
+        const std::uint64_t unit =
+            storage.PhysicalBytesPerSectorForPerformance > 0 ? storage.PhysicalBytesPerSectorForPerformance : 4096;
+        const std::uint64_t needed = ((newLength + unit - 1) / unit - (length + unit - 1) / unit) * unit;
+        if (needed <= free.QuadPart) return true;
+        *failure = ErrorFailure(SystemStep::kReserve, ERROR_DISK_FULL);
+        return false;
+    }
+
 private:
     HANDLE file_;
+    std::wstring directory_;  // for the disk's free room, with a separator at its end
 };
 
 }  // namespace
+
+bool PlatformSeesEveryAttribute() { return true; }
+
+void PlatformHoldInterruptsAfterChanges() {}
+
+void PlatformReleaseHeldInterrupts() {}
 
 InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t offset, std::uint64_t oldLength,
                                      std::string_view bytes, bool tryOnly, SystemFailure* failure) {
@@ -795,15 +820,18 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
         // A Ctrl+C meanwhile is noted, not acted on, until the bytes are
         // where they belong.
         SetConsoleCtrlHandler(NoteInterrupt, TRUE);
-        WindowsInPlaceFile rewritten(file);
-        bool written = tryOnly || RewriteInPlace(rewritten, offset, oldLength, bytes, failure);
-        if (written && !tryOnly && FlushFileBuffers(file) == 0) {
+        WindowsInPlaceFile rewritten(file, wide.substr(0, wide.find_last_of(L"\\/") + 1));
+        result = tryOnly ? CheckRewriteInPlace(rewritten, offset, oldLength, bytes.size(), failure)
+                         : RewriteInPlace(rewritten, offset, oldLength, bytes, failure);
+        // Flushed whatever the file holds now: the old bytes put back are
+        // to reach the disk too.
+        if (!tryOnly && result != InPlaceResult::kTooFar && FlushFileBuffers(file) == 0 &&
+            result == InPlaceResult::kWritten) {
             *failure = ErrorFailure(SystemStep::kFlush, GetLastError());
-            written = false;
+            result = InPlaceResult::kFailed;
         }
         UnlockFileEx(file, 0, lengthLow, lengthHigh, &at);
         SetConsoleCtrlHandler(NoteInterrupt, FALSE);
-        if (written) result = InPlaceResult::kWritten;
     }
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     RestoreReadOnly(wide, readOnly);

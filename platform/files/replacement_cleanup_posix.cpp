@@ -1,5 +1,7 @@
 #include "replacement_cleanup_posix.h"
 
+#include "platform_files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,6 +16,11 @@ constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile int g_directory = -1;
 const char* volatile g_replacement = nullptr;
 struct sigaction g_previousActions[std::size(kCleanupSignals)];
+
+// Interrupts held after a change until the report is written.
+bool g_holdAfterChanges = false;
+bool g_holding = false;
+sigset_t g_maskBeforeHolding;
 
 void RemoveReplacementAndDie(int signal) {
     if (g_replacement != nullptr) unlinkat(g_directory, g_replacement, 0);
@@ -41,6 +48,25 @@ void BlockCleanupSignals(sigset_t* previous) {
 }
 
 void RestoreCleanupSignals(const sigset_t* previous) { sigprocmask(SIG_SETMASK, previous, nullptr); }
+
+void HoldOrRestoreCleanupSignals(const sigset_t* previous) {
+    if (!g_holdAfterChanges) {
+        RestoreCleanupSignals(previous);
+        return;
+    }
+    if (!g_holding) g_maskBeforeHolding = *previous;
+    g_holding = true;
+}
+
+void PlatformHoldInterruptsAfterChanges() { g_holdAfterChanges = true; }
+
+void PlatformReleaseHeldInterrupts() {
+    if (!g_holding) return;
+    g_holding = false;
+    // A signal that came meanwhile is delivered here, with the action the
+    // program had for it: by default the process ends by it.
+    sigprocmask(SIG_SETMASK, &g_maskBeforeHolding, nullptr);
+}
 
 void RegisterReplacementFile(int directory, const char* name) {
     g_directory = directory;

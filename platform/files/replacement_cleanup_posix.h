@@ -12,6 +12,13 @@
 void BlockCleanupSignals(sigset_t* previous);
 void RestoreCleanupSignals(const sigset_t* previous);
 
+// In place of RestoreCleanupSignals once the file has changed: where the
+// program holds interrupts after changes (PlatformHoldInterruptsAfterChanges),
+// the signals stay blocked, and `previous` is what
+// PlatformReleaseHeldInterrupts restores after the report; else the same
+// as RestoreCleanupSignals.
+void HoldOrRestoreCleanupSignals(const sigset_t* previous);
+
 // Call with the signals blocked. The file is `name` in the open directory
 // `directory`, removed through it (unlinkat): no path is looked up again.
 // Both must stay valid until ForgetReplacementFile.

@@ -44,6 +44,7 @@ enum class SystemStep {
     kLockRange,             // taking the byte-range lock for a write in place (Windows)
     kWriteInPlace,          // writing into the file itself
     kWriteValueInPlace,     // the one write of a value of the same length in place, any of its calls (Windows)
+    kReserve,               // reserving room on the disk for the file to grow, before a write in place
     kSetLength,             // giving the file its new length
     kShortened,             // the file became shorter while it was written in place
     kFlush,                 // having the file written in place on the disk

@@ -122,6 +122,28 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         // Not a terminal: nobody to ask.
         {{"set", config_.string(), "--key", "DB_NAME"}, "x\n", 2, "standard input is no terminal"},
         {{"encipher"}, "x\n", 2, "no VALUE given"},
+        // Input that ends before a line, or an empty line, blanks nothing.
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin"},
+         "",
+         1,
+         "standard input ended before a value; the file is unchanged"},
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin", "--json"},
+         "",
+         1,
+         R"({"error":{"kind":"inputEnded","file":null,)"},
+        {{"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
+         "",
+         1,
+         "standard input ended before a value; the file is unchanged"},
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin"},
+         "\n",
+         1,
+         "standard input gives an empty line; the file is unchanged (--allow-empty takes it as an empty value)"},
+        {{"set", config_.string(), "--key", "DB_NAME", "--stdin", "--json"},
+         "\r\n",
+         1,
+         R"({"error":{"kind":"emptyValue","file":null,)"},
+        {{"encipher", "--stdin"}, "", 1, "standard input ended before a value"},
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
@@ -138,6 +160,18 @@ TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
         }
         EXPECT_EQ(ReadFileBytes(config_), before);
     }
+    // encipher has no file to leave unchanged.
+    EXPECT_EQ(RunWithInput({"encipher", "--stdin"}, "").output.find("unchanged"), std::string::npos);
+    // Asked for, an empty line is an empty value; a secret's report says
+    // so instead of masking it.
+    const ProcessResult empty = RunWithInput({"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD",
+                                              "--number", "5", "--stdin", "--allow-empty"},
+                                             "\n");
+    EXPECT_EQ(empty.status, 0) << empty.output;
+    EXPECT_NE(empty.output.find("value: (empty)"), std::string::npos) << empty.output;
+    EXPECT_EQ(RunTool("get", {config_.string()}, {"--key", "DB_PASSWORD"}).output, kLineEnd);
+    EXPECT_EQ(RunWithInput({"encipher", "--stdin", "--allow-empty"}, "\n").output,
+              EncipherHexValue(std::string(8, '\0')) + kLineEnd);
 }
 
 }  // namespace

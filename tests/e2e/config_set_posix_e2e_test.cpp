@@ -228,6 +228,16 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
         };
         const std::string moving =
             " a program reading the file at that instant read the rest of the file while it moved";
+        const std::string oldOrNew =
+            "; a program reading the file at that instant read the old or the new bytes of this record)";
+        // A shorter value fills the old value's two blocks, zero bytes after
+        // it: nothing moves.
+        const auto padded = [](const std::string& value) {
+            std::string file = RecordFile("ORACLE_19C");
+            const std::string longer = EncipherHexValue("ORACLE_19C");
+            return file.replace(file.find(longer), longer.size(),
+                                EncipherHexValue(value + std::string(16 - value.size(), '\0')));
+        };
         const struct {
             std::vector<std::string> arguments;
             std::string input;
@@ -245,23 +255,22 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
              RecordFile("ORACLE_19C")},
             {{"set", config_.string(), "ORACLE"},
              "",
-             "value set: written in place (" + row.cause + ";" + moving + ")",
-             RecordFile("ORACLE")},
+             "value set: written in place (" + row.cause + oldOrNew,
+             padded("ORACLE")},
             {{"set", config_.string(), "SYBASE"},
              "",
-             "value set: written in place (" + row.cause +
-                 "; a program reading the file at that instant read the old or the new bytes of this record)",
-             RecordFile("SYBASE")},
+             "value set: written in place (" + row.cause + oldOrNew,
+             padded("SYBASE")},
             {{"add", config_.string(), "--section", "DATABASE", "--key", "DB_PASSWORD", "--number", "5", "--stdin"},
              "s3cret\n",
              "record added: written in place (" + row.cause +
                  "; a program reading the file at that instant read the file's end as it was, as it is now, or in "
                  "between)",
-             RecordFile("SYBASE") + ";DATABASE;\n5;DB_PASSWORD;" + password + "\n"},
+             padded("SYBASE") + ";DATABASE;\n5;DB_PASSWORD;" + password + "\n"},
             {{"remove", config_.string(), "--key", "DB_NAME"},
              "",
              "record removed: written in place (" + row.cause + ";" + moving + ")",
-             RecordFile("SYBASE").substr(0, RecordFile("SYBASE").rfind(";DATABASE;")) + ";DATABASE;\n5;DB_PASSWORD;" +
+             padded("SYBASE").substr(0, padded("SYBASE").rfind(";DATABASE;")) + ";DATABASE;\n5;DB_PASSWORD;" +
                  password + "\n"},
         };
         for (const auto& step : steps) {

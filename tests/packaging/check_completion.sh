@@ -34,7 +34,7 @@ offers vestropa-config help s :: show set
 offers vestropa-config check my :: "my file.ini"
 offers vestropa-config get "" :: kalverion.ini "my file.ini"
 offers vestropa-config set kalverion.ini --dr :: --dry-run
-offers vestropa-config set kalverion.ini --al :: --allow-no-program --allow-unsafe-path
+offers vestropa-config set kalverion.ini --al :: --allow-empty --allow-no-program --allow-unsafe-path
 offers vestropa-config set kalverion.ini --allow-u :: --allow-unsafe-path
 offers vestropa-config set kalverion.ini --d :: --dry-run
 offers vestropa-config set kalverion.ini -- --d ::

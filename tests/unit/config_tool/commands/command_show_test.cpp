@@ -177,6 +177,30 @@ TEST(ShowAndCheckCommands, JudgeByTheLauncherOfThisSystem) {
 // An empty value field: what the launcher reads there (the line feed after
 // it) is told the same way by check, show, get and decipher, and show, get
 // and decipher give the value it deciphers to.
+// A value written in place over a longer one fills the old blocks, zero
+// bytes after it: every command reads it as the value, without a note.
+TEST(ShowAndCheckCommands, ReadAValueZeroPaddedToItsBlocksAsTheValue) {
+    TempTree tree;
+    const std::string padded = EncipherHexValue("MSSQL\0\0\0\0\0\0\0\0\0\0\0"s);
+    const std::string file =
+        tree.Write("kalverion.ini", ";DATABASE;\n3;DB_SYSTEM;" + padded + "\n;DATABASE;\n5;DB_PASSWORD;" +
+                                        EncipherHexValue("pw\0\0\0\0\0\0"s) + "\n")
+            .string();
+    const ToolResult check = RunTool({"check", file});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    // (A note on the secret others may read is about the file's mode.)
+    for (const char* note : {"note: line 2", "note: line 4", "zero"}) {
+        EXPECT_EQ(check.out.find(note), std::string::npos) << check.out;
+    }
+    EXPECT_NE(check.out.find(Shell("database system: 'MSSQL', variant program 'VESTROPA_SQLSERVER.EXE'")),
+              std::string::npos)
+        << check.out;
+    const ToolResult show = RunTool({"show", file, "--show-secrets"});
+    EXPECT_EQ(show.out.find("zero"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find(Shell("value 'pw'")), std::string::npos) << show.out;
+    EXPECT_EQ(RunTool({"get", file, "--key", "DB_SYSTEM"}).out, "MSSQL\n");
+}
+
 TEST(ShowAndCheckCommands, TellWhatTheLauncherReadsInAnEmptyValueFieldAlike) {
     TempTree tree;
     const std::string file = tree.Write("kalverion.ini", "x\n1;K;\n").string();

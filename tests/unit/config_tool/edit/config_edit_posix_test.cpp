@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 // Appends "b\n" to the file's bytes, "a\n" in these tests.
 const ConfigEditPlanner kAppendB = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
-    *splice = ByteSplice{2, "", "b\n"};
+    *splice = ByteSplice{2, "", "b\n", {}};
     return true;
 };
 
@@ -88,7 +88,7 @@ const ConfigEditPlanner kAppendToFile = [](const ConfigFileReader& file, std::op
     char buffer[256];
     std::uint64_t size = 0;
     for (long count; (count = file(size, buffer, sizeof buffer)) > 0;) size += static_cast<std::uint64_t>(count);
-    *splice = ByteSplice{size, "", "b\n"};
+    *splice = ByteSplice{size, "", "b\n", {}};
     return true;
 };
 
@@ -294,7 +294,7 @@ TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
     TempTree tree;
     const fs::path file = fs::canonical(tree.Write("kalverion.ini", "head\nVALUE\ntail\n"));
     const ConfigEditPlanner longer = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
-        *splice = ByteSplice{5, "VALUE", "A LONGER VALUE"};
+        *splice = ByteSplice{5, "VALUE", "A LONGER VALUE", {}};
         return true;
     };
     struct stat before;
@@ -351,7 +351,7 @@ TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
         std::FILE* other = std::fopen(file.c_str(), "ab");
         std::fputs("more\n", other);
         std::fclose(other);
-        *splice = ByteSplice{5, "VALUE", "V"};
+        *splice = ByteSplice{5, "VALUE", "V", {}};
         return true;
     };
     FailCreatesWith(EACCES);
@@ -365,7 +365,7 @@ TEST(ConfigEditPosix, AFileChangedAroundAWriteInPlaceIsToldOf) {
     });
     const ConfigEditResult cut = EditConfigFile(file.string(),
                                                 [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
-                                                    *splice = ByteSplice{5, "VALUE", "V"};
+                                                    *splice = ByteSplice{5, "VALUE", "V", {}};
                                                     return true;
                                                 },
                                                 {});

@@ -38,7 +38,7 @@ std::uint64_t SizeOf(const ConfigFileReader& file) {
 // A planner that appends `text`.
 ConfigEditPlanner Append(const std::string& text) {
     return [text](const ConfigFileReader& file, std::optional<ByteSplice>* splice) {
-        *splice = ByteSplice{SizeOf(file), "", text};
+        *splice = ByteSplice{SizeOf(file), "", text, {}};
         return true;
     };
 }

@@ -74,6 +74,24 @@ void ExpectEdited(const std::string& bytes, const LookupRequest& request, const 
     const std::size_t second = line.find(';', line.find(';') + 1);
     const std::size_t end = line.size() - (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? 2 : 1);
     EXPECT_EQ(after[entry], line.substr(0, second + 1) + EncipherRecordValue(value) + line.substr(end));
+
+    // A value that fits the old field's whole blocks has a form of the old
+    // field's length too: zero bytes after it, read as the value, and
+    // planned again on, the record holds the value already.
+    const std::string oldField = line.substr(second + 1, end - second - 1);
+    const bool fits = oldField.size() % 16 == 0 && value.size() <= oldField.size() / 2 &&
+                      oldField.size() != EncipherRecordValue(value).size();
+    EXPECT_EQ(!edit.splice.sameLength.empty(), fits);
+    if (edit.splice.sameLength.empty()) return;
+    EXPECT_EQ(edit.splice.sameLength.size(), edit.splice.replaced.size());
+    ValueEdit padded = edit;
+    padded.splice.bytes = edit.splice.sameLength;
+    const std::string paddedBytes = NewBytes(bytes, padded);
+    EXPECT_EQ(model::Lookup(paddedBytes, {request.section, request.key, request.number}).value, value);
+    ValueEdit again;
+    ASSERT_TRUE(PlanValueEdit(paddedBytes, LookupOf(request), value, kAnyName, &again, &refusal));
+    EXPECT_TRUE(again.unchanged);
+    EXPECT_EQ(again.oldValue, value);
 }
 
 TEST(PlanValueEdit, WritesOnlyTheValueFieldAndReadsItBack) {

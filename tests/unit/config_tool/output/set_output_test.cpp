@@ -108,6 +108,28 @@ TEST(SetOutput, WordsEveryFailure) {
     EXPECT_EQ(failure(EditFailure::kInPlaceNotReadBack, {}, false),
               "is in use by running programs; the value written in place does not read back; check the file");
     EXPECT_EQ(failure(EditFailure::kReplacedRepeatedly), "is replaced again and again by another program; try again");
+    // Written in place: what the file holds once a failure is past, and a
+    // change that would move too much.
+    ConfigEditResult inPlace;
+    inPlace.failure = EditFailure::kInPlaceFailed;
+    inPlace.inPlace = InPlaceCause::kDirectoryNotWritable;
+    inPlace.system = StepFailure(SystemStep::kReserve, "no space left on device");
+    EXPECT_EQ(EditFailureText(inPlace),
+              "cannot be written in place, as it must be (the file's directory takes no new file from this user): has "
+              "no room on the disk to grow by the change: no space left on device; the file is unchanged");
+    inPlace.system = StepFailure(SystemStep::kFlush, "input/output error");
+    inPlace.fileUnchanged = false;
+    inPlace.fileChanged = true;
+    EXPECT_EQ(EditFailureText(inPlace),
+              "cannot be written in place, as it must be (the file's directory takes no new file from this user): "
+              "cannot flush the file to the disk: input/output error; the file holds the change");
+    inPlace.failure = EditFailure::kInPlaceTooFar;
+    inPlace.inPlace = InPlaceCause::kOwnerNotKept;
+    inPlace.restLength = 2000000;
+    EXPECT_EQ(EditFailureText(inPlace),
+              "must be written in place (this user cannot give a new file the file's owner and group), and the change "
+              "moves the 2000000 bytes after it, more than a write in place holds (1 MiB); the file is unchanged (run "
+              "set as the file's owner or as root, so that a new file takes its place)");
     EXPECT_EQ(failure(EditFailure::kNotPermitted), "is not writable by this user (permission denied); nothing written");
     EXPECT_EQ(failure(EditFailure::kReadOnlyNotPermitted),
               "is read-only, and this user may not write it (permission denied); nothing written");
@@ -411,6 +433,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         {EditFailure::kInUseOtherLength, "inUseOtherLength", false},
         {EditFailure::kInPlaceFailed, "inPlaceFailed", true},
         {EditFailure::kInPlaceNotReadBack, "inPlaceNotReadBack", false},
+        {EditFailure::kInPlaceTooFar, "inPlaceTooFar", false},
         {EditFailure::kReplacedRepeatedly, "replacedRepeatedly", false},
         {EditFailure::kLeftBeside, "leftBeside", true},
     };
