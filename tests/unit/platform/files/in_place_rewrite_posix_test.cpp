@@ -235,7 +235,7 @@ TEST(RewriteInPlacePosix, AnInterruptDuringTheWriteWaitsForTheReport) {
         bool inPlace;
         const char* call;  // the call the signal arrives at
         const char* report;
-    } ways[] = {{true, "pwrite", "value set: written in place ("}, {false, "renameat", "value set: replaced ("}};
+    } ways[] = {{true, "pwrite", "value set: written in place ("}, {false, "renameat2", "value set: replaced ("}};
     for (const auto& way : ways)
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
             SCOPED_TRACE(std::string(way.call) + ", signal " + std::to_string(signal));
