@@ -47,7 +47,7 @@ public:
             return -1;
         }
         // The system's read refuses a range past the largest file offset.
-        if (offset > 0x7FFFFFFFFFFFFFFF - size) {
+        if (offset > std::uint64_t{0x7FFFFFFFFFFFFFFF} - size) {
             *reason = "invalid argument";
             return -1;
         }
