@@ -39,7 +39,7 @@ TEST(CipherCommands, EnciphersAndDeciphersOneValue) {
     // only with --quote.
     const std::string tab = EncipherHexValue("A\tB");
     EXPECT_EQ(RunTool({"decipher", tab}).out, "A\tB\n");
-    EXPECT_EQ(RunTool({"decipher", "--quote", tab}).out, "'A'$'\\x09''B'\n");
+    EXPECT_EQ(RunTool({"decipher", "--quote", tab}).out, QuoteText("A\tB") + "\n");
     EXPECT_EQ(RunTool({"decipher", "--quote", EncipherHexValue("MSSQL")}).out, "MSSQL\n");
 
     // Read the launcher's way all the same, but never without a word; with

@@ -120,7 +120,7 @@ TEST(SetCommand, RefusesANameNoProgramHasUnlessAskedFor) {
     }
     // A blank kept at the end: what this system's launcher would start.
     EXPECT_NE(RunTool({"set", file.string(), "--", "MSSQL "})
-                  .err.find("; the launcher here would start 'VESTROPA_MSSQL .EXE'"),
+                  .err.find("; the launcher here would start " + QuoteText("VESTROPA_MSSQL .EXE")),
               std::string::npos);
     // On POSIX the launcher starts "VESTROPA_SQL*SERVER.EXE" as it stands:
     // written, with Windows' view as a warning.

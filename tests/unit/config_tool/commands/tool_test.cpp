@@ -51,7 +51,8 @@ TEST(ConfigTool, WrongUsageEndsWithStatusTwo) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(
-        RunTool({"help", "bogus"}).err.rfind("vestropa-config: no command 'bogus' (the commands: explain, show, ", 0),
+        RunTool({"help", "bogus"})
+            .err.rfind("vestropa-config: no command " + QuoteText("bogus") + " (the commands: explain, show, ", 0),
         0u);
 }
 

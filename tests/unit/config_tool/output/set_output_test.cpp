@@ -78,10 +78,12 @@ TEST(SetOutput, WordsEveryRefusal) {
     hidden.hiddenByShift->entryLine = 3;
     hidden.hidingShift = {PairingShift::kBlankLine, 1};
     selector.key = "DB_SYSTEM";
-    EXPECT_EQ(SelectionMissText(selector, hidden),
-              "no record with key 'DB_SYSTEM' as the launcher reads the file: the lines 2,3 look like one, but line 1 "
-              "is blank, yet counts as a line of a record, so they pair with the lines beside them; mend the file so "
-              "that the lines pair as they look");
+    EXPECT_EQ(
+        SelectionMissText(selector, hidden),
+        "no record with key " + QuoteText("DB_SYSTEM") +
+            " as the launcher reads the file: the lines 2,3 look like one, but line 1 "
+            "is blank, yet counts as a line of a record, so they pair with the lines beside them; mend the file so "
+            "that the lines pair as they look");
 }
 
 TEST(SetOutput, WordsEveryFailure) {
