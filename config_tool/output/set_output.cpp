@@ -739,7 +739,7 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
         case EditFailure::kInPlaceTooFar:
             return "must be written in place (" + InPlaceCauseText(result.inPlace) + "), and the change moves the " +
                    std::to_string(result.restLength) + " bytes after it, more than a write in place holds (" +
-                   std::to_string(kInPlaceMoveLimit / (1024 * 1024)) + " MiB)" + kUnchanged +
+                   std::to_string(kInPlaceMoveLimit / (std::uint64_t{1} << 20)) + " MiB)" + kUnchanged +
                    (result.inPlace == InPlaceCause::kOwnerNotKept
                         ? " (run " + name + " as the file's owner or as root, so that a new file takes its place)"
                         : " (give this user write permission on the file's directory, so that a new file takes its "

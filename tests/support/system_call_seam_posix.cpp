@@ -109,7 +109,7 @@ int FailureOf(const SystemCall& call) {
 // Told, then failed where the test decides so: the error, else 0.
 int TellAndDecide(int file, const char* name, std::size_t size, int flags) {
     if (t_inHook || (!g_logging && !g_hooked && !g_failing)) return 0;
-    const SystemCall call{name, PathOfDescriptor(file), "", flags, size};
+    SystemCall call{name, PathOfDescriptor(file), "", flags, size};
     Tell([&] { return call; });
     return FailureOf(call);
 }

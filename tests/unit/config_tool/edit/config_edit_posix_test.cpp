@@ -474,7 +474,7 @@ TEST(ConfigEditPosix, RefusesAnEditTheFileSystemHasNoRoomFor) {
     TempTree tree;
     const ScopedMount small(tree / "small", "tmpfs", "size=1m");
     if (!small.mounted()) GTEST_SKIP() << "mounting is not permitted here";
-    const std::string bytes = "a\n" + std::string(640 * 1024, 'x');
+    const std::string bytes = "a\n" + std::string(std::size_t{640} * 1024, 'x');
     const fs::path file = tree.Write("small/kalverion.ini", bytes);
     for (const bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "set");
