@@ -35,7 +35,7 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
     std::ostream& out = *printer->out;
     StartShow(printer);
     if (printer->json) {
-        out << R"(],"notes":)" << NotesJson(listing.notes);
+        out << R"(],"notes":)" << GivenAndFileNotesJson(listing.notes);
         if (listing.notesLeftOut > 0) out << R"(,"notesLeftOut":)" << listing.notesLeftOut;
         out << "}\n";
         return;
@@ -54,7 +54,7 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
         AppendJsonMember(
             &text, "variantProgram",
             launchers ? VariantProgramJson(launchers->record, listing.variantProgram, showSecrets) : "null");
-        AppendJsonMember(&text, "notes", NotesJson(listing.notes));
+        AppendJsonMember(&text, "notes", GivenAndFileNotesJson(listing.notes));
         if (listing.notesLeftOut > 0) AppendJsonMember(&text, "notesLeftOut", std::to_string(listing.notesLeftOut));
         out << text << "}\n";
         return;

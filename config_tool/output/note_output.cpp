@@ -334,6 +334,30 @@ std::string NotesLeftOutText(std::uint64_t count) {
            " on later lines not shown (the first " + std::to_string(kMostLineNotes) + " on lines are)\n";
 }
 
+namespace {
+
+std::vector<std::string>& GivenNotes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+}  // namespace
+
+void AddGivenNote(std::string noteJson) { GivenNotes().push_back(std::move(noteJson)); }
+
+void ForgetGivenNotes() { GivenNotes().clear(); }
+
+void AppendGivenNotesJson(std::string* notes) {
+    for (const std::string& note : GivenNotes()) AppendJsonElement(notes, note);
+}
+
+std::string GivenAndFileNotesJson(const std::vector<Note>& notes) {
+    std::string json = "[";
+    AppendGivenNotesJson(&json);
+    for (const Note& note : notes) AppendJsonElement(&json, NoteJson(note));
+    return json + "]";
+}
+
 std::string NotesJson(const std::vector<Note>& notes) {
     std::string json = "[";
     for (const Note& note : notes) AppendJsonElement(&json, NoteJson(note));

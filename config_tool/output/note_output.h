@@ -55,3 +55,14 @@ std::string NoteJson(const Note& note);
 
 // [NoteJson, ...]
 std::string NotesJson(const std::vector<Note>& notes);
+
+// Notes on what the tool was given besides the file (a VESTROPA_SECRET_KEYS
+// pattern that cannot mean what it looks like): told once as a warning, and
+// in JSON among the notes of whatever the command writes. Each a NoteJson.
+void AddGivenNote(std::string noteJson);
+// Forgets them: a run of the tool begins without any.
+void ForgetGivenNotes();
+// Appends those notes to a JSON list being built ("[" and its elements).
+void AppendGivenNotesJson(std::string* notes);
+// [those notes, then NoteJson of each of `notes`]
+std::string GivenAndFileNotesJson(const std::vector<Note>& notes);

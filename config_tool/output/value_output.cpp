@@ -21,6 +21,7 @@ void WriteValue(std::ostream& out, const FileRecord& record, const std::string& 
         return;
     }
     std::string notes = "[";
+    AppendGivenNotesJson(&notes);
     if (warnings.value) AppendJsonElement(&notes, NoteJson(*warnings.value));
     if (warnings.earlierLaunchersRecord) {
         AppendJsonElement(&notes, NoteJson("earlierLaunchersRecord", warnings.earlierLaunchersRecord->headLine, nullptr,
