@@ -42,6 +42,7 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
     }
     if (!printer->anyRecord) out << "no records\n";
     out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
 }
 
 void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets) {
@@ -66,7 +67,8 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
     } else {
         out << "launcher's record: none\n";
     }
-    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut)
-        << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
+    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
+    out << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
                            : "not usable: the launcher would not start a variant program from this file\n");
 }
