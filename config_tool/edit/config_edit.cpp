@@ -408,6 +408,18 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
     if (view.failed()) return Failure(EditFailure::kNotOpened, view.failure());
     if (!answered) return Failure(EditFailure::kRefused);
     if (!splice) return Done(ConfigEditWay::kUnchanged);
+    // Neither a new file nor a write in place gets past these, nor would
+    // --force: a dry run tells of them too.
+    switch (target.barrier) {
+        case WriteBarrier::kNone: break;
+        case WriteBarrier::kImmutable: return Failure(EditFailure::kImmutable);
+        case WriteBarrier::kAppendOnly: return Failure(EditFailure::kAppendOnly);
+        case WriteBarrier::kReadOnlyFileSystem: {
+            ConfigEditResult result = Failure(EditFailure::kReadOnlyFileSystem);
+            result.mountPoint = target.mountPoint;
+            return result;
+        }
+    }
     if (!target.permitted) {
         return Failure(target.readOnly ? EditFailure::kReadOnlyNotPermitted : EditFailure::kNotPermitted);
     }

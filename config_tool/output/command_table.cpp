@@ -72,6 +72,9 @@ constexpr CommandEntry kCommands[] = {
           unless --allow-no-program;
         a read-only file unless --force (it stays read-only); a file this
           user may not write;
+        an immutable or append-only file (lsattr shows i or a; chattr -i
+          or -a lifts it), a file on a read-only file system (the mount
+          named): root too, whatever --force says;
         a file with more than one name (hard links) unless
           --break-hard-links (the other names keep the old value), or it
           is written in place (below: then under every name);

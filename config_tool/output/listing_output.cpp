@@ -35,13 +35,14 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
     std::ostream& out = *printer->out;
     StartShow(printer);
     if (printer->json) {
-        out << R"(],"notes":)" << NotesJson(listing.notes);
+        out << R"(],"notes":)" << GivenAndFileNotesJson(listing.notes);
         if (listing.notesLeftOut > 0) out << R"(,"notesLeftOut":)" << listing.notesLeftOut;
         out << "}\n";
         return;
     }
     if (!printer->anyRecord) out << "no records\n";
     out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
 }
 
 void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets) {
@@ -54,7 +55,7 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
         AppendJsonMember(
             &text, "variantProgram",
             launchers ? VariantProgramJson(launchers->record, listing.variantProgram, showSecrets) : "null");
-        AppendJsonMember(&text, "notes", NotesJson(listing.notes));
+        AppendJsonMember(&text, "notes", GivenAndFileNotesJson(listing.notes));
         if (listing.notesLeftOut > 0) AppendJsonMember(&text, "notesLeftOut", std::to_string(listing.notesLeftOut));
         out << text << "}\n";
         return;
@@ -66,7 +67,8 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
     } else {
         out << "launcher's record: none\n";
     }
-    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut)
-        << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
+    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
+    out << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
                            : "not usable: the launcher would not start a variant program from this file\n");
 }

@@ -396,6 +396,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             return launchers ? VariantProgramJson(record, variantProgram, showSecrets) : "null";
         };
         std::string notes = "[";
+        AppendGivenNotesJson(&notes);
         if (edit.shiftedPairing) {
             AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kShiftedPairingText));
         }
@@ -652,6 +653,9 @@ const char* EditFailureName(EditFailure failure) {
         case EditFailure::kUnreadable: return "unreadable";
         case EditFailure::kNotOpened: return "notOpened";
         case EditFailure::kReadOnly: return "readOnly";
+        case EditFailure::kImmutable: return "immutable";
+        case EditFailure::kAppendOnly: return "appendOnly";
+        case EditFailure::kReadOnlyFileSystem: return "readOnlyFileSystem";
         case EditFailure::kNotPermitted: return "notPermitted";
         case EditFailure::kReadOnlyNotPermitted: return "readOnlyNotPermitted";
         case EditFailure::kHardLinks: return "hardLinks";
@@ -695,6 +699,17 @@ std::string EditFailureText(const ConfigEditResult& result, std::string_view com
         case EditFailure::kUnreadable:
         case EditFailure::kNotOpened: return system;
         case EditFailure::kReadOnly: return "is read-only; nothing written (--force writes it and keeps it read-only)";
+        case EditFailure::kImmutable:
+            return "is immutable (lsattr shows its attribute i), which keeps everyone, root too, from changing it; "
+                   "nothing written (chattr -i lifts it)";
+        case EditFailure::kAppendOnly:
+            return "is append-only (lsattr shows its attribute a), which keeps everyone, root too, from changing it "
+                   "but at its end; nothing written (chattr -a lifts it)";
+        case EditFailure::kReadOnlyFileSystem:
+            return "is on a read-only file system" +
+                   (result.mountPoint.empty() ? std::string()
+                                              : " (mounted read-only at " + QuoteText(result.mountPoint) + ")") +
+                   ", which keeps everyone, root too, from changing it; nothing written";
         case EditFailure::kNotPermitted: return "is not writable by this user (permission denied); nothing written";
         case EditFailure::kReadOnlyNotPermitted:
             return "is read-only, and this user may not write it (permission denied); nothing written";

@@ -168,6 +168,42 @@ TEST_F(ConfigToolOnProduct, TheLauncherStartsTheVariantProgramASetNames) {
     EXPECT_TRUE(SameFile(report->program, program)) << report->program;
 }
 
+#ifndef _WIN32
+// Names only Windows cannot take: the launcher here starts the program so
+// named, and check, as explain, says so with status 0; what Windows would
+// do is a note.
+TEST_F(ConfigToolOnProduct, CheckAndExplainAgreeWithTheLauncherOnNamesOnlyWindowsRefuses) {
+    const struct {
+        std::string dbSystem;
+        std::string note;
+    } rows[] = {
+        {"A?B",
+         "holds one of < > \" | ? *, which no Windows file name holds: on Windows the launcher starts no "
+         "program; here the launcher starts the program of that name as it stands"},
+        {"ALPHA ",
+         "ends with a blank, which the launcher keeps in the program's name: on Windows no variant program "
+         "is named so; here the launcher starts the program of that name as it stands"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Quoted(row.dbSystem));
+        const fs::path config = WriteDefaultConfig(row.dbSystem);
+        const fs::path program = InstallVariant("VESTROPA_" + row.dbSystem + ".EXE");
+        // Launch has explain predict the launcher's status.
+        ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(SameFile(report->program, program)) << report->program;
+        const ProcessResult check = RunTool("check", {config.string()});
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_NE(check.output.find("database system " + row.note), std::string::npos) << check.output;
+        EXPECT_NE(check.output.find("usable: the launcher reads a database system it can start a program for"),
+                  std::string::npos)
+            << check.output;
+        RemoveProgram(program);
+    }
+}
+#endif
+
 // Why the variant program does not start, in the system's terms: POSIX
 // words for POSIX, Windows words (never a "#!" line) for Windows.
 TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheVariantProgramDoesNotStart) {
