@@ -134,10 +134,10 @@ scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
 
 constexpr char kStatuses[] = R"(
-Exit status: 0 done, 1 failed (file, record, refused set, add or remove,
-output that cannot be written, a reader that went away aside), 2 wrong
-usage; check: 0 usable, 1 not usable, 3 the file cannot be read; explain:
-the launcher's status.
+Exit status: 0 done, 1 failed (file, record, refused set, add or remove),
+2 wrong usage, 4 output that cannot be written (a reader that went away
+aside), whatever the command would have ended with; check: 0 usable, 1 not
+usable, 3 the file cannot be read; explain: the launcher's status.
 )";
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(WindowsText, ACharacterTheCodePageLacksIsRefusedNeverReplaced) {
     EXPECT_NE(json.out.find(case_->lacking), std::string::npos) << json.out;
 
     const Captured refused = Tool("explain " + arguments);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 4);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vestropa-config: code page " + std::to_string(GetACP()) + " has no " + case_->lackingName +
                                ": the output ends before the line that holds it (--utf8 writes UTF-8 instead)\r\n");
@@ -259,7 +259,7 @@ TEST_F(WindowsText, TheLinesBeforeARefusedOneAreWritten) {
     ASSERT_NE(line, std::string::npos) << utf8.out;
 
     const Captured refused = Tool("show kalverion.ini", true);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 4);
     EXPECT_EQ(refused.out, InCodePage(utf8.out.substr(0, line + 1), GetOEMCP()));
     EXPECT_NE(refused.err.find("has no U+20AC"), std::string::npos) << refused.err;
 }
