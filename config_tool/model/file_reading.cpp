@@ -23,7 +23,8 @@ RecordReading ReadRecord(const std::string& path, const RecordSelector& selector
     if (!reading.selection.found) return reading;
     const FileRecord& record = reading.selection.record;
     reading.value = DecipherRecordValue(record.hexValue);
-    reading.valueNote = ValueNote(record, reading.value);
+    // The record's lines are the last two the stream read.
+    reading.valueNote = ValueNote(record, reading.value, RecentLine(stream, 0).text);
     reading.earlierLaunchersRecord = LauncherReadsInstead(reading.selection);
     return reading;
 }

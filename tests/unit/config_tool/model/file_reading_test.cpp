@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(ReadRecord, FindsTheRecordWithWhatGetWarnsOf) {
     TempTree tree;
     const std::string earlier = ";A;\n0;OTHER;" + EncipherHexValue("MSSQL") + "\n";
@@ -80,6 +82,46 @@ TEST(ReadRecord, NotesWhatKeepsTheValueFromBeingWhatAUsableFileHolds) {
         EXPECT_EQ(reading.valueNote->line, 2);
         EXPECT_EQ(reading.valueNote->value, row.value);
         EXPECT_EQ(reading.valueNote->name, row.name);
+    }
+}
+
+// An entry line whose reading ends at a zero byte: get warns of what check
+// notes on that line, the zero byte, and neither takes the line feed after
+// it for the value field.
+TEST(ReadRecord, TellsOfAZeroByteAsCheckDoes) {
+    TempTree tree;
+    const std::string zero(1, '\0');
+    const struct {
+        const char* name;
+        std::string file;
+    } rows[] = {
+        {"an empty field, then a zero byte", ";D;\n3;DB_SYSTEM;" + zero + "\n"},
+        {"a value, then a zero byte", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + zero + "x\n"},
+        // UTF-16 without its mark: every line starts with the zero byte
+        // after the line feed before it.
+        {"UTF-16", ";\0D\0;\0\n\0003\0;\0D\0B\0_\0S\0Y\0S\0T\0E\0M\0;\0A\0B\0\n\0"s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto file = tree.Write("kalverion.ini", row.file).string();
+        const RecordReading reading = ReadRecord(file, {});
+        ASSERT_TRUE(reading.selection.found);
+        ASSERT_TRUE(reading.valueNote);
+        EXPECT_EQ(reading.valueNote->kind, NoteKind::kZeroByte);
+        EXPECT_EQ(reading.valueNote->line, 2);
+        EXPECT_EQ(reading.value, "");
+
+        RecordListing listing;
+        ASSERT_FALSE(ListFile(file, {}, false, &listing));
+        bool zeroByte = false;
+        for (const Note& note : listing.notes) {
+            const bool onLine2 = note.line == 2 || (note.line < 2 && note.lastLine >= 2);
+            zeroByte = zeroByte || (onLine2 && note.kind == NoteKind::kZeroByte);
+            EXPECT_FALSE(onLine2 && (note.kind == NoteKind::kValueField || note.kind == NoteKind::kNoLineEnd))
+                << static_cast<int>(note.kind);
+        }
+        EXPECT_TRUE(zeroByte);
+        EXPECT_FALSE(listing.usable);
     }
 }
 
