@@ -225,8 +225,10 @@ A value in cmd, without it on the command line:
 echo hands over what stands before the |, blanks too: "echo X| ..." gives
 X, "echo X | ..." gives "X " (the tool warns of the blank). With PW empty,
 "echo %PW%| ..." gives the text "ECHO is off." (echo(%PW%| ... gives an
-empty line). ^ escapes & | < > ^ outside quotes ("echo a^&b| ..."); a %
-stays as typed at the prompt but is written %% in a batch file.
+empty line). ^ escapes & | < > ^ outside quotes, but cmd reads what
+stands before a | once more, so a value that holds them goes through a file
+(<), not echo; a % stays as typed at the prompt but is written %% in a
+batch file.
 )";
 
 constexpr char kJson[] = R"(--json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the

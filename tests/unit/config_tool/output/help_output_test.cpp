@@ -29,7 +29,7 @@ TEST(HelpText, WindowsHelpNamesNothingOnlyPosixHas) {
 TEST(HelpText, EachSystemShowsItsOwnShell) {
     const std::string windows = ToolHelpText(CommandLineConventions::kWindows);
     for (const char* shown : {"--stdin < pw.txt", "asks twice at the console", "\"echo X| ...\" gives\nX",
-                              "\"ECHO is off.\"", "^ escapes", "written %% in a batch file", "icacls"}) {
+                              "\"ECHO is off.\"", "^ escapes", "goes through a file\n(<), not echo", "icacls"}) {
         EXPECT_NE(windows.find(shown), std::string::npos) << shown;
     }
     const std::string posix = ToolHelpText(CommandLineConventions::kPosix);
