@@ -608,7 +608,7 @@ TEST_F(ConfigSetPosix, PassesOverTheLockOfAReaderAndWaitsForAWriters) {
                 << result.output;
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
         } else {
-            EXPECT_NE(result.output.find("status 4\n"), std::string::npos) << result.output;
+            EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
             EXPECT_NE(json.find(R"("kind":"lockHeld")"), std::string::npos) << json;
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
         }
@@ -681,7 +681,7 @@ TEST_F(ConfigSetPosix, JudgesALockByTheProcessesThatHoldItNow) {
             EXPECT_EQ(result.output.find("('flock')"), std::string::npos) << result.output;
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("ABC"));
         } else {
-            EXPECT_NE(result.output.find("status 4\n"), std::string::npos) << result.output;
+            EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
             EXPECT_NE(json.find(R"("kind":"lockHeld")"), std::string::npos) << json;
             EXPECT_NE(result.output.find("another editor (process "), std::string::npos) << result.output;
             EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
@@ -909,7 +909,7 @@ TEST_F(ConfigSetPosix, RefusesStandardInputWithoutEnd) {
         const ProcessResult result =
             RunShell(std::string("\"$0\" ") + command + " \"$1\" --stdin < /dev/zero 2>&1; echo \"status $?\"");
         EXPECT_NE(result.output.find("standard input holds more than 65536 bytes"), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("status 4\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
         EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
     }
 }
