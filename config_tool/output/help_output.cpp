@@ -218,8 +218,8 @@ and --stdin reads UTF-8 with it.
 
 A value in cmd, without it on the command line:
   vestropa-config set kalverion.ini --key DB_PASSWORD --stdin < pw.txt
-                          the first line of pw.txt, in the console's code
-                          page
+                          pw.txt holds the value as its one line, in the
+                          console's code page
   vestropa-config set kalverion.ini --key DB_PASSWORD
                           asks twice at the console, showing nothing typed
 echo hands over what stands before the |, blanks too: "echo X| ..." gives
