@@ -86,20 +86,26 @@ TEST(ReadRecord, NotesWhatKeepsTheValueFromBeingWhatAUsableFileHolds) {
 }
 
 // An entry line whose reading ends at a zero byte: get warns of what check
-// notes on that line, the zero byte, and neither takes the line feed after
-// it for the value field.
+// notes, the zero byte (a file with the UTF-16 mark: UTF-16), and neither
+// takes the line feed after it for the value field.
 TEST(ReadRecord, TellsOfAZeroByteAsCheckDoes) {
     TempTree tree;
     const std::string zero(1, '\0');
+    // UTF-16 without its mark: every line starts with the zero byte after
+    // the line feed before it.
+    const std::string utf16 = ";\0D\0;\0\n\0003\0;\0D\0B\0_\0S\0Y\0S\0T\0E\0M\0;\0A\0B\0\n\0"s;
     const struct {
         const char* name;
         std::string file;
+        NoteKind kind;
+        long line;
     } rows[] = {
-        {"an empty field, then a zero byte", ";D;\n3;DB_SYSTEM;" + zero + "\n"},
-        {"a value, then a zero byte", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + zero + "x\n"},
-        // UTF-16 without its mark: every line starts with the zero byte
-        // after the line feed before it.
-        {"UTF-16", ";\0D\0;\0\n\0003\0;\0D\0B\0_\0S\0Y\0S\0T\0E\0M\0;\0A\0B\0\n\0"s},
+        {"an empty field, then a zero byte", ";D;\n3;DB_SYSTEM;" + zero + "\n", NoteKind::kZeroByte, 2},
+        {"a value, then a zero byte", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + zero + "x\n",
+         NoteKind::kZeroByte, 2},
+        {"UTF-16", utf16, NoteKind::kZeroByte, 2},
+        // With its mark the file is told of as UTF-16, not by its zero bytes.
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16, NoteKind::kUtf16, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -107,20 +113,20 @@ TEST(ReadRecord, TellsOfAZeroByteAsCheckDoes) {
         const RecordReading reading = ReadRecord(file, {});
         ASSERT_TRUE(reading.selection.found);
         ASSERT_TRUE(reading.valueNote);
-        EXPECT_EQ(reading.valueNote->kind, NoteKind::kZeroByte);
-        EXPECT_EQ(reading.valueNote->line, 2);
+        EXPECT_EQ(reading.valueNote->kind, row.kind);
+        EXPECT_EQ(reading.valueNote->line, row.line);
         EXPECT_EQ(reading.value, "");
 
         RecordListing listing;
         ASSERT_FALSE(ListFile(file, {}, false, &listing));
-        bool zeroByte = false;
+        bool told = false;
         for (const Note& note : listing.notes) {
-            const bool onLine2 = note.line == 2 || (note.line < 2 && note.lastLine >= 2);
-            zeroByte = zeroByte || (onLine2 && note.kind == NoteKind::kZeroByte);
-            EXPECT_FALSE(onLine2 && (note.kind == NoteKind::kValueField || note.kind == NoteKind::kNoLineEnd))
+            const bool onLine = note.line == row.line || (note.line < row.line && note.lastLine >= row.line);
+            told = told || (onLine && note.kind == row.kind);
+            EXPECT_FALSE(note.line == 2 && (note.kind == NoteKind::kValueField || note.kind == NoteKind::kNoLineEnd))
                 << static_cast<int>(note.kind);
         }
-        EXPECT_TRUE(zeroByte);
+        EXPECT_TRUE(told);
         EXPECT_FALSE(listing.usable);
     }
 }
