@@ -93,9 +93,10 @@ if(WIN32)
       set(manual_text ${PROJECT_BINARY_DIR}/${page}.txt)
       # -P-cbou: no overstriking, no escape sequences: text any editor shows.
       # The hyphens and quotes stay ASCII (Debian's man.local), so examples
-      # can be pasted.
+      # can be pasted. -rwindows=1: the page's Windows words and cmd's
+      # examples instead of the POSIX ones.
       add_custom_command(OUTPUT ${manual_text}
-        COMMAND ${VESTROPA_GROFF} -ww -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
+        COMMAND ${VESTROPA_GROFF} -ww -rwindows=1 -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
         COMMENT "Formatting the manual page ${page}(1) as text")
       vestropa_windows_text(${manual_text} ${page}.txt BOM)

@@ -168,8 +168,10 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     std::string value;
     const bool deciphered = listing->sink.take != nullptr || launchers;
     if (deciphered) value = DecipherRecordValue(raw.value);
-    // An entry line without a line end has a note of its own.
-    const bool endsWithLineFeed = EndsWithLineFeed(entry);
+    // An entry line whose reading ends before a line end (none, or a zero
+    // byte before it) has a note of its own: the value field is what stands
+    // before that end, never the line feed after it.
+    const bool endsWithLineFeed = EndsWithLineFeed(entry) && entry.text.find('\0') == std::string::npos;
     const ValueProblem problem =
         endsWithLineFeed ? ValueFieldProblem(raw.value, deciphered ? &value : nullptr) : ValueProblem::kNone;
     if (problem != ValueProblem::kNone) {
@@ -251,7 +253,10 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
     return listing.result;
 }
 
-std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value, const std::string& entryLine) {
+    // The launcher's reading of the line ends at its zero byte, before any
+    // line end: the fields are what stands before it.
+    if (entryLine.find('\0') != std::string::npos) return Note{NoteKind::kZeroByte, record.entryLine};
     // A value read as empty: its entry line has no line end where the
     // launcher reads (a field of no characters reads as its line feed).
     if (record.hexValue.empty()) return Note{NoteKind::kNoLineEnd, record.entryLine};

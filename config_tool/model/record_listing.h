@@ -51,7 +51,9 @@ struct RecordListing {
 RecordListing ListRecords(ByteSource file, RecordSink sink = {});
 
 // What a usable file would not give for the value of `record` (deciphered:
-// `value`), told as a note on its entry line: an entry line without a line
-// end, a value field that is no encipherment and, for the launcher's
-// record, a name no program has.
-std::optional<Note> ValueNote(const FileRecord& record, const std::string& value);
+// `value`; `entryLine` its entry line as read, zero bytes kept), told as a
+// note on its entry line, as check tells it: a zero byte where the
+// launcher's reading of the line ends, an entry line without a line end, a
+// value field that is no encipherment and, for the launcher's record, a
+// name no program has.
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value, const std::string& entryLine);

@@ -951,24 +951,28 @@ TEST_F(ConfigSetPosix, SaysWhenItsOutputCannotBeWritten) {
         EXPECT_NE(result.output.find(std::string("vestropa-config: standard output cannot be written: ") + row.reason),
                   std::string::npos)
             << result.output;
-        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("status 4\n"), std::string::npos) << result.output;
         EXPECT_EQ(ReadFileBytes(config_), RecordFile(row.value));
     }
     // A reader that has gone: no death by SIGPIPE without a word.
     const ProcessResult piped = RunProcessIntoClosedPipe(
         VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", config_.string(), "PIPE"}, run_.string());
-    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.status, 4);
     EXPECT_NE(piped.output.find("the value is set, but the report cannot be written"), std::string::npos)
         << piped.output;
     EXPECT_NE(piped.output.find("standard output cannot be written: broken pipe"), std::string::npos) << piped.output;
     EXPECT_EQ(ReadFileBytes(config_), RecordFile("PIPE"));
-    // The same for the commands that only read.
-    for (const char* command : {"show", "get", "check"}) {
+    // The same for the commands that only read, whatever they would have
+    // ended with: explain's status is the launcher's (here 99, no program),
+    // and a lost output must never pass for one of those.
+    for (const char* command : {"show \"$1\"", "get \"$1\"", "check \"$1\"", "get \"$1\" --key NONE --json",
+                                "explain -- 1 \"$1\" 3", "explain --json -- 1 \"$1\" 3"}) {
         const ProcessResult read =
-            RunShell(std::string("\"$0\" ") + command + " \"$1\" 2>&1 >/dev/full; echo \"status $?\"");
-        EXPECT_EQ(read.output,
-                  "vestropa-config: standard output cannot be written: no space left on device\nstatus 1\n")
-            << command;
+            RunShell(std::string("\"$0\" ") + command + " 2>&1 >/dev/full; echo \"status $?\"");
+        EXPECT_NE(read.output.find("vestropa-config: standard output cannot be written: no space left on device\n"),
+                  std::string::npos)
+            << command << ": " << read.output;
+        EXPECT_TRUE(read.output.ends_with("\nstatus 4\n")) << command << ": " << read.output;
     }
 }
 

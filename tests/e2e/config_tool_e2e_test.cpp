@@ -358,7 +358,7 @@ TEST_F(ConfigToolOnProduct, EndsQuietlyWhenItsReaderGoes) {
 
     const ProcessResult set =
         RunProcessIntoClosedPipe(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", file, "ORACLE"}, run_.string());
-    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.status, 4);
     EXPECT_NE(set.output.find(file + ": the value is set, but the report cannot be written"), std::string::npos)
         << set.output;
     EXPECT_NE(set.output.find("standard output cannot be written: broken pipe"), std::string::npos) << set.output;
