@@ -2,6 +2,8 @@
 #include "commands.h"
 #include "explanation_output.h"
 #include "launch_explanation.h"
+#include "messages.h"
+#include "output_text.h"
 #include "tool_status.h"
 
 int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -11,6 +13,9 @@ int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& o
     int status = kToolDone;
     if (!ParseCommandArguments(arguments, ToolCommand::kExplain, &parsed, out, err, &status)) return status;
     const LaunchExplanation explanation = ExplainLaunch(parsed.operands);
+    // The report is for people: a path or a name with a character the
+    // output's code page lacks is shown with a stand-in, not dropped.
+    if (!parsed.json) AskForStandIns(out, LackingCharacterText);
     out << (parsed.json ? ExplanationJson(explanation, parsed.showSecrets)
                         : ExplanationText(explanation, parsed.showSecrets));
     return explanation.status.value_or(kLaunchCannotBeTold);

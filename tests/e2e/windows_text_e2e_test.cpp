@@ -245,7 +245,8 @@ TEST_F(WindowsText, APipeGetsTheCodePageItsReaderExpectsOrUtf8) {
 }
 
 TEST_F(WindowsText, ACharacterTheCodePageLacksIsRefusedNeverReplaced) {
-    // explain shows the launcher's arguments on its first line.
+    // explain shows the launcher's arguments on its first line, and the
+    // configuration file's path after them.
     const std::string arguments = "-- 1 " + case_->lacking + ".ini 3";
     const Captured utf8 = Tool("explain --utf8 " + arguments);
     EXPECT_EQ(utf8.status, 99) << utf8.err;
@@ -253,8 +254,19 @@ TEST_F(WindowsText, ACharacterTheCodePageLacksIsRefusedNeverReplaced) {
     const Captured json = Tool("explain --json " + arguments);
     EXPECT_EQ(json.status, 99) << json.err;
     EXPECT_NE(json.out.find(case_->lacking), std::string::npos) << json.out;
+    // explain's report is for people: the character is shown by its code,
+    // nothing dropped, the launcher's status kept.
+    const Captured shown = Tool("explain " + arguments);
+    EXPECT_EQ(shown.status, 99) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    const std::string standIn = "[" + std::string(case_->lackingName) + "].ini";
+    EXPECT_NE(shown.out.find(standIn), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("?.ini"), std::string::npos) << shown.out;  // no best fit
 
-    const Captured refused = Tool("explain " + arguments);
+    // A value is refused, never replaced: a script would take a stand-in
+    // for the value. The file here in UTF-8, read as code page 65001.
+    tree_.Write("work/run/utf8.ini", RecordsWith("ABC", case_->lacking));
+    const Captured refused = Tool("get --code-page 65001 --key DB_NAME utf8.ini");
     EXPECT_EQ(refused.status, 4);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vestropa-config: code page " + std::to_string(GetACP()) + " has no " + case_->lackingName +

@@ -115,12 +115,15 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
 }
 
 // A stream buffer that notes whether it was asked for UTF-8, as Windows'
-// pipes and files are by --utf8 and --json.
+// pipes and files are by --utf8 and --json, and for stand-ins instead of
+// refusals.
 class Utf8Asked final : public std::stringbuf, public CodePageOutput {
 public:
     void UseUtf8() override { asked = true; }
+    void UseStandIn(StandIn standIn) override { standInAsked = standIn != nullptr; }
     std::optional<OutputRefusal> Refused() const override { return std::nullopt; }
     bool asked = false;
+    bool standInAsked = false;
 };
 
 TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
@@ -150,6 +153,27 @@ TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
         EXPECT_NE(status, 2) << testing::PrintToString(row.arguments) << errorText.str();
         EXPECT_EQ(outText.asked, row.asked) << testing::PrintToString(row.arguments);
         EXPECT_EQ(errorText.asked, row.asked) << testing::PrintToString(row.arguments);
+    }
+}
+
+// explain's report is for people: a character the output's code page lacks
+// takes a stand-in there. A value other commands print is refused instead
+// (a script would read a stand-in as the value), and JSON is UTF-8.
+TEST(ConfigTool, OnlyExplainsReportTakesStandIns) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool standIn;
+    } rows[] = {
+        {{"explain", "1", "2", "3"}, true}, {{"explain", "--json", "1", "2", "3"}, false},
+        {{"get", "missing.ini"}, false},    {{"show", "missing.ini"}, false},
+        {{"decipher", "00"}, false},
+    };
+    for (const auto& row : rows) {
+        Utf8Asked outText;
+        std::ostringstream err;
+        std::ostream out(&outText);
+        RunConfigTool(row.arguments, out, err);
+        EXPECT_EQ(outText.standInAsked, row.standIn) << testing::PrintToString(row.arguments);
     }
 }
 
