@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "line_form.h"
 #include "record_stream.h"
@@ -46,6 +48,11 @@ struct Listing {
     bool carriageReturnsNoted = false;
     bool launchersRecordShifted = false;
     bool walked = false;  // the walk has ended: the notes on the whole file come
+    // The run of identical empty records not yet handed to the sink, and
+    // the texts of its first record's lines.
+    std::optional<ListedRecord> run;
+    std::string runHead;
+    std::string runEntry;
 };
 
 // Whether `next` says what `run` says, but for its line. Over-long head and
@@ -154,6 +161,37 @@ void NoteReadLines(Listing* listing, bool ended) {
     for (; listing->linesNoted < noted; ++listing->linesNoted) NoteLine(listing, listing->linesNoted);
 }
 
+// A line of blanks, tabs and its line end only.
+bool IsBlank(const TracedLine& line) {
+    return !line.text.empty() && line.text.back() == '\n' &&
+           line.text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Hands the open run of empty records to the sink; false when it stops.
+bool HandOverRun(Listing* listing) {
+    if (!listing->run) return true;
+    const bool goOn = listing->sink.take(listing->sink.context, *listing->run);
+    listing->run.reset();
+    return goOn;
+}
+
+// Hands `listed` to the sink, or holds it as the start or the next record
+// of a run of identical empty records; false when the sink stops.
+bool HandOver(Listing* listing, const TracedLine& head, const TracedLine& entry, ListedRecord listed) {
+    const bool empty = !listed.record.launchersRecord && IsBlank(head) && IsBlank(entry);
+    if (empty && listing->run && listing->runHead == head.text && listing->runEntry == entry.text) {
+        listing->run->lastLine = listed.record.entryLine;
+        ++listing->run->count;
+        return true;
+    }
+    if (!HandOverRun(listing)) return false;
+    if (!empty) return listing->sink.take(listing->sink.context, listed);
+    listing->run = std::move(listed);
+    listing->runHead = head.text;
+    listing->runEntry = entry.text;
+    return true;
+}
+
 // False when the sink stops the listing.
 bool TakeRecord(Listing* listing, const RawRecord& raw) {
     RecordListing& result = listing->result;
@@ -184,7 +222,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
     return listing->sink.take == nullptr ||
-           listing->sink.take(listing->sink.context, ListedRecord{FileRecordOf(raw, launchers), std::move(value)});
+           HandOver(listing, head, entry, ListedRecord{FileRecordOf(raw, launchers), std::move(value)});
 }
 
 void NoteEndOfFileMark(Listing* listing) {
@@ -238,6 +276,10 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
             listing.result.stopped = true;
             return listing.result;
         }
+    }
+    if (!HandOverRun(&listing)) {
+        listing.result.stopped = true;
+        return listing.result;
     }
     listing.walked = true;
     if (StartsWithUtf16Mark(listing.stream)) Add(&listing, Stage::kLine, {NoteKind::kUtf16, 1});

@@ -16,8 +16,20 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     auto* printer = static_cast<ShowPrinter*>(context);
     std::ostream& out = *printer->out;
     StartShow(printer);
+    const bool run = listed.count > 1;
     if (printer->json) {
-        out << (printer->anyRecord ? "," : "") << RecordJson(listed.record, listed.value, printer->showSecrets);
+        std::string json = RecordJson(listed.record, listed.value, printer->showSecrets);
+        if (run) {
+            json.pop_back();  // the closing brace
+            AppendJsonMember(&json, "lastLine", std::to_string(listed.lastLine));
+            AppendJsonMember(&json, "count", std::to_string(listed.count));
+            json += "}";
+        }
+        out << (printer->anyRecord ? "," : "") << json;
+    } else if (run) {
+        out << "lines " << listed.record.headLine << " to " << listed.lastLine << " (" << listed.count
+            << " empty records alike), each: " << RecordFieldsText(listed.record) << ", value "
+            << RecordValueText(listed.record, listed.value, printer->showSecrets) << "\n";
     } else {
         out << RecordText(listed.record) << ", value "
             << RecordValueText(listed.record, listed.value, printer->showSecrets)

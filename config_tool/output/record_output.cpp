@@ -4,10 +4,14 @@
 #include "json_writer.h"
 #include "shell_quoting.h"
 
-std::string RecordText(const FileRecord& record) {
-    return "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": number " +
-           std::to_string(record.number) + ", section " + QuoteFileText(record.section) + ", key " +
+std::string RecordFieldsText(const FileRecord& record) {
+    return "number " + std::to_string(record.number) + ", section " + QuoteFileText(record.section) + ", key " +
            QuoteFileText(record.key);
+}
+
+std::string RecordText(const FileRecord& record) {
+    return "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": " +
+           RecordFieldsText(record);
 }
 
 std::string EarlierLaunchersRecordText(const FileRecord& launchers) {
