@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "line_form.h"
@@ -35,6 +36,26 @@ struct OpenRun {
 
 constexpr std::size_t kNoteKinds = static_cast<std::size_t>(NoteKind::kLeftoverTemporary) + 1;  // the last kind
 
+// Keys come again and again through a file (the same names in section
+// after section): the verdicts on the last few are kept.
+struct SecretKeyMemo {
+    static constexpr std::size_t kKeys = 8;
+    std::array<std::string, kKeys> keys;
+    std::array<bool, kKeys> secret{};
+    std::size_t kept = 0;  // keys held; the next goes at kept % kKeys
+};
+
+bool IsSecretKeyOf(SecretKeyMemo* memo, std::string_view key) {
+    const std::size_t held = std::min(memo->kept, SecretKeyMemo::kKeys);
+    for (std::size_t i = 0; i < held; ++i) {
+        if (memo->keys[i] == key) return memo->secret[i];
+    }
+    const std::size_t slot = memo->kept++ % SecretKeyMemo::kKeys;
+    memo->keys[slot] = key;
+    memo->secret[slot] = IsSecretKey(key);
+    return memo->secret[slot];
+}
+
 struct Listing {
     RecordStream stream;
     RecordSink sink;
@@ -42,6 +63,7 @@ struct Listing {
     RecordListing result;
     std::vector<StagedNote> notes;
     std::array<OpenRun, kNoteKinds> runs;
+    SecretKeyMemo secretKeys;
     std::uint64_t linesNoted = 0;
     LineShape shape;  // of the physical line being read
     bool otherFormNoted = false;
@@ -199,7 +221,10 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     const TracedLine& entry = RecentLine(listing->stream, 0);
     const bool launchers = !result.launchersRecord && MatchesRequest(raw, listing->launcher);
     ++result.records;
-    if (result.firstSecretLine == 0 && IsSecretKey(raw.key)) {
+    // Without a sink, a key is tried only until the first secret is found.
+    const bool secret =
+        (listing->sink.take != nullptr || result.firstSecretLine == 0) && IsSecretKeyOf(&listing->secretKeys, raw.key);
+    if (result.firstSecretLine == 0 && secret) {
         result.firstSecretLine = raw.headLineNumber;
         result.firstSecretKey = raw.key;
     }
@@ -222,7 +247,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
     return listing->sink.take == nullptr ||
-           HandOver(listing, head, entry, ListedRecord{FileRecordOf(raw, launchers), std::move(value)});
+           HandOver(listing, head, entry, ListedRecord{FileRecordOf(raw, launchers, secret), std::move(value)});
 }
 
 void NoteEndOfFileMark(Listing* listing) {

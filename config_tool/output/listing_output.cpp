@@ -26,14 +26,19 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
             json += "}";
         }
         out << (printer->anyRecord ? "," : "") << json;
-    } else if (run) {
-        out << "lines " << listed.record.headLine << " to " << listed.lastLine << " (" << listed.count
-            << " empty records alike), each: " << RecordFieldsText(listed.record) << ", value "
-            << RecordValueText(listed.record, listed.value, printer->showSecrets) << "\n";
     } else {
-        out << RecordText(listed.record) << ", value "
-            << RecordValueText(listed.record, listed.value, printer->showSecrets)
-            << (listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n");
+        // One write a record: show's output is as long as the file.
+        std::string line;
+        if (run) {
+            line = "lines " + std::to_string(listed.record.headLine) + " to " + std::to_string(listed.lastLine) + " (" +
+                   std::to_string(listed.count) + " empty records alike), each: " + RecordFieldsText(listed.record);
+        } else {
+            line = RecordText(listed.record);
+        }
+        line += ", value ";
+        line += RecordValueText(listed.record, listed.value, printer->showSecrets);
+        line += listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     printer->anyRecord = true;
     return static_cast<bool>(out);

@@ -5,13 +5,23 @@
 #include "shell_quoting.h"
 
 std::string RecordFieldsText(const FileRecord& record) {
-    return "number " + std::to_string(record.number) + ", section " + QuoteFileText(record.section) + ", key " +
-           QuoteFileText(record.key);
+    std::string text = "number ";
+    text += std::to_string(record.number);
+    text += ", section ";
+    text += QuoteFileText(record.section);
+    text += ", key ";
+    text += QuoteFileText(record.key);
+    return text;
 }
 
 std::string RecordText(const FileRecord& record) {
-    return "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": " +
-           RecordFieldsText(record);
+    std::string text = "lines ";
+    text += std::to_string(record.headLine);
+    text += ',';
+    text += std::to_string(record.entryLine);
+    text += ": ";
+    text += RecordFieldsText(record);
+    return text;
 }
 
 std::string EarlierLaunchersRecordText(const FileRecord& launchers) {
