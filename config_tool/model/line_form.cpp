@@ -41,7 +41,7 @@ void AddToShape(LineShape* shape, std::string_view piece) {
     // Every line is read: counted without a branch a character.
     long blanks = 0;
     for (auto c = first; c != last.base(); ++c) blanks += static_cast<long>(blank(*c));
-    shape->visible += (last.base() - first) - blanks;
+    shape->visible += static_cast<long>(last.base() - first) - blanks;
     shape->equalsSign = shape->equalsSign || piece.find('=') != std::string_view::npos;
     shape->semicolon = shape->semicolon || piece.find(';') != std::string_view::npos;
 }
