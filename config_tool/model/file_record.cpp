@@ -10,6 +10,10 @@ bool MatchesRequest(const RawRecord& record, const LookupRequest& request) {
 }
 
 FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord) {
-    return {record.headLineNumber, record.entryLineNumber, record.number,          record.section, record.key,
-            record.value,          launchersRecord,        IsSecretKey(record.key)};
+    return FileRecordOf(record, launchersRecord, IsSecretKey(record.key));
+}
+
+FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord, bool secret) {
+    return {record.headLineNumber, record.entryLineNumber, record.number, record.section, record.key,
+            record.value,          launchersRecord,        secret};
 }

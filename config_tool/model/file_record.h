@@ -35,3 +35,5 @@ struct FileRecord {
 };
 
 FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord);
+// The same where it is known whether the key names a secret (IsSecretKey).
+FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord, bool secret);

@@ -17,6 +17,13 @@
 struct ListedRecord {
     FileRecord record;
     std::string value;  // deciphered, as the lookup gives it
+    // A run of identical empty records (head and entry lines blank, the
+    // same text each) is handed over once, as its first record: the run
+    // ends on line `lastLine` and stands for `count` records. So a file of
+    // line feeds lists a handful of items, not one a record. The
+    // launcher's record is never part of a run.
+    long lastLine = 0;  // 0: a record on its own
+    std::uint64_t count = 1;
 };
 
 // Told of each record as it is read; false stops the listing (the output

@@ -16,12 +16,29 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     auto* printer = static_cast<ShowPrinter*>(context);
     std::ostream& out = *printer->out;
     StartShow(printer);
+    const bool run = listed.count > 1;
     if (printer->json) {
-        out << (printer->anyRecord ? "," : "") << RecordJson(listed.record, listed.value, printer->showSecrets);
+        std::string json = RecordJson(listed.record, listed.value, printer->showSecrets);
+        if (run) {
+            json.pop_back();  // the closing brace
+            AppendJsonMember(&json, "lastLine", std::to_string(listed.lastLine));
+            AppendJsonMember(&json, "count", std::to_string(listed.count));
+            json += "}";
+        }
+        out << (printer->anyRecord ? "," : "") << json;
     } else {
-        out << RecordText(listed.record) << ", value "
-            << RecordValueText(listed.record, listed.value, printer->showSecrets)
-            << (listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n");
+        // One write a record: show's output is as long as the file.
+        std::string line;
+        if (run) {
+            line = "lines " + std::to_string(listed.record.headLine) + " to " + std::to_string(listed.lastLine) + " (" +
+                   std::to_string(listed.count) + " empty records alike), each: " + RecordFieldsText(listed.record);
+        } else {
+            line = RecordText(listed.record);
+        }
+        line += ", value ";
+        line += RecordValueText(listed.record, listed.value, printer->showSecrets);
+        line += listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     printer->anyRecord = true;
     return static_cast<bool>(out);

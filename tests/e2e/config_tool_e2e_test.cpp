@@ -317,6 +317,26 @@ TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheConfigurationFileDoesNotOpen) {
     }
 }
 
+// A file of line feeds alone: the launcher's record (the first) on its own
+// line, the other empty records as one run, in words and in JSON.
+TEST_F(ConfigToolOnProduct, ShowListsARunOfEmptyRecordsOnce) {
+    const std::string file = tree_.Write("Files/kalverion.ini", std::string(10, '\n')).string();
+    const ProcessResult text = RunTool("show", {file});
+    EXPECT_EQ(text.status, 0);
+    const std::string fields = "number 0, section " + Quoted("") + ", key " + Quoted("");
+    EXPECT_EQ(text.output.rfind("lines 1,2: " + fields + ", value ", 0), 0u) << text.output;
+    const std::size_t run =
+        text.output.find(std::string(kLineEnd) + "lines 3 to 10 (4 empty records alike), each: " + fields + ", value ");
+    EXPECT_NE(run, std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find(std::string(kLineEnd) + "lines 5,6"), std::string::npos) << text.output;
+    const ProcessResult json = RunTool("show", {file}, {"--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.output.find(R"("launchersRecord":true},{"headLine":3,"entryLine":4,)"), std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find(R"("launchersRecord":false,"lastLine":10,"count":4}],"notes")"), std::string::npos)
+        << json.output;
+}
+
 // A reader that goes away, as `| head -n 1` does once it has its line: a
 // command that only reads ends quietly, with its own status, as `git log |
 // head -n 1` does; set still says on standard error whether the value was
