@@ -15,6 +15,11 @@ std::string FileTextForDisplay(const std::string& bytes);
 std::string QuoteFileText(const std::string& bytes);
 std::string JsonFileText(const std::string& bytes);
 
+// Appends QuoteFileText(bytes), or the record value's quoting (QuoteValue),
+// to `text`: without a copy of the bytes where they are the text shown.
+void AppendQuotedFileText(std::string* text, const std::string& bytes);
+void AppendQuotedFileValue(std::string* text, const std::string& bytes);
+
 // For a terminal: the text of the file as it is when it is plain text
 // (scripts take it so), quoted when anything in it would not show.
 std::string PlainOrQuotedFileText(const std::string& bytes);

@@ -27,16 +27,19 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
         }
         out << (printer->anyRecord ? "," : "") << json;
     } else {
-        // One write a record: show's output is as long as the file.
-        std::string line;
+        // One write a record, from one buffer kept from record to record:
+        // show's output is as long as the file.
+        std::string& line = printer->line;
+        line.clear();
         if (run) {
-            line = "lines " + std::to_string(listed.record.headLine) + " to " + std::to_string(listed.lastLine) + " (" +
-                   std::to_string(listed.count) + " empty records alike), each: " + RecordFieldsText(listed.record);
+            line += "lines " + std::to_string(listed.record.headLine) + " to " + std::to_string(listed.lastLine) +
+                    " (" + std::to_string(listed.count) + " empty records alike), each: ";
+            AppendRecordFieldsText(&line, listed.record);
         } else {
-            line = RecordText(listed.record);
+            AppendRecordText(&line, listed.record);
         }
         line += ", value ";
-        line += RecordValueText(listed.record, listed.value, printer->showSecrets);
+        AppendRecordValueText(&line, listed.record, listed.value, printer->showSecrets);
         line += listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n";
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }

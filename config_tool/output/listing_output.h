@@ -3,6 +3,7 @@
 // show and check in words and in JSON.
 
 #include <ostream>
+#include <string>
 
 #include "record_listing.h"
 
@@ -15,6 +16,7 @@ struct ShowPrinter {
     bool showSecrets;
     bool started = false;
     bool anyRecord = false;
+    std::string line{};  // the text of the record being written
 };
 
 RecordSink ShowSink(ShowPrinter* printer);  // false once the output fails

@@ -4,23 +4,33 @@
 #include "json_writer.h"
 #include "shell_quoting.h"
 
+void AppendRecordFieldsText(std::string* text, const FileRecord& record) {
+    *text += "number ";
+    *text += std::to_string(record.number);
+    *text += ", section ";
+    AppendQuotedFileText(text, record.section);
+    *text += ", key ";
+    AppendQuotedFileText(text, record.key);
+}
+
+void AppendRecordText(std::string* text, const FileRecord& record) {
+    *text += "lines ";
+    *text += std::to_string(record.headLine);
+    *text += ',';
+    *text += std::to_string(record.entryLine);
+    *text += ": ";
+    AppendRecordFieldsText(text, record);
+}
+
 std::string RecordFieldsText(const FileRecord& record) {
-    std::string text = "number ";
-    text += std::to_string(record.number);
-    text += ", section ";
-    text += QuoteFileText(record.section);
-    text += ", key ";
-    text += QuoteFileText(record.key);
+    std::string text;
+    AppendRecordFieldsText(&text, record);
     return text;
 }
 
 std::string RecordText(const FileRecord& record) {
-    std::string text = "lines ";
-    text += std::to_string(record.headLine);
-    text += ',';
-    text += std::to_string(record.entryLine);
-    text += ": ";
-    text += RecordFieldsText(record);
+    std::string text;
+    AppendRecordText(&text, record);
     return text;
 }
 
@@ -28,11 +38,20 @@ std::string EarlierLaunchersRecordText(const FileRecord& launchers) {
     return "the launcher reads " + RecordText(launchers) + ", an earlier record, not this one";
 }
 
-std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
+void AppendRecordValueText(std::string* shown, const FileRecord& record, const std::string& text, bool showSecrets) {
     // An empty value hides nothing: the mask would only hide that it is
     // empty.
-    if (Masked(record, showSecrets)) return text.empty() ? "(empty)" : kSecretMask;
-    return QuoteValue(FileTextForDisplay(text));
+    if (Masked(record, showSecrets)) {
+        *shown += text.empty() ? "(empty)" : kSecretMask;
+    } else {
+        AppendQuotedFileValue(shown, text);
+    }
+}
+
+std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets) {
+    std::string shown;
+    AppendRecordValueText(&shown, record, text, showSecrets);
+    return shown;
 }
 
 std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets) {

@@ -13,6 +13,11 @@ std::string RecordText(const FileRecord& record);
 // after the lines.
 std::string RecordFieldsText(const FileRecord& record);
 
+// The same two appended to `text`, for a listing that writes a line a
+// record.
+void AppendRecordText(std::string* text, const FileRecord& record);
+void AppendRecordFieldsText(std::string* text, const FileRecord& record);
+
 // "the launcher reads lines 1,2: number 0, section '', key 'OTHER', an
 // earlier record, not this one": where the record asked for looks meant to
 // be the launcher's.
@@ -28,6 +33,7 @@ inline bool Masked(const FileRecord& record, bool showSecrets) { return record.s
 
 // A text of the file that tells `record`'s value: quoted, or the mask.
 std::string RecordValueText(const FileRecord& record, const std::string& text, bool showSecrets);
+void AppendRecordValueText(std::string* shown, const FileRecord& record, const std::string& text, bool showSecrets);
 
 // The same as a JSON value: the string, or null where masked.
 std::string RecordValueJson(const FileRecord& record, const std::string& text, bool showSecrets);

@@ -133,6 +133,16 @@ bool OnlyEnclosed(std::string_view text, bool windows) {
                        [](char c) { return c >= ' ' && c <= '~' && c != '\'' && c != '"' && c != '%'; });
 }
 
+bool AppendEnclosedText(std::string* quoted, std::string_view text) {
+    const bool windows = kPlatformConventions == CommandLineConventions::kWindows;
+    if (!OnlyEnclosed(text, windows)) return false;
+    const char quote = windows ? '"' : '\'';
+    *quoted += quote;
+    *quoted += text;
+    *quoted += quote;
+    return true;
+}
+
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions) {
     const bool windows = conventions == CommandLineConventions::kWindows;
     if (OnlyEnclosed(text, windows)) {

@@ -25,6 +25,11 @@
 std::string QuoteText(std::string_view text);
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions);
 
+// Appends QuoteText(text) where the quoting only encloses `text` (most of a
+// file's sections, keys and values: printable ASCII without a quote or a
+// %); false, nothing appended, otherwise.
+bool AppendEnclosedText(std::string* quoted, std::string_view text);
+
 // The Windows quoting for a line of a batch file, where cmd expands
 // variables before it reads ^: a % as %% ("50%%off").
 std::string QuoteTextForBatchFile(std::string_view text);
