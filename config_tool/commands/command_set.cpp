@@ -1,8 +1,11 @@
 #include "command_arguments.h"
 #include "commands.h"
 #include "config_edit.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
 #include "file_edit.h"
 #include "file_problem.h"
+#include "lock_output.h"
 #include "selector_options.h"
 #include "set_output.h"
 #include "shell_quoting.h"
@@ -33,7 +36,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!edit.unchanged) *splice = edit.splice;
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "set", err));
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, ToolCommand::kSet, err));
     if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
     // with a blank.

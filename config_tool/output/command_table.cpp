@@ -199,6 +199,8 @@ const CommandEntry& CommandEntryOf(ToolCommand command) {
                          [&](const CommandEntry& entry) { return entry.command == command; });
 }
 
+std::string_view CommandName(ToolCommand command) { return CommandEntryOf(command).name; }
+
 const CommandEntry* FindCommand(std::string_view name) {
     const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
                                      [&](const CommandEntry& entry) { return entry.name == name; });

@@ -58,6 +58,8 @@ std::span<const CommandEntry> CommandTable();
 std::span<const OptionEntry> OptionTable();
 
 const CommandEntry& CommandEntryOf(ToolCommand command);
+// "set", "add", ...
+std::string_view CommandName(ToolCommand command);
 
 // Null for a name that is no command or option.
 const CommandEntry* FindCommand(std::string_view name);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "edit_notes_output.h"
+#include "edit_way_output.h"
 #include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"

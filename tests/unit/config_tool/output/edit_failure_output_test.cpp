@@ -104,8 +104,9 @@ TEST(EditFailureOutput, WordsEveryStep) {
 // Advice that names a command names the one that failed.
 TEST(EditFailureOutput, AdviceNamesTheCommand) {
     SystemFailure owner = StepFailure(SystemStep::kGiveOwner, "x");
-    EXPECT_NE(SystemFailureText(owner, "remove").find("; run remove as that user or as root"), std::string::npos);
-    EXPECT_NE(SystemFailureText(StepFailure(SystemStep::kCreateNotPermitted, "x", "/d"), "add")
+    EXPECT_NE(SystemFailureText(owner, ToolCommand::kRemove).find("; run remove as that user or as root"),
+              std::string::npos);
+    EXPECT_NE(SystemFailureText(StepFailure(SystemStep::kCreateNotPermitted, "x", "/d"), ToolCommand::kAdd)
                   .find(": add writes the new file beside the old one"),
               std::string::npos);
 }

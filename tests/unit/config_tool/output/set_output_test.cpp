@@ -1,6 +1,9 @@
 // The words of set's refusals and failures.
 
 #include "set_output.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
+#include "lock_output.h"
 
 #include <gtest/gtest.h>
 
