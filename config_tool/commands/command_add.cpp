@@ -11,14 +11,10 @@
 #include "tool_status.h"
 #include "value_input.h"
 
-int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunAddCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector fields;
-    if (!ParseCommandArguments(arguments, ToolCommand::kAdd, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &fields, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &fields, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     std::string text;
     std::string value;

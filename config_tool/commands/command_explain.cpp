@@ -4,12 +4,9 @@
 #include "launch_explanation.h"
 #include "tool_status.h"
 
-int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunExplainCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& /*err*/) {
     // Every argument list is one the launcher can be given: explain's own
     // options come first, and the first other argument ends them.
-    CommandArguments parsed;
-    int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kExplain, &parsed, out, err, &status)) return status;
     const LaunchExplanation explanation = ExplainLaunch(parsed.operands);
     out << (parsed.json ? ExplanationJson(explanation, parsed.showSecrets)
                         : ExplanationText(explanation, parsed.showSecrets));

@@ -10,14 +10,10 @@
 #include "selector_options.h"
 #include "tool_status.h"
 
-int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunRemoveCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, ToolCommand::kRemove, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &selector, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     RecordRemoval removal;
     EditRefusal refusal;

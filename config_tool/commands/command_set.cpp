@@ -13,14 +13,10 @@
 #include "value_edit_plan.h"
 #include "value_input.h"
 
-int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunSetCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, ToolCommand::kSet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &selector, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     std::string text;
     if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
@@ -41,8 +37,7 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
     // with a blank.
     const OuterBlanks blanks = OuterBlanksOf(value);
-    const bool echoBlank =
-        parsed.standardInput && (blanks == OuterBlanks::kAtEnd || blanks == OuterBlanks::kAtBothEnds);
+    const bool echoBlank = parsed.stdinValue && (blanks == OuterBlanks::kAtEnd || blanks == OuterBlanks::kAtBothEnds);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: {

@@ -63,7 +63,7 @@ bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& 
 bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
                std::ostream& err, int* status) {
     const bool given = parsed.operands.size() > operand;
-    if (given && parsed.standardInput) {
+    if (given && parsed.stdinValue) {
         *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kValueGivenTwice});
         return false;
     }
@@ -71,7 +71,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
         *value = parsed.operands[operand];
         return true;
     }
-    if (parsed.standardInput) {
+    if (parsed.stdinValue) {
         std::string text;
         std::string reason;
         if (!PlatformReadStandardInput(&text, parsed.utf8 || parsed.json, &reason)) {

@@ -3,6 +3,7 @@
 #include "edit_way_output.h"
 #include "lock_output.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 #include "unsafe_path_output.h"
 
 namespace {
@@ -147,7 +148,9 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
         case EditFailure::kRefused:
         case EditFailure::kUnreadable:
         case EditFailure::kNotOpened: return system;
-        case EditFailure::kReadOnly: return "is read-only; nothing written (--force writes it and keeps it read-only)";
+        case EditFailure::kReadOnly:
+            return "is read-only; nothing written (" + OptionText(ToolOption::kForce) +
+                   " writes it and keeps it read-only)";
         case EditFailure::kNotPermitted: return "is not writable by this user (permission denied); nothing written";
         case EditFailure::kReadOnlyNotPermitted:
             return "is read-only, and this user may not write it (permission denied); nothing written";
@@ -156,7 +159,8 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
             return "has " + std::to_string(result.otherLinks + 1) + " names (hard links): " + name +
                    " puts a new file in its place under this name alone, and the other " +
                    (one ? "name" : std::to_string(result.otherLinks) + " names") +
-                   " would keep the old value; nothing written (--break-hard-links sets it so all the same)";
+                   " would keep the old value; nothing written (" + OptionText(ToolOption::kBreakHardLinks) +
+                   " sets it so all the same)";
         }
         case EditFailure::kUnsafePath: return UnsafePathText(result.hazard);
         case EditFailure::kLockHeld: return GaveUpText(result.wait, command);

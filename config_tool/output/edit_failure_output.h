@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "command_table.h"
 #include "config_edit.h"
 #include "messages.h"
 #include "system_failure.h"
+#include "tool_names.h"
 
 // The failure as the rest of a sentence about the file. `command` (set,
 // add, remove) is the one to run again where the advice names it.

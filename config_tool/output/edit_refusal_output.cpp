@@ -1,10 +1,10 @@
 #include "edit_refusal_output.h"
 
-#include "command_table.h"
 #include "messages.h"
 #include "note_output.h"
 #include "record_output.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
             const std::string starts = IsOuterBlankProblem(refusal.name) && !refusal.variantProgramAfter.empty()
                                            ? "; the launcher here would start " + QuoteText(refusal.variantProgramAfter)
                                            : "";
-            return "on the launcher's record, " + NameProblemText(refusal.name) + starts +
-                   "; --allow-no-program writes it all the same; the file is unchanged";
+            return "on the launcher's record, " + NameProblemText(refusal.name) + starts + "; " +
+                   OptionText(ToolOption::kAllowNoProgram) + " writes it all the same; the file is unchanged";
         }
         case EditRefusalKind::kPairedAcrossLongLine:
             return "the record read from line " + std::to_string(refusal.line) +
@@ -152,8 +152,8 @@ std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& se
         case EditRefusalKind::kNewRecordShifted: return NewRecordShiftedText(refusal);
         case EditRefusalKind::kRemovesLaunchersRecord:
             return RecordText(refusal.selection.record) +
-                   " is the launcher's record: " + LaunchersRecordAfterText(refusal) +
-                   "; --allow-no-program removes it all the same; the file is unchanged";
+                   " is the launcher's record: " + LaunchersRecordAfterText(refusal) + "; " +
+                   OptionText(ToolOption::kAllowNoProgram) + " removes it all the same; the file is unchanged";
     }
     return "";
 }

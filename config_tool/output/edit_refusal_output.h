@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "command_table.h"
 #include "config_edit.h"
 #include "messages.h"
+#include "tool_names.h"
 #include "value_edit_plan.h"
 
 // `command` is the command refused: set, add or remove.

@@ -1,8 +1,8 @@
 #include "edit_way_output.h"
 
-#include "command_table.h"
 #include "json_writer.h"
 #include "messages.h"
+#include "tool_names.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "command_table.h"
 #include "config_edit.h"
+#include "tool_names.h"
 
 // How an edit reached the file: "value set: replaced (...)", with `done`
 // ("value set", "record added") before the way; "dry run: nothing written;

@@ -1,8 +1,8 @@
 #include "lock_output.h"
 
-#include "command_table.h"
 #include "messages.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 
 namespace {
 
@@ -51,11 +51,11 @@ std::string UserText(std::int64_t user, const std::string& name) {
 std::string GaveUpText(const EditWait& wait, ToolCommand command) {
     const std::string name(CommandName(command));
     if (wait.limit.count() == 0) {
-        return HolderText(wait) + " holds " + LockText(wait) + "; nothing written (--wait SECONDS lets " + name +
-               " wait for it)";
+        return HolderText(wait) + " holds " + LockText(wait) + "; nothing written (" + OptionText(ToolOption::kWait) +
+               " SECONDS lets " + name + " wait for it)";
     }
     return HolderText(wait) + " held " + LockText(wait) + " for " + SecondsText(wait.limit) + "; " + name +
-           " gave up: nothing written (--wait SECONDS sets how long " + name + " waits)";
+           " gave up: nothing written (" + OptionText(ToolOption::kWait) + " SECONDS sets how long " + name + " waits)";
 }
 
 // The processes named, at most four: a lock an open file carries may be

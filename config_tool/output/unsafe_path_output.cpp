@@ -2,6 +2,7 @@
 
 #include "lock_output.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 
 namespace {
 
@@ -72,5 +73,6 @@ std::string UnsafePathText(const PathHazard& hazard) {
             break;
         case PathHazardKind::kNone: break;
     }
-    return text + "; nothing written (" + cure + "; or --allow-unsafe-path edits through it all the same)";
+    return text + "; nothing written (" + cure + "; or " + OptionText(ToolOption::kAllowUnsafePath) +
+           " edits through it all the same)";
 }

@@ -4,6 +4,7 @@
 // paragraph and options of each command from the command table, and the
 // parts every command shares.
 
+#include <span>
 #include <string>
 
 #include "command_table.h"
@@ -14,7 +15,7 @@ std::string CommandHelpText(const CommandEntry& command);
 
 // The tool's help: every command, every option with the commands that take
 // it, selecting a record, secrets, output, statuses.
-std::string ToolHelpText();
+std::string ToolHelpText(std::span<const CommandEntry> commands);
 
 // help's own: "help help".
 std::string HelpCommandHelpText();

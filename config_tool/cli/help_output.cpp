@@ -65,15 +65,15 @@ std::string UsageText(const CommandEntry& command, std::string_view lead, std::s
 }
 
 // "get, set: " before an option's help in the tool's help.
-std::string CommandsTaking(const OptionEntry& option) {
+std::string CommandsTaking(std::span<const CommandEntry> commands, const OptionEntry& option) {
     std::string names;
     std::size_t count = 0;
-    for (const CommandEntry& command : CommandTable()) {
+    for (const CommandEntry& command : commands) {
         if (!TakesOption(command, option)) continue;
         names.append(names.empty() ? "" : ", ").append(command.name);
         ++count;
     }
-    return count == CommandTable().size() ? "every command: " : names.append(": ");
+    return count == commands.size() ? "every command: " : names.append(": ");
 }
 
 constexpr char kIntroduction[] = R"(Reads, checks, explains and edits the VESTROPA launcher's configuration file
@@ -153,15 +153,15 @@ std::string CommandHelpText(const CommandEntry& command) {
 
 std::string VersionText(const std::string& version) { return std::string(kToolName) + " " + version + "\n"; }
 
-std::string ToolHelpText() {
+std::string ToolHelpText(std::span<const CommandEntry> commands) {
     std::string text = std::string("Usage: ") + kToolName + " COMMAND ...\n" + kIntroduction;
-    for (const CommandEntry& command : CommandTable()) {
+    for (const CommandEntry& command : commands) {
         text += UsageText(command, "", 2);
         text.append(command.description);
     }
     text += kShared;
     text += "\nOptions, and the commands that take them:\n";
-    for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(option), 2, 22);
+    for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(commands, option), 2, 22);
     return text + kStatuses;
 }
 
