@@ -45,6 +45,10 @@ struct CommandArguments {
     std::optional<unsigned> codePage;  // --code-page: the file's texts are in this Windows code page
 };
 
+// Which operands are paths, for completion: the first (a command on a
+// FILE), every one (explain's, the launcher's arguments), none.
+enum class OperandPaths { kNone, kFirst, kEvery };
+
 // A command: its own output on `out`, its errors on `err`; the exit status.
 using CommandHandler = int (*)(const CommandArguments& parsed, std::ostream& out, std::ostream& err);
 
@@ -59,6 +63,7 @@ struct CommandEntry {
     // like options themselves.
     bool optionsFirst;
     bool edits;                    // it changes the file: it takes the editing options, and says whether it did
+    OperandPaths paths;            // which operands are paths, for completion
     std::string_view description;  // a paragraph, indented by six blanks
     CommandHandler handler;
 };

@@ -1,6 +1,7 @@
 #include "help_output.h"
 
 #include "messages.h"
+#include "secret_keys.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ The lines pair from the top; a blank or over-long line shifts the pairing.
 
 )";
 
-constexpr char kShared[] = R"(  help [COMMAND], COMMAND --help, --help, --version
+constexpr char kSelecting[] = R"(  help [COMMAND], COMMAND --help, --help, --version
 
 Selecting a record (get, set, remove):
   no selector             the launcher's own record: the first whose section
@@ -100,26 +101,9 @@ Selecting a record (get, set, remove):
                           taken as "", DB_SYSTEM and 0
 Options take their value as --key K or --key=K, each once.
 
-Secrets: a record holds a secret when its key (any letter case) contains
-PASSWORD, PASSWD, PASSWORT, PASSPHRASE, PASSCODE, PWD, SECRET, TOKEN,
-CREDENTIAL, KENNWORT, GEHEIM, SCHLUESSEL, ZUGANGSDATEN, ZUGANGSCODE, APIKEY,
-PRIVATEKEY or ACCESSKEY; names a connection string (CONNSTR,
-CONNECTIONSTRING, CONNECTSTRING, VERBINDUNGSZEICHENFOLGE, separators left
-out); or has a part between "_", "-", "." or blanks that, digits at its end
-aside, is KEY, KEYS or PIN, or ends in PW or in PASS (not BYPASS, COMPASS):
-DB_PASS2, DBPASS, SQL_PW, API_KEY. VESTROPA_SECRET_KEYS adds names of your
-own: comma-separated glob patterns (* ? [...], any letter case) matched
-against the whole key. show, check, set, add and remove print its value, and what tells
-it (its encipherment, the program named after it), as ******** (JSON: null,
-with "masked": true) unless --show-secrets; get prints it. Masking keeps
-secrets off screens and out of logs, nothing more: the key that deciphers
-them is in every copy of the program, so only the file's permissions
-protect them (chmod 0640 or 0600, no ACL entry for others); check notes a
-file of secrets that others may read. Give set and add a secret with
---stdin or at their prompt: on the command line it stays in the shell's
-history and shows in the process list.
+)";
 
-Text output quotes paths and values so that they can be pasted into the
+constexpr char kOutput[] = R"(Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
 escaped; Windows: "..." groups cmd reads back from a line typed at its
 prompt, a character no cmd line can hold named, and a value holding % also
@@ -132,6 +116,56 @@ also an object on standard output:
 {"error":{"kind":...,"file":...,"text":...},"status":N};
 scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
+
+// "A, B, C or D"
+std::string Listed(std::span<const std::string_view> words, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text.append(i + 1 == words.size() ? last : ", ");
+        text.append(words[i]);
+    }
+    return text;
+}
+
+// A paragraph wrapped at blanks to the width of a terminal.
+std::string Wrapped(const std::string& paragraph) {
+    std::string text;
+    std::size_t lineStart = 0;
+    std::size_t at = 0;
+    while (at < paragraph.size()) {
+        std::size_t end = paragraph.find(' ', at);
+        if (end == std::string::npos) end = paragraph.size();
+        if (text.size() > lineStart && text.size() - lineStart + 1 + (end - at) > kWidth) {
+            text.append("\n");
+            lineStart = text.size();
+        } else if (text.size() > lineStart) {
+            text.append(" ");
+        }
+        text.append(paragraph, at, end - at);
+        at = end + 1;
+    }
+    return text.append("\n");
+}
+
+// The secrets: the words of the rule as the model has them, and what
+// masks them.
+std::string SecretsText() {
+    const std::vector<std::string_view> words = SecretKeyWords();
+    return Wrapped(
+        "Secrets: a record holds a secret when its key (any letter case) contains " + Listed(words, " or ") +
+        "; names a connection string (" + Listed(ConnectionStringWords(), ", ") +
+        ", separators left out); or has a part between \"_\", \"-\", \".\" or blanks that, digits at its end "
+        "aside, is KEY, KEYS or PIN, or ends in PW or in PASS (not BYPASS, COMPASS): DB_PASS2, DBPASS, SQL_PW, "
+        "API_KEY. VESTROPA_SECRET_KEYS adds names of your own: comma-separated glob patterns (* ? [...], any letter "
+        "case) matched against the whole key. show, check, set, add and remove print its value, and what tells it "
+        "(its encipherment, the program named after it), as ******** (JSON: null, with \"masked\": true) unless " +
+        OptionText(ToolOption::kShowSecrets) +
+        "; get prints it. Masking keeps secrets off screens and out of logs, nothing more: the key that deciphers "
+        "them is in every copy of the program, so only the file's permissions protect them (chmod 0640 or 0600, no "
+        "ACL entry for others); check notes a file of secrets that others may read. Give set and add a secret with " +
+        OptionText(ToolOption::kStdin) +
+        " or at their prompt: on the command line it stays in the shell's history and shows in the process list.");
+}
 
 constexpr char kStatuses[] = R"(
 Exit status: 0 done, 1 failed (file, record, refused set, add or remove,
@@ -159,7 +193,9 @@ std::string ToolHelpText(std::span<const CommandEntry> commands) {
         text += UsageText(command, "", 2);
         text.append(command.description);
     }
-    text += kShared;
+    text += kSelecting;
+    text.append(SecretsText()).append("\n");
+    text += kOutput;
     text += "\nOptions, and the commands that take them:\n";
     for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(commands, option), 2, 22);
     return text + kStatuses;

@@ -1,9 +1,11 @@
 #include "tool.h"
 
 #include <cerrno>
+#include <charconv>
 #include <utility>
 
 #include "command_arguments.h"
+#include "completion.h"
 #include "file_text.h"
 #include "help_output.h"
 #include "output_text.h"
@@ -52,6 +54,20 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kToolDone;
 }
 
+// The hidden --complete CWORD WORD...: what bash offers (completion.h).
+// Bash alone asks it, and shows none of its errors: a count that is none
+// is wrong usage, without words.
+int RunCompletion(const std::vector<std::string>& arguments, std::ostream& out) {
+    std::size_t wordIndex = 0;
+    const std::string index = arguments.size() > 1 ? arguments[1] : "";
+    const auto [end, problem] = std::from_chars(index.data(), index.data() + index.size(), wordIndex);
+    if (index.empty() || problem != std::errc() || end != index.data() + index.size()) {
+        return kToolWrongUsage;
+    }
+    out << CompletionAnswer(CommandTable(), wordIndex, {arguments.begin() + 2, arguments.end()});
+    return kToolDone;
+}
+
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return FailWithUsage(err, {UsageProblemKind::kNoCommand});
     const std::string& name = arguments[0];
@@ -63,6 +79,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         out << VersionText(kToolVersion);
         return kToolDone;
     }
+    if (name == OptionName(ToolOption::kComplete)) return RunCompletion(arguments, out);
     if (name == "help") return RunHelp(arguments, out, err);
     const CommandEntry* command = FindCommand(name);
     if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kUnknownCommand, "", name});

@@ -10,7 +10,7 @@ namespace {
 // the order of ToolCommand, which --help and the completion keep.
 constexpr CommandEntry kCommands[] = {
     {ToolCommand::kExplain, CommandName(ToolCommand::kExplain), "", "[--] ARG1 ARG2 ARG3 ...", 0,
-     static_cast<std::size_t>(-1), true, false,
+     static_cast<std::size_t>(-1), true, false, OperandPaths::kEvery,
      R"(      What VESTROPA would do, run here with these arguments, and why: the
       configuration file (kept or replaced, or why it does not open), the
       record it takes, the database system and its program, whether that
@@ -24,13 +24,13 @@ constexpr CommandEntry kCommands[] = {
       argument that begins with "--".
 )",
      RunExplainCommand},
-    {ToolCommand::kShow, CommandName(ToolCommand::kShow), "FILE", "", 1, 1, false, false,
+    {ToolCommand::kShow, CommandName(ToolCommand::kShow), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      Every record in file order, its value deciphered, printed as it is
       read, then notes on the lines the launcher reads otherwise than they
       look. A secret's value is masked (see Secrets). Status 0.
 )",
      RunShowCommand},
-    {ToolCommand::kCheck, CommandName(ToolCommand::kCheck), "FILE", "", 1, 1, false, false,
+    {ToolCommand::kCheck, CommandName(ToolCommand::kCheck), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      Whether the launcher reads a database system it can start a program
       for: the record it takes, the program, and every problem with its
       line (no such record, an empty value or one that is no encipherment,
@@ -43,14 +43,14 @@ constexpr CommandEntry kCommands[] = {
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )",
      RunCheckCommand},
-    {ToolCommand::kGet, CommandName(ToolCommand::kGet), "FILE", "", 1, 1, false, false,
+    {ToolCommand::kGet, CommandName(ToolCommand::kGet), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      The deciphered value of the selected record as it is, unquoted, a
       secret's too (the request names the record). Warns on standard error
       when the value is not what a usable file holds, and when the record
       looks meant to be the launcher's but the launcher reads another.
 )",
      RunGetCommand},
-    {ToolCommand::kSet, CommandName(ToolCommand::kSet), "FILE", "[--] [VALUE]", 1, 2, false, true,
+    {ToolCommand::kSet, CommandName(ToolCommand::kSet), "FILE", "[--] [VALUE]", 1, 2, false, true, OperandPaths::kFirst,
      R"(      Writes VALUE, enciphered, into the selected record's value field;
       every other byte stays as it is. Without VALUE it is read from
       standard input with --stdin (one line), or asked for twice at the
@@ -109,7 +109,7 @@ constexpr CommandEntry kCommands[] = {
       locked) are removed, and the report says so.
 )",
      RunSetCommand},
-    {ToolCommand::kAdd, CommandName(ToolCommand::kAdd), "FILE", "[--] [VALUE]", 1, 2, false, true,
+    {ToolCommand::kAdd, CommandName(ToolCommand::kAdd), "FILE", "[--] [VALUE]", 1, 2, false, true, OperandPaths::kFirst,
      R"(      Appends a record at the end of the file: its head line ";SECTION;" and
       its entry line "NUMBER;KEY;HEX", VALUE enciphered, in the file's own
       line ends (a line end first where the last line has none). VALUE is
@@ -127,7 +127,7 @@ constexpr CommandEntry kCommands[] = {
       write in place, the refusals of the file and its path.
 )",
      RunAddCommand},
-    {ToolCommand::kRemove, CommandName(ToolCommand::kRemove), "FILE", "", 1, 1, false, true,
+    {ToolCommand::kRemove, CommandName(ToolCommand::kRemove), "FILE", "", 1, 1, false, true, OperandPaths::kFirst,
      R"(      Removes the selected record (selected as set selects it): its head
       line and its entry line, line ends included; every other byte stays.
       Prints the record and how the file changed. Refused, the file
@@ -141,13 +141,14 @@ constexpr CommandEntry kCommands[] = {
 )",
      RunRemoveCommand},
     {ToolCommand::kEncipher, CommandName(ToolCommand::kEncipher), "", "[--] [TEXT]", 0, 1, false, false,
+     OperandPaths::kNone,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of
       8-byte blocks; with --stdin TEXT is read from standard input (one
       line). Warns when TEXT holds a line end, which no record's value can
       hold.
 )",
      RunEncipherCommand},
-    {ToolCommand::kDecipher, CommandName(ToolCommand::kDecipher), "HEX", "", 1, 1, false, false,
+    {ToolCommand::kDecipher, CommandName(ToolCommand::kDecipher), "HEX", "", 1, 1, false, false, OperandPaths::kNone,
      R"(      A value field as the launcher reads it: an empty HEX as the line feed
       after an empty field, printed as it is, as get prints it (--quote:
       shell-quoted where it holds bytes that would not show). Warns when HEX

@@ -34,6 +34,7 @@ enum class ToolOption {
     // The tool's own, before any command: no command's entry takes them.
     kHelp,
     kVersion,
+    kComplete,  // hidden: answers bash completion (completion.h)
 };
 
 namespace tool_names {
@@ -62,9 +63,10 @@ inline constexpr std::string_view kOptions[] = {
     "--code-page",
     "--help",
     "--version",
+    "--complete",
 };
 
-static_assert(std::size(kOptions) == static_cast<std::size_t>(ToolOption::kVersion) + 1);
+static_assert(std::size(kOptions) == static_cast<std::size_t>(ToolOption::kComplete) + 1);
 
 }  // namespace tool_names
 
