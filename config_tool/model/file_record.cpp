@@ -9,7 +9,7 @@ bool MatchesRequest(const RawRecord& record, const LookupRequest& request) {
     return MatchRecord(&record, request.section.c_str(), request.key.c_str(), request.number);
 }
 
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord) {
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord) {
     return {record.headLineNumber, record.entryLineNumber, record.number,          record.section, record.key,
-            record.value,          launchersRecord,        IsSecretKey(record.key)};
+            record.value,          isLaunchersRecord,      IsSecretKey(record.key)};
 }

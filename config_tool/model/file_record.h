@@ -30,8 +30,8 @@ struct FileRecord {
     std::string section;
     std::string key;
     std::string hexValue;
-    bool launchersRecord = false;  // the record the launcher's lookup takes
-    bool secret = false;           // its key names a secret (IsSecretKey)
+    bool isLaunchersRecord = false;  // the record the launcher's lookup takes
+    bool secret = false;             // its key names a secret (IsSecretKey)
 };
 
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord);
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord);

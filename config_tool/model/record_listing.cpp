@@ -260,7 +260,7 @@ std::optional<Note> ValueNote(const FileRecord& record, const std::string& value
     note.length = ProblemLength(record.hexValue, note.value);
     if (note.value != ValueProblem::kNone) return note;
     note.kind = NoteKind::kProgramName;
-    note.name = record.launchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;
+    note.name = record.isLaunchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;
     if (note.name != NameProblem::kNone) return note;
     return std::nullopt;
 }

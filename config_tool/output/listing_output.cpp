@@ -21,7 +21,7 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     } else {
         out << RecordText(listed.record) << ", value "
             << RecordValueText(listed.record, listed.value, printer->showSecrets)
-            << (listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n");
+            << (listed.record.isLaunchersRecord ? "  <- the launcher's record\n" : "\n");
     }
     printer->anyRecord = true;
     return static_cast<bool>(out);

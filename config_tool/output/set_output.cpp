@@ -105,7 +105,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
                     bool json, bool showSecrets) {
     const ConfigEditWay way = result.way;
     const FileRecord& record = edit.record;
-    const bool launchers = record.launchersRecord;
+    const bool launchers = record.isLaunchersRecord;
     const auto shown = [&](const std::string& text) { return RecordValueText(record, text, showSecrets); };
     if (json) {
         const auto program = [&](const std::string& variantProgram) {

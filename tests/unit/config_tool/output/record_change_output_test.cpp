@@ -24,7 +24,7 @@ FileRecord Record(long headLine, std::int32_t number, const char* section, const
     record.section = section;
     record.key = key;
     record.hexValue = "9436E252931294EB";
-    record.launchersRecord = launchers;
+    record.isLaunchersRecord = launchers;
     record.secret = std::string(key).find("PASSWORD") != std::string::npos;
     return record;
 }

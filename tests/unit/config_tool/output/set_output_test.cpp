@@ -337,7 +337,7 @@ TEST(SetOutput, SaysWhatTheLauncherStartsAsItsWarningsDo) {
         ValueEdit edit;
         edit.record.headLine = 1;
         edit.record.entryLine = 2;
-        edit.record.launchersRecord = true;
+        edit.record.isLaunchersRecord = true;
         edit.record.secret = secret;
         edit.oldValue = "MSSQL";
         edit.nameProblem = problem;
@@ -466,7 +466,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     ValueEdit edit;
     edit.record.headLine = 5;
     edit.record.entryLine = 6;
-    edit.record.launchersRecord = true;
+    edit.record.isLaunchersRecord = true;
     edit.oldValue = "MSSQL";
     edit.shiftedPairing = true;
     edit.missesMappingByCase = true;
