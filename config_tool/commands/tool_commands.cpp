@@ -39,7 +39,7 @@ constexpr CommandEntry kCommands[] = {
       bytes, a last line without line end). Oddities the launcher reads past
       (characters after a value's blocks) are notes that leave it usable;
       so are a file of secrets that someone beyond its owner and group may
-      read, and new files killed sets left beside it (with its values).
+      read, and replacements killed sets left beside it (with its values).
       Status 0 usable, 1 not usable, 3 the file cannot be read.
 )",
      RunCheckCommand},
@@ -72,7 +72,7 @@ constexpr CommandEntry kCommands[] = {
         a file with more than one name (hard links) unless
           --break-hard-links (the other names keep the old value), or it
           is written in place (below: then under every name);
-        metadata the new file cannot be given (mode, ACL, extended
+        metadata the replacement cannot be given (mode, ACL, extended
           attributes);
         a path others control (POSIX), judged by the way, never by the
           file at its end: a step from a directory of a user other than
@@ -88,10 +88,10 @@ constexpr CommandEntry kCommands[] = {
           it); a lock that only readers hold is passed over, with a warning
           naming them (on Windows, which names no holder, every lock is
           waited for).
-      Where this user may write the file but a new file could not keep its
-      owner and group (a team's shared file), or the directory takes no new
-      file, the value is written in place, under the editors' lock: the
-      report says so, and what a program reading the file at that instant
+      Where this user may write the file but a replacement could not keep
+      its owner and group (a team's shared file), or the directory takes no
+      replacement, the value is written in place, under the editors' lock:
+      the report says so, and what a program reading the file at that instant
       read (the old or the new bytes of the record; where the length
       changes, the rest of the file moving). A shorter value fills the old
       one's blocks, zero bytes after it, so nothing moves; a longer one
@@ -104,7 +104,7 @@ constexpr CommandEntry kCommands[] = {
       at its start or end. On POSIX,
       a value outside ASCII without --code-page gets a warning: its bytes are
       stored as given, and a Windows launcher reads them in its ANSI code
-      page. Once the value is set, the new files that killed sets left
+      page. Once the value is set, the replacements that killed sets left
       beside the file (NAME.vestropa-config-NNN.tmp, which no live set holds
       locked) are removed, and the report says so.
 )",
@@ -123,7 +123,7 @@ constexpr CommandEntry kCommands[] = {
       a file whose text ends at a 0x1A, or whose last line is a head line
       without its entry line (the new lines would pair otherwise than they
       look); as the launcher's record, a value that names no program unless
-      --allow-no-program. Otherwise as set: the lock, the new file or the
+      --allow-no-program. Otherwise as set: the lock, the replacement or the
       write in place, the refusals of the file and its path.
 )",
      RunAddCommand},
@@ -136,7 +136,7 @@ constexpr CommandEntry kCommands[] = {
       reads without it names no program, or there is none, unless
       --allow-no-program (the message says which record the launcher reads
       without it). Otherwise as
-      set: the lock, the new file or the write in place, the refusals of the
+      set: the lock, the replacement or the write in place, the refusals of the
       file and its path.
 )",
      RunRemoveCommand},

@@ -56,29 +56,30 @@ std::string SystemFailureText(const SystemFailure& failure, ToolCommand command)
             return "cannot be replaced: " + subject +
                    " beside it has the same name but for letter case, and the system's replace may take the one for "
                    "the other";
-        case SystemStep::kCreateNewFile: return "cannot create a new file in " + subject + ": " + said;
+        case SystemStep::kCreateNewFile: return "cannot create a replacement in " + subject + ": " + said;
         case SystemStep::kCreateNotPermitted:
             return "the directory " + subject + " is not writable (" + said +
                    "): " + std::string(CommandName(command)) +
-                   " writes the new file beside the old one and renames it into place";
+                   " writes the replacement beside the old one and renames it into place";
         case SystemStep::kCreateReadOnlyVolume: return "the directory " + subject + " is on a read-only file system";
-        case SystemStep::kNoFreeName: return "cannot find a free name for the new file beside it";
+        case SystemStep::kNoFreeName: return "cannot find a free name for the replacement beside it";
         case SystemStep::kWriteNewFile:
-            return "cannot write the new file beside it: " + said + SizeLimit(failure, "size");
+            return "cannot write the replacement beside it: " + said + SizeLimit(failure, "size");
         case SystemStep::kGiveOwner:
             return "the file belongs to user " + std::to_string(failure.user) + " and group " +
-                   std::to_string(failure.group) + ", which this process cannot give a new file (" + said + "); run " +
-                   std::string(CommandName(command)) + " as that user or as root";
+                   std::to_string(failure.group) + ", which this process cannot give a replacement (" + said +
+                   "); run " + std::string(CommandName(command)) + " as that user or as root";
         case SystemStep::kListAttributes: return "cannot list the file's extended attributes: " + said;
-        case SystemStep::kListNewAttributes: return "cannot list the new file's extended attributes: " + said;
+        case SystemStep::kListNewAttributes: return "cannot list the replacement's extended attributes: " + said;
         case SystemStep::kReadAttribute: return "cannot read the file's " + AttributeText(subject) + ": " + said;
         case SystemStep::kRemoveAttribute:
-            return "cannot remove the new file's " + AttributeText(subject) + ", which the file does not have: " + said;
+            return "cannot remove the replacement's " + AttributeText(subject) +
+                   ", which the file does not have: " + said;
         case SystemStep::kGiveAttribute:
-            return "cannot give the new file the file's " + AttributeText(subject) + ": " + said;
-        case SystemStep::kGiveMode: return "cannot give the new file the file's mode: " + said;
+            return "cannot give the replacement the file's " + AttributeText(subject) + ": " + said;
+        case SystemStep::kGiveMode: return "cannot give the replacement the file's mode: " + said;
         case SystemStep::kInterrupted: return "interrupted";
-        case SystemStep::kReplace: return "cannot put the new file in its place: " + said;
+        case SystemStep::kReplace: return "cannot put the replacement in its place: " + said;
         case SystemStep::kFlushDirectory: return "cannot flush the directory " + subject + " to the disk: " + said;
         case SystemStep::kOpenForWriting: return "cannot be opened for writing: " + said;
         case SystemStep::kReplacedMeanwhile: return "another program put a new file in its place";
@@ -92,7 +93,7 @@ std::string SystemFailureText(const SystemFailure& failure, ToolCommand command)
         case SystemStep::kShortened: return "became shorter while it was written";
         case SystemStep::kFlush: return "cannot flush the file to the disk: " + said;
         case SystemStep::kNoRoom:
-            return "cannot write the new file beside it: the new file needs " + std::to_string(failure.needed) +
+            return "cannot write the replacement beside it: the replacement needs " + std::to_string(failure.needed) +
                    " bytes while the old one stays, and the file system has " + std::to_string(failure.available) +
                    " free, root's reserved blocks not counted (" + said + ")";
         case SystemStep::kInPlaceNotNeeded: break;
@@ -138,7 +139,7 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
     const std::string outcome = result.fileUnchanged ? kUnchanged
                                 : result.fileChanged ? "; the file holds the change"
                                                      : "; check the file";
-    // Written in place where no new file could keep the file as it is.
+    // Written in place where no replacement could keep the file as it is.
     const bool rewritten =
         result.inPlace == InPlaceCause::kOwnerNotKept || result.inPlace == InPlaceCause::kDirectoryNotWritable;
     const std::string name(CommandName(command));
@@ -157,7 +158,7 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
         case EditFailure::kHardLinks: {
             const bool one = result.otherLinks == 1;
             return "has " + std::to_string(result.otherLinks + 1) + " names (hard links): " + name +
-                   " puts a new file in its place under this name alone, and the other " +
+                   " puts a replacement in its place under this name alone, and the other " +
                    (one ? "name" : std::to_string(result.otherLinks) + " names") +
                    " would keep the old value; nothing written (" + OptionText(ToolOption::kBreakHardLinks) +
                    " sets it so all the same)";
@@ -198,8 +199,8 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
                    std::to_string(result.restLength) + " bytes after it, more than a write in place holds (" +
                    std::to_string(kInPlaceMoveLimit / (std::uint64_t{1} << 20)) + " MiB)" + kUnchanged +
                    (result.inPlace == InPlaceCause::kOwnerNotKept
-                        ? " (run " + name + " as the file's owner or as root, so that a new file takes its place)"
-                        : " (give this user write permission on the file's directory, so that a new file takes its "
+                        ? " (run " + name + " as the file's owner or as root, so that a replacement takes its place)"
+                        : " (give this user write permission on the file's directory, so that a replacement takes its "
                           "place)");
     }
     return system;

@@ -3,7 +3,7 @@
 // Why an edit failed: the words for a step of an edit that the system
 // refused, one sentence for each step, the same on both systems, with the
 // system's own message in it ("cannot be opened: permission denied",
-// "cannot write the new file beside it: no space left on device"), and
+// "cannot write the replacement beside it: no space left on device"), and
 // every other failure of set, add and remove but a refusal.
 
 #include <string>

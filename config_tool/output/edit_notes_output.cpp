@@ -9,13 +9,13 @@ namespace {
 
 // Linux lists trusted.* attributes only to a process with CAP_SYS_ADMIN.
 std::string UnseenAttributesText(bool dryRun) {
-    return std::string("the new file ") + (dryRun ? "would lack" : "lacks") +
+    return std::string("the replacement ") + (dryRun ? "would lack" : "lacks") +
            " any trusted.* extended attributes the file had: this user cannot see them (only a process with "
            "CAP_SYS_ADMIN can), so they cannot be carried over";
 }
 
 std::string LeftoverText(const std::string& path, bool dryRun) {
-    const std::string what = "a new file that a set killed before it ended left beside the file";
+    const std::string what = "a replacement that a set killed before it ended left beside the file";
     return dryRun ? QuoteText(path) + " is " + what + ": set removes it (a dry run does not)"
                   : "removed " + QuoteText(path) + ", " + what;
 }

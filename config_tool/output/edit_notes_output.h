@@ -1,6 +1,6 @@
 #pragma once
 
-// What every edit of the file notes after its report: the new files of
+// What every edit of the file notes after its report: the replacements of
 // killed sets it removed (in a dry run, would remove), extended attributes
 // it could not see, and in JSON a lock it passed over.
 

@@ -55,11 +55,11 @@ std::string ResultText(const ConfigEditResult& result, std::string_view done) {
             // How the real run would write.
             text = result.wouldBe == ConfigEditWay::kWrittenInPlace
                        ? "dry run: nothing written; it would write in place (" + InPlaceText(result, true) + ")"
-                       : "dry run: nothing written; it would replace the file (a new file would take the old one's "
+                       : "dry run: nothing written; it would replace the file (a replacement would take the old one's "
                          "place)";
             break;
         case ConfigEditWay::kReplaced:
-            text = std::string(done) + ": replaced (a new file took the old one's place)";
+            text = std::string(done) + ": replaced (a replacement took the old one's place)";
             break;
         case ConfigEditWay::kWrittenInPlace:
             return std::string(done) + ": written in place (" + InPlaceText(result, false) + ")";
@@ -84,8 +84,8 @@ std::string InPlaceCauseText(InPlaceCause cause) {
     switch (cause) {
         case InPlaceCause::kNone:
         case InPlaceCause::kInUse: break;
-        case InPlaceCause::kOwnerNotKept: return "this user cannot give a new file the file's owner and group";
-        case InPlaceCause::kDirectoryNotWritable: return "the file's directory takes no new file from this user";
+        case InPlaceCause::kOwnerNotKept: return "this user cannot give a replacement the file's owner and group";
+        case InPlaceCause::kDirectoryNotWritable: return "the file's directory takes no replacement from this user";
     }
     return "running programs hold the file open";
 }

@@ -28,9 +28,9 @@ std::string MissesMappingByCaseText(const FileRecord& record, const std::string&
 
 // The record, the old and the new value, for the launcher's record the
 // program it will start, and how the value reached the file (or would, in a
-// dry run), with the hard links that keep the old value and the new files
+// dry run), with the hard links that keep the old value and the replacements
 // of killed sets it removed; or the same as one JSON object, with set's
-// warnings, a lock it passed over and those new files among its notes. A
+// warnings, a lock it passed over and those replacements among its notes. A
 // secret's values, and the programs named after them, masked unless
 // `showSecrets`.
 void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string& value, const ConfigEditResult& result,

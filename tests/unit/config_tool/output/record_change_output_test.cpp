@@ -46,14 +46,15 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     add.variantProgram = "VESTROPA_ORACLE.EXE";
     std::ostringstream text;
     WriteAddReport(text, add, "ORACLE", Replaced(), false, false);
-    EXPECT_EQ(text.str(), "record: lines 9,10: number 0, section " + Quoted("DATABASE") + ", key " +
-                              Quoted("DB_SYSTEM") + " (the launcher's record: no earlier record is)\nvalue: " +
-                              Quoted("ORACLE") + "\nthe launcher starts: " + Quoted("VESTROPA_ORACLE.EXE") +
-                              "\nnote: line 8, the last, had no line end: it is ended first, in the file's line ends, "
-                              "so the launcher's walk reads the value of lines 7,8: number 4, section " +
-                              Quoted("DATABASE") + ", key " + Quoted("DB_NAME") +
-                              ", which it read as empty before\nrecord added: replaced (a new file took the old one's "
-                              "place)\n");
+    EXPECT_EQ(text.str(),
+              "record: lines 9,10: number 0, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
+                  " (the launcher's record: no earlier record is)\nvalue: " + Quoted("ORACLE") +
+                  "\nthe launcher starts: " + Quoted("VESTROPA_ORACLE.EXE") +
+                  "\nnote: line 8, the last, had no line end: it is ended first, in the file's line ends, "
+                  "so the launcher's walk reads the value of lines 7,8: number 4, section " +
+                  Quoted("DATABASE") + ", key " + Quoted("DB_NAME") +
+                  ", which it read as empty before\nrecord added: replaced (a replacement took the old one's "
+                  "place)\n");
     std::ostringstream json;
     WriteAddReport(json, add, "ORACLE", Replaced(), true, false);
     KeepJsonOutput("add", json.str());
@@ -74,7 +75,7 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     WriteAddReport(masked, secret, "s3cret", dry, false, false);
     EXPECT_EQ(masked.str(), "record: lines 11,12: number 5, section " + Quoted("DATABASE") + ", key " +
                                 Quoted("DB_PASSWORD") +
-                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a new file "
+                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a replacement "
                                 "would take the old one's place)\n");
 }
 
@@ -91,7 +92,7 @@ TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {
                               Quoted("DB_SYSTEM") + " (the launcher's record)\nvalue: " + Quoted("MSSQL") +
                               "\nthe launcher now reads lines 7,8: number 0, section " + Quoted("LATER") + ", key " +
                               Quoted("OTHER") + " and starts " + Quoted("VESTROPA_ORACLE.EXE") +
-                              "\nrecord removed: replaced (a new file took the old one's place)\n");
+                              "\nrecord removed: replaced (a replacement took the old one's place)\n");
     std::ostringstream json;
     WriteRemovalReport(json, removal, Replaced(), true, false);
     KeepJsonOutput("remove", json.str());
@@ -233,7 +234,7 @@ TEST(RecordChangeOutput, WordsTheFilesCodePage) {
 }
 
 // add and remove, as every edit, tell of a lock they passed over and of the
-// new files of killed sets they removed.
+// replacements of killed sets they removed.
 TEST(RecordChangeOutput, TellsWhatEveryEditOfTheFileTellsOf) {
     ConfigEditResult result = Replaced();
     result.leftovers = {"/srv/kalverion.ini.vestropa-config-17.tmp"};
