@@ -88,34 +88,53 @@ The lines pair from the top; a blank or over-long line shifts the pairing.
 
 )";
 
-constexpr char kSelecting[] = R"(  help [COMMAND], COMMAND --help, --help, --version
+// An option's name as the help's sentences give it.
+std::string Name(ToolOption option) { return OptionText(option); }
 
-Selecting a record (get, set, remove):
-  no selector             the launcher's own record: the first whose section
-                          is "", whose key is DB_SYSTEM or whose number is 0
-  --section S, --key K, --number N
-                          the first record whose given fields all match,
-                          byte for byte (letter case included)
-  --lookup                the product's lookup instead: the first record
-                          with section S, key K or number N, those left out
-                          taken as "", DB_SYSTEM and 0
-Options take their value as --key K or --key=K, each once.
+// A row of a two-column block: `left` at two blanks, its text at column
+// 26, on the next line where `left` reaches it.
+std::string Row(const std::string& left, std::string_view text) {
+    constexpr std::size_t kColumn = 26;
+    std::string row = "  " + left;
+    row += row.size() + 1 < kColumn ? std::string(kColumn - row.size(), ' ') : "\n" + std::string(kColumn, ' ');
+    return row.append(text);
+}
 
-)";
+std::string SelectingText() {
+    using enum ToolOption;
+    const std::string help = Name(kHelp);
+    return "  help [COMMAND], COMMAND " + help + ", " + help + ", " + Name(kVersion) +
+           "\n"
+           "\n"
+           "Selecting a record (get, set, remove):\n" +
+           Row("no selector", "the launcher's own record: the first whose section\n") +
+           Row("", "is \"\", whose key is DB_SYSTEM or whose number is 0\n") +
+           Row(Name(kSection) + " S, " + Name(kKey) + " K, " + Name(kNumber) + " N",
+               "the first record whose given fields all match,\n") +
+           Row("", "byte for byte (letter case included)\n") +
+           Row(Name(kLookup), "the product's lookup instead: the first record\n") +
+           Row("", "with section S, key K or number N, those left out\n") +
+           Row("", "taken as \"\", DB_SYSTEM and 0\n") + "Options take their value as " + Name(kKey) + " K or " +
+           Name(kKey) + "=K, each once.\n\n";
+}
 
-constexpr char kOutput[] = R"(Text output quotes paths and values so that they can be pasted into the
+std::string OutputText() {
+    const std::string json = Name(ToolOption::kJson);
+    return R"(Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
 escaped; Windows: "..." groups cmd reads back from a line typed at its
 prompt, a character no cmd line can hold named, and a value holding % also
 in the form a batch file needs, with %%). On Windows text to a pipe or a
-file is in the console's code page, else the ANSI code page; --utf8 (any
-command) writes UTF-8 instead.
---json output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
-byte), which no character is. With --json a failure, wrong usage too, is
+file is in the console's code page, else the ANSI code page; )" +
+           Name(ToolOption::kUtf8) + " (any\ncommand) writes UTF-8 instead.\n" + json +
+           R"( output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
+byte), which no character is. With )" +
+           json + R"( a failure, wrong usage too, is
 also an object on standard output:
 {"error":{"kind":...,"file":...,"text":...},"status":N};
 scripts test "kind", never "text" (doc/vestropa-config.schema.json).
 )";
+}
 
 // "A, B, C or D"
 std::string Listed(std::span<const std::string_view> words, std::string_view last) {
@@ -193,9 +212,9 @@ std::string ToolHelpText(std::span<const CommandEntry> commands) {
         text += UsageText(command, "", 2);
         text.append(command.description);
     }
-    text += kSelecting;
+    text += SelectingText();
     text.append(SecretsText()).append("\n");
-    text += kOutput;
+    text += OutputText();
     text += "\nOptions, and the commands that take them:\n";
     for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(commands, option), 2, 22);
     return text + kStatuses;
@@ -206,6 +225,8 @@ std::string HelpCommandHelpText() {
            " help [COMMAND]\n"
            "      Without COMMAND the tool's help: every command, selecting a record,\n"
            "      secrets, statuses. With COMMAND that command's usage line, what it\n"
-           "      does and its options, as COMMAND --help prints them. Status 0; a\n"
+           "      does and its options, as COMMAND " +
+           OptionText(ToolOption::kHelp) +
+           " prints them. Status 0; a\n"
            "      COMMAND that is none is wrong usage (status 2).\n";
 }
