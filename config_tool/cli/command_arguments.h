@@ -35,7 +35,7 @@ bool AsksForJson(const std::vector<std::string>& arguments, const CommandEntry& 
 // and `err` for UTF-8 (ChooseOutputText); given --code-page, takes that code
 // page for the file's texts until RunConfigTool ends (a code page the system
 // cannot convert fails, status 1).
-bool ParseCommandArguments(const std::vector<std::string>& arguments, const CommandEntry& command,
+bool ParseCommandArguments(const std::vector<std::string>& arguments, const CommandEntry& entry,
                            CommandArguments* parsed, std::ostream& out, std::ostream& err, int* status);
 
 // "--help" and "-h"; on Windows "/?" and "-?" as well.

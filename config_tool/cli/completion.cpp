@@ -76,13 +76,11 @@ std::string CompletionAnswer(std::span<const CommandEntry> commands, std::size_t
     bool ended = false;
     for (std::size_t i = 2; i < wordIndex; ++i) {
         const std::string& argument = word(i);
-        if (ended) {
-            ++operands;
-        } else if (argument == kEndOfOptions) {
+        if (!ended && argument == kEndOfOptions) {
             ended = true;
-        } else if (HasValue(argument) || argument == "=") {
+        } else if (!ended && (HasValue(argument) || argument == "=")) {
             ++i;
-        } else if (!StartsWith(argument, "-")) {
+        } else if (ended || !StartsWith(argument, "-")) {
             ++operands;
         }
     }
