@@ -36,7 +36,7 @@ install(TARGETS vestropa-config DESTINATION ${tool_dir})
 set(VESTROPA_DOCUMENTS benchmarks building editing json release vestropa-config windows)
 
 if(NOT WIN32)
-  install(FILES README.md doc/vestropa-config.schema.json DESTINATION ${doc_dir})
+  install(FILES README.md NEWS.md doc/vestropa-config.schema.json DESTINATION ${doc_dir})
   foreach(document ${VESTROPA_DOCUMENTS})
     install(FILES doc/${document}.md DESTINATION ${doc_dir}/doc)
   endforeach()
@@ -75,6 +75,7 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/INSTALL.txt.in ${PROJECT_BINARY_DIR}/INSTALL.txt @ONLY)
   vestropa_windows_text(${PROJECT_BINARY_DIR}/INSTALL.txt INSTALL.txt)
   vestropa_windows_text(${PROJECT_SOURCE_DIR}/README.md README.md)
+  vestropa_windows_text(${PROJECT_SOURCE_DIR}/NEWS.md NEWS.md)
   foreach(document ${VESTROPA_DOCUMENTS})
     vestropa_windows_text(${PROJECT_SOURCE_DIR}/doc/${document}.md doc/${document}.md)
   endforeach()
@@ -92,9 +93,10 @@ if(WIN32)
       set(manual_text ${PROJECT_BINARY_DIR}/${page}.txt)
       # -P-cbou: no overstriking, no escape sequences: text any editor shows.
       # The hyphens and quotes stay ASCII (Debian's man.local), so examples
-      # can be pasted.
+      # can be pasted. -rwindows=1: the page's Windows words and cmd's
+      # examples instead of the POSIX ones.
       add_custom_command(OUTPUT ${manual_text}
-        COMMAND ${VESTROPA_GROFF} -ww -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
+        COMMAND ${VESTROPA_GROFF} -ww -rwindows=1 -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/${page}.1 > ${manual_text}
         DEPENDS ${PROJECT_SOURCE_DIR}/doc/${page}.1
         COMMENT "Formatting the manual page ${page}(1) as text")
       vestropa_windows_text(${manual_text} ${page}.txt BOM)

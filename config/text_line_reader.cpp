@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kEndOfText = -1;
-constexpr unsigned char kEndOfFileMark = 0x1A;
 
 // The next byte of the source without taking it, refilling the buffer when
 // it is used up.
@@ -28,7 +27,7 @@ int PeekRawByte(TextLineReader* reader) {
 int TakeTextChar(TextLineReader* reader) {
     const int byte = PeekRawByte(reader);
     if (byte == kEndOfText) return kEndOfText;
-    if (byte == kEndOfFileMark) {
+    if (byte == kEndOfFileByte) {
         reader->ended = true;
         reader->position = reader->end;
         return kEndOfText;
@@ -67,7 +66,7 @@ std::size_t ReadTextLine(TextLineReader* reader, char* line, std::size_t size) {
         const std::size_t held = reader->end - reader->position;
         std::size_t length = 0;
         while (length < held && length < room && run[length] != '\n' && run[length] != '\r' &&
-               run[length] != kEndOfFileMark) {
+               run[length] != kEndOfFileByte) {
             ++length;
         }
         std::memcpy(line + count, run, length);

@@ -21,6 +21,9 @@ struct ByteSource {
     void* context;
 };
 
+// The byte that ends the file's text.
+inline constexpr unsigned char kEndOfFileByte = 0x1A;
+
 // Fixed: the reader never holds more of the file than this. One page, so a
 // record file of the usual size is read with a single read call.
 inline constexpr std::size_t kTextLineReaderBufferSize = 4096;

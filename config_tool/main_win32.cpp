@@ -36,5 +36,5 @@ int wmain(int argc, wchar_t* argv[]) {
     errorText.Finish();
     // A reader that has gone was told of (or, for a command that only
     // reads, not) with the status the tool chose.
-    return written || outText.ReaderGone() ? status : 1;
+    return written || outText.ReaderGone() ? status : kToolOutputLost;
 }

@@ -38,8 +38,8 @@ RECORDS = [
 ]
 GOALS = {  # command: (most times the launcher's median, most MiB)
     "get": (3, 64),
-    "check": (5, 64),
-    "show": (None, 64),
+    "check": (3, 64),
+    "show": (5, 64),
     "check (line feeds)": (None, 64),
     "show (line feeds)": (None, 64),
 }

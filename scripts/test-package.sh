@@ -77,6 +77,7 @@ lintian --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2) || fa
 expect_equal "package files" "./usr/bin/vestropa-config
 ./usr/libexec/vestropa/VESTROPA
 ./usr/share/bash-completion/completions/vestropa-config
+./usr/share/doc/vestropa/NEWS.md
 ./usr/share/doc/vestropa/README.md
 ./usr/share/doc/vestropa/changelog.gz
 ./usr/share/doc/vestropa/copyright
@@ -138,6 +139,7 @@ unpacked=$tarball/vestropa-$version-linux-x86_64
 # The package's programs, documents and completion, in the GNU layout.
 for pair in bin/vestropa-config:usr/bin/vestropa-config libexec/vestropa/VESTROPA:usr/libexec/vestropa/VESTROPA \
   share/doc/vestropa/copyright:usr/share/doc/vestropa/copyright share/doc/vestropa/README.md:usr/share/doc/vestropa/README.md \
+  share/doc/vestropa/NEWS.md:usr/share/doc/vestropa/NEWS.md \
   share/bash-completion/completions/vestropa-config:usr/share/bash-completion/completions/vestropa-config; do
   cmp -s "$unpacked/${pair%%:*}" "$root/${pair#*:}" || fail "tarball: ${pair%%:*} is not the package's"
 done
@@ -154,6 +156,7 @@ for arch in x86 x64; do
   unzip -q "$dist/vestropa-$version-windows-$arch.zip" -d "$work/zip-$arch"
   folder=$work/zip-$arch/vestropa-$version-windows-$arch
   expect_equal "$arch zip" "INSTALL.txt
+NEWS.md
 README.md
 VESTROPA.exe
 VESTROPA.txt
@@ -171,7 +174,7 @@ vestropa-config.schema.json
 vestropa-config.txt" "$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
   # Every text file with CR LF line ends, as Notepad shows them: no LF
   # without its CR.
-  for text in INSTALL.txt README.md VESTROPA.txt copyright.txt vestropa-config.schema.json vestropa-config.txt \
+  for text in INSTALL.txt NEWS.md README.md VESTROPA.txt copyright.txt vestropa-config.schema.json vestropa-config.txt \
     sample/Files/kalverion.ini $(cd "$folder" && echo doc/*.md); do
     [ "$(tr -cd '\n' <"$folder/$text" | wc -c)" -gt 0 ] || fail "$arch zip: $text is empty"
     [ "$(grep -c $'[^\r]$\|^$' "$folder/$text")" -eq 0 ] || fail "$arch zip: $text has a line without CR LF"
@@ -208,6 +211,7 @@ echo "== the MSIs"
 for arch in x86 x64; do
   msi=$dist/vestropa-$version-$arch.msi
   expect_equal "$arch MSI files" "INSTALL.txt
+NEWS.md
 README.md
 VESTROPA.exe
 VESTROPA.txt

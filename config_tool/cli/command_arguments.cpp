@@ -6,6 +6,7 @@
 #include "environment.h"
 #include "file_text.h"
 #include "given_text_output.h"
+#include "note_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
 #include "secret_keys.h"
@@ -37,12 +38,13 @@ const OptionEntry* MissingOption(const CommandEntry& command, std::uint64_t give
 void TakeSecretKeyPatterns(std::ostream& err) {
     std::string list;
     std::vector<std::string> patterns;
+    ForgetGivenNotes();
     if (PlatformEnvironmentText("VESTROPA_SECRET_KEYS", &list)) {
         for (const std::string& pattern : SecretKeyPatternsOf(list)) {
             std::string bytes;
             const bool held = TextToFileBytes(pattern, &bytes);
             if (held) patterns.push_back(bytes);
-            if (!held || HasUnclosedBracket(pattern)) WriteWarning(err, "", SecretKeyPatternText(pattern, held));
+            if (!held || HasUnclosedBracket(pattern)) WriteSecretKeyPatternWarning(err, pattern, held);
         }
     }
     SetSecretKeyPatterns(std::move(patterns));

@@ -64,12 +64,18 @@ bool TakeInto(const std::string& value, CommandArguments* parsed, UsageProblemKi
 
 constexpr OptionEntry Flag(ToolOption option, bool CommandArguments::*flag, unsigned commands, bool editing,
                            std::string_view help) {
-    return {option, OptionName(option), "", help, commands, editing, 0, flag, nullptr};
+    return {option, OptionName(option), "", help, "", commands, editing, 0, flag, nullptr};
 }
 
 constexpr OptionEntry Valued(ToolOption option, std::string_view valueName, OptionValueTaker take, unsigned commands,
                              bool editing, std::string_view help, unsigned requiredBy = 0) {
-    return {option, OptionName(option), valueName, help, commands, editing, requiredBy, nullptr, take};
+    return {option, OptionName(option), valueName, help, "", commands, editing, requiredBy, nullptr, take};
+}
+
+// The same entry with the Windows build's help line.
+constexpr OptionEntry OnWindows(OptionEntry entry, std::string_view windowsHelp) {
+    entry.windowsHelp = windowsHelp;
+    return entry;
 }
 
 constexpr unsigned kEveryCommand = (1u << kToolCommandCount) - 1;
@@ -105,7 +111,9 @@ constexpr OptionEntry kOptions[] = {
     Flag(kAllowNoProgram, &A::allowNoProgram, kNone, kEditing,
          "let the launcher's record name no program (remove: remove it all the same)"),
     Flag(kBreakHardLinks, &A::breakHardLinks, kNone, kEditing, "replace a file of several names under this one"),
-    Flag(kAllowUnsafePath, &A::allowUnsafePath, kNone, kEditing, "edit through a path others control (POSIX)"),
+    OnWindows(
+        Flag(kAllowUnsafePath, &A::allowUnsafePath, kNone, kEditing, "edit through a path others control (POSIX)"),
+        "changes nothing on Windows"),
     Valued(kWait, "SECONDS", TakeInto<&A::wait, ParseSeconds, UsageProblemKind::kBadSeconds>, kNone, kEditing,
            "how long to wait for another editor (default 10, 0 not at all)"),
     Flag(kStdin, &A::stdinValue, kTakingValue, kNotEditing, "read the value from standard input (one line)"),

@@ -62,9 +62,10 @@ struct CommandEntry {
     // explain, whose operands are the launcher's arguments, which may look
     // like options themselves.
     bool optionsFirst;
-    bool edits;                    // it changes the file: it takes the editing options, and says whether it did
-    OperandPaths paths;            // which operands are paths, for completion
-    std::string_view description;  // a paragraph, indented by six blanks
+    bool edits;                           // it changes the file: it takes the editing options, and says whether it did
+    OperandPaths paths;                   // which operands are paths, for completion
+    std::string_view description;         // a paragraph, indented by six blanks
+    std::string_view windowsDescription;  // the Windows build's, where it names less; empty: the same
     CommandHandler handler;
 };
 
@@ -77,6 +78,7 @@ struct OptionEntry {
     std::string_view name;         // OptionName(option): "--key"
     std::string_view valueName;    // "K"; empty for an option without a value
     std::string_view help;         // one line
+    std::string_view windowsHelp;  // the Windows build's, where it differs; empty: the same
     unsigned commands;             // a bit for each ToolCommand that takes it (CommandBit)
     bool editing;                  // every command that edits the file takes it too
     unsigned requiredBy;           // a bit for each ToolCommand that cannot do without it

@@ -10,7 +10,8 @@ constexpr std::size_t kWidth = 79;
 // "      --wait SECONDS how long ...": the option at `indent`, its help at
 // `column`, on the next line where the option reaches it, and wrapped at
 // word ends to the width of a terminal.
-std::string OptionLine(const OptionEntry& option, std::string_view before, std::size_t indent, std::size_t column) {
+std::string OptionLine(const OptionEntry& option, std::string_view before, std::size_t indent, std::size_t column,
+                       CommandLineConventions conventions) {
     std::string text(indent, ' ');
     text.append(option.name);
     if (!option.valueName.empty()) text.append(" ").append(option.valueName);
@@ -22,7 +23,8 @@ std::string OptionLine(const OptionEntry& option, std::string_view before, std::
         text.append(column - text.size(), ' ');
     }
     std::string help(before);
-    help.append(option.help);
+    const bool windows = conventions == CommandLineConventions::kWindows && !option.windowsHelp.empty();
+    help.append(windows ? option.windowsHelp : option.help);
     std::size_t at = 0;
     while (at < help.size()) {
         const std::size_t room = kWidth - (text.size() - lineStart);
@@ -118,15 +120,47 @@ std::string SelectingText() {
            Name(kKey) + "=K, each once.\n\n";
 }
 
-std::string OutputText() {
-    const std::string json = Name(ToolOption::kJson);
-    return R"(Text output quotes paths and values so that they can be pasted into the
+std::string OutputText(CommandLineConventions conventions) {
+    using enum ToolOption;
+    const std::string json = Name(kJson);
+    const std::string utf8 = Name(kUtf8);
+    const std::string stdinOption = Name(kStdin);
+    std::string text;
+    if (conventions == CommandLineConventions::kWindows) {
+        text = R"(Text output quotes paths and values so that they can be pasted into cmd:
+"..." groups cmd reads back from a line typed at its prompt, a character
+no cmd line can hold named, and a value holding % also in the form a batch
+file needs, with %%. Text to a pipe or a file is in the console's code
+page, else the ANSI code page; )" +
+               utf8 + " (any command) writes UTF-8 instead,\nand " + stdinOption +
+               " reads UTF-8 with it.\n"
+               "\n"
+               "A value in cmd, without it on the command line:\n"
+               "  vestropa-config set kalverion.ini " +
+               Name(kKey) + " DB_PASSWORD " + stdinOption + " < pw.txt\n" +
+               R"(                          pw.txt holds the value as its one line, in the
+                          console's code page
+  vestropa-config set kalverion.ini )" +
+               Name(kKey) + R"( DB_PASSWORD
+                          asks twice at the console, showing nothing typed
+echo hands over what stands before the |, blanks too: "echo X| ..." gives
+X, "echo X | ..." gives "X " (the tool warns of the blank). With PW empty,
+"echo %PW%| ..." gives the text "ECHO is off." (echo(%PW%| ... gives an
+empty line). ^ escapes & | < > ^ outside quotes, but cmd reads what
+stands before a | once more, so a value that holds them goes through a file
+(<), not echo; a % stays as typed at the prompt but is written %% in a
+batch file.
+)";
+    } else {
+        text = R"(Text output quotes paths and values so that they can be pasted into the
 shell (POSIX: '...', control characters and bytes that are no text
 escaped; Windows: "..." groups cmd reads back from a line typed at its
 prompt, a character no cmd line can hold named, and a value holding % also
 in the form a batch file needs, with %%). On Windows text to a pipe or a
 file is in the console's code page, else the ANSI code page; )" +
-           Name(ToolOption::kUtf8) + " (any\ncommand) writes UTF-8 instead.\n" + json +
+               utf8 + " (any\ncommand) writes UTF-8 instead.\n";
+    }
+    return text + json +
            R"( output is UTF-8; a byte that is no UTF-8 appears as \uDCxx (xx the
 byte), which no character is. With )" +
            json + R"( a failure, wrong usage too, is
@@ -168,8 +202,9 @@ std::string Wrapped(const std::string& paragraph) {
 
 // The secrets: the words of the rule as the model has them, and what
 // masks them.
-std::string SecretsText() {
+std::string SecretsText(CommandLineConventions conventions) {
     const std::vector<std::string_view> words = SecretKeyWords();
+    const bool windows = conventions == CommandLineConventions::kWindows;
     return Wrapped(
         "Secrets: a record holds a secret when its key (any letter case) contains " + Listed(words, " or ") +
         "; names a connection string (" + Listed(ConnectionStringWords(), ", ") +
@@ -180,43 +215,52 @@ std::string SecretsText() {
         "(its encipherment, the program named after it), as ******** (JSON: null, with \"masked\": true) unless " +
         OptionText(ToolOption::kShowSecrets) +
         "; get prints it. Masking keeps secrets off screens and out of logs, nothing more: the key that deciphers "
-        "them is in every copy of the program, so only the file's permissions protect them (chmod 0640 or 0600, no "
-        "ACL entry for others); check notes a file of secrets that others may read. Give set and add a secret with " +
-        OptionText(ToolOption::kStdin) +
-        " or at their prompt: on the command line it stays in the shell's history and shows in the process list.");
+        "them is in every copy of the program, so only the file's permissions protect them" +
+        (windows ? " (icacls: no entry that lets other users read it)"
+                 : " (chmod 0640 or 0600, no ACL entry for others)") +
+        "; check notes a file of secrets that others may read. Give set and add a secret with " +
+        OptionText(ToolOption::kStdin) + " or at their prompt: on the command line it stays in " +
+        (windows ? "cmd's" : "the shell's") + " history and shows in the process list.");
 }
 
 constexpr char kStatuses[] = R"(
-Exit status: 0 done, 1 failed (file, record, refused set, add or remove,
-output that cannot be written, a reader that went away aside), 2 wrong
-usage; check: 0 usable, 1 not usable, 3 the file cannot be read; explain:
-the launcher's status.
+Exit status: 0 done, 1 failed (file, record, refused set, add or remove),
+2 wrong usage, 4 output that cannot be written (a reader that went away
+aside), whatever the command would have ended with; check: 0 usable, 1 not
+usable, 3 the file cannot be read; explain: the launcher's status.
 )";
+
+std::string_view DescriptionOf(const CommandEntry& command, CommandLineConventions conventions) {
+    const bool windows = conventions == CommandLineConventions::kWindows && !command.windowsDescription.empty();
+    return windows ? command.windowsDescription : command.description;
+}
 
 }  // namespace
 
-std::string CommandHelpText(const CommandEntry& command) {
+std::string CommandHelpText(const CommandEntry& command, CommandLineConventions conventions) {
     std::string text = UsageText(command, std::string("Usage: ") + kToolName + " ", 0);
-    text.append(command.description);
+    text.append(DescriptionOf(command, conventions));
     for (const OptionEntry& option : OptionTable()) {
-        if (TakesOption(command, option)) text += OptionLine(option, "", 6, 24);
+        if (TakesOption(command, option)) text += OptionLine(option, "", 6, 24, conventions);
     }
     return text;
 }
 
 std::string VersionText(const std::string& version) { return std::string(kToolName) + " " + version + "\n"; }
 
-std::string ToolHelpText(std::span<const CommandEntry> commands) {
+std::string ToolHelpText(std::span<const CommandEntry> commands, CommandLineConventions conventions) {
     std::string text = std::string("Usage: ") + kToolName + " COMMAND ...\n" + kIntroduction;
     for (const CommandEntry& command : commands) {
         text += UsageText(command, "", 2);
-        text.append(command.description);
+        text.append(DescriptionOf(command, conventions));
     }
     text += SelectingText();
-    text.append(SecretsText()).append("\n");
-    text += OutputText();
+    text.append(SecretsText(conventions)).append("\n");
+    text += OutputText(conventions);
     text += "\nOptions, and the commands that take them:\n";
-    for (const OptionEntry& option : OptionTable()) text += OptionLine(option, CommandsTaking(commands, option), 2, 22);
+    for (const OptionEntry& option : OptionTable()) {
+        text += OptionLine(option, CommandsTaking(commands, option), 2, 22, conventions);
+    }
     return text + kStatuses;
 }
 

@@ -8,14 +8,17 @@
 #include <string>
 
 #include "command_table.h"
+#include "platform_conventions.h"
 
 // "Usage: vestropa-config show FILE [--show-secrets] [--json] [--utf8]",
-// the command's paragraph and a line for each of its options.
-std::string CommandHelpText(const CommandEntry& command);
+// the command's paragraph and a line for each of its options. Each system's
+// help names only what that system has, and its examples are its shell's.
+std::string CommandHelpText(const CommandEntry& command, CommandLineConventions conventions = kPlatformConventions);
 
 // The tool's help: every command, every option with the commands that take
 // it, selecting a record, secrets, output, statuses.
-std::string ToolHelpText(std::span<const CommandEntry> commands);
+std::string ToolHelpText(std::span<const CommandEntry> commands,
+                         CommandLineConventions conventions = kPlatformConventions);
 
 // help's own: "help help".
 std::string HelpCommandHelpText();

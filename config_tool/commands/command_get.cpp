@@ -15,7 +15,8 @@ int RunGetCommand(const CommandArguments& parsed, std::ostream& out, std::ostrea
     const Selection& selection = reading.selection;
     if (!selection.found) return FailWithFile(parsed, out, err, file, SelectionMissFailure(selector, selection));
     const GetWarnings warnings{reading.valueNote, reading.earlierLaunchersRecord};
-    WriteGetWarnings(err, file, warnings);
+    // The value first: its bytes tell which the code page lacks.
     WriteValue(out, selection.record, reading.value, warnings, parsed.json);
+    WriteGetWarnings(err, file, warnings);
     return kToolDone;
 }

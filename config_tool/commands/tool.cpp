@@ -124,7 +124,7 @@ int RunConfigTool(const std::vector<std::string>& arguments, std::ostream& out, 
             // no EPIPE.
             WriteOutputFailure(err, OutputReaderGone(out, error) ? EPIPE : error);
         }
-        if (status == kToolDone) status = kToolFailed;
+        status = kToolOutputLost;
     }
     return status;
 }

@@ -75,7 +75,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
     if (parsed.stdinValue) {
         std::string text;
         std::string reason;
-        if (!PlatformReadStandardInput(&text, parsed.utf8 || parsed.json, &reason)) {
+        if (!PlatformReadStandardInput(&text, parsed.utf8, &reason)) {
             *status = FailWithoutFile(parsed, out, err, InputUnreadableFailure(reason));
             return false;
         }

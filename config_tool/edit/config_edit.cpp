@@ -159,24 +159,26 @@ public:
     SplicedCopy(const EditTarget& target, const ByteSplice& splice) : target_(target), splice_(splice) {}
 
     long Read(char* buffer, std::size_t size, SystemFailure* failure) {
-        if (fileAt_ < splice_.offset) {
-            return ReadTarget(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, splice_.offset - fileAt_)),
-                              failure);
-        }
-        // The range's bytes are only taken into the digest.
-        while (fileAt_ < rangeEnd()) {
+        // The range's bytes are only taken into the digest, once the bytes
+        // before it are copied.
+        while (fileAt_ >= splice_.offset && fileAt_ < rangeEnd()) {
             const long count = ReadTarget(
                 buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, rangeEnd() - fileAt_)), failure);
             if (count < 0) return -1;
             if (count == 0) break;
         }
-        if (newAt_ < splice_.bytes.size()) {
-            const std::size_t count = std::min(size, splice_.bytes.size() - newAt_);
-            std::memcpy(buffer, splice_.bytes.data() + newAt_, count);
-            newAt_ += count;
-            return static_cast<long>(count);
+        const SplicedPiece piece = SplicedPieceAt(splice_, copiedAt_, size);
+        long count;
+        if (piece.fromFile) {
+            // The target is read in order: a file that ended within the
+            // range reads on from where it ended.
+            count = ReadTarget(buffer, piece.length, failure);
+        } else {
+            std::memcpy(buffer, splice_.bytes.data() + piece.from, piece.length);
+            count = static_cast<long>(piece.length);
         }
-        return ReadTarget(buffer, size, failure);
+        if (count > 0) copiedAt_ += static_cast<std::uint64_t>(count);
+        return count;
     }
 
     Sha256::Digest Finish() { return copied_.Finish(); }
@@ -197,8 +199,8 @@ private:
 
     const EditTarget& target_;
     const ByteSplice& splice_;
-    std::uint64_t fileAt_ = 0;  // the next byte of the target
-    std::size_t newAt_ = 0;     // the next byte of the splice's
+    std::uint64_t fileAt_ = 0;    // the next byte of the target
+    std::uint64_t copiedAt_ = 0;  // the next byte of the copy
     Sha256 copied_;
 };
 
@@ -408,6 +410,18 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
     if (view.failed()) return Failure(EditFailure::kNotOpened, view.failure());
     if (!answered) return Failure(EditFailure::kRefused);
     if (!splice) return Done(ConfigEditWay::kUnchanged);
+    // Neither a new file nor a write in place gets past these, nor would
+    // --force: a dry run tells of them too.
+    switch (target.barrier) {
+        case WriteBarrier::kNone: break;
+        case WriteBarrier::kImmutable: return Failure(EditFailure::kImmutable);
+        case WriteBarrier::kAppendOnly: return Failure(EditFailure::kAppendOnly);
+        case WriteBarrier::kReadOnlyFileSystem: {
+            ConfigEditResult result = Failure(EditFailure::kReadOnlyFileSystem);
+            result.mountPoint = target.mountPoint;
+            return result;
+        }
+    }
     if (!target.permitted) {
         return Failure(target.readOnly ? EditFailure::kReadOnlyNotPermitted : EditFailure::kNotPermitted);
     }

@@ -86,6 +86,9 @@ enum class EditFailure {
     kUnreadable,            // the file cannot be opened for reading (the caller asks why)
     kNotOpened,             // the file cannot be opened, locked or read: `system`
     kReadOnly,              // read-only, and not forced
+    kImmutable,             // immutable: no user may change it, root included, forced or not
+    kAppendOnly,            // append-only: no user may change it but at its end, root included
+    kReadOnlyFileSystem,    // on a file system mounted read-only (`mountPoint`), forced or not
     kNotPermitted,          // this user may not write it (forced or not)
     kReadOnlyNotPermitted,  // read-only, and this user may not lift that (forced or not)
     kHardLinks,             // the file has `otherLinks` names besides this one, and breakHardLinks is off
@@ -119,6 +122,7 @@ struct ConfigEditResult {
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
     std::string leftBeside;        // kLeftBeside: the new file's path
+    std::string mountPoint;        // kReadOnlyFileSystem: where it is mounted; empty where unknown
     PathHazard hazard;             // kUnsafePath: what on the way others control
     // The editors' lock was held by processes that may not write the file,
     // and so held nothing up: the edit went on without it. Empty: no lock

@@ -37,21 +37,13 @@ long ReadStream(void* context, unsigned char* buffer, std::size_t size) {
 long ReadSpliced(void* context, unsigned char* buffer, std::size_t size) {
     auto* stream = static_cast<SplicedStream*>(context);
     const ByteSplice& splice = *stream->splice;
-    const std::uint64_t newEnd = splice.offset + splice.bytes.size();
+    const SplicedPiece piece = SplicedPieceAt(splice, stream->at, size);
     long count;
-    if (stream->at < splice.offset) {
-        const std::uint64_t before = splice.offset - stream->at;
-        count = stream->ranges.read(stream->ranges.context, stream->at, buffer,
-                                    static_cast<std::size_t>(std::min<std::uint64_t>(size, before)));
-    } else if (stream->at < newEnd) {
-        const auto from = static_cast<std::size_t>(stream->at - splice.offset);
-        const std::string_view bytes = splice.bytes;
-        const std::size_t length = std::min(size, bytes.size() - from);
-        std::memcpy(buffer, bytes.data() + from, length);
-        count = static_cast<long>(length);
+    if (piece.fromFile) {
+        count = stream->ranges.read(stream->ranges.context, piece.from, buffer, piece.length);
     } else {
-        const std::uint64_t fileOffset = stream->at - newEnd + splice.offset + splice.replaced.size();
-        count = stream->ranges.read(stream->ranges.context, fileOffset, buffer, size);
+        std::memcpy(buffer, splice.bytes.data() + piece.from, piece.length);
+        count = static_cast<long>(piece.length);
     }
     if (count > 0) stream->at += static_cast<std::uint64_t>(count);
     return count;

@@ -23,7 +23,10 @@ RecordReading ReadRecord(const std::string& path, const RecordSelector& selector
     if (!reading.selection.found) return reading;
     const FileRecord& record = reading.selection.record;
     reading.value = DecipherRecordValue(record.hexValue);
-    reading.valueNote = ValueNote(record, reading.value);
+    // The record's lines are the last two the stream read. A UTF-16 file
+    // is told of as such, as check tells it, not by its zero bytes.
+    reading.valueNote = StartsWithUtf16Mark(stream) ? Note{NoteKind::kUtf16, 1}
+                                                    : ValueNote(record, reading.value, RecentLine(stream, 0).text);
     reading.earlierLaunchersRecord = LauncherReadsInstead(reading.selection);
     return reading;
 }

@@ -10,6 +10,10 @@ bool MatchesRequest(const RawRecord& record, const LookupRequest& request) {
 }
 
 FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord) {
-    return {record.headLineNumber, record.entryLineNumber, record.number,          record.section, record.key,
-            record.value,          isLaunchersRecord,      IsSecretKey(record.key)};
+    return FileRecordOf(record, isLaunchersRecord, IsSecretKey(record.key));
+}
+
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord, bool secret) {
+    return {record.headLineNumber, record.entryLineNumber, record.number, record.section, record.key,
+            record.value,          isLaunchersRecord,      secret};
 }

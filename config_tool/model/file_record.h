@@ -35,3 +35,5 @@ struct FileRecord {
 };
 
 FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord);
+// The same where it is known whether the key names a secret (IsSecretKey).
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord, bool secret);

@@ -1,5 +1,7 @@
 #include "line_form.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n";
@@ -30,13 +32,18 @@ bool LooksShifted(std::string_view headLine, std::string_view entryLine) {
 }
 
 void AddToShape(LineShape* shape, std::string_view piece) {
-    for (const char c : piece) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (shape->visible++ == 0) shape->first = c;
-        shape->last = c;
-        shape->equalsSign = shape->equalsSign || c == '=';
-        shape->semicolon = shape->semicolon || c == ';';
-    }
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto first = std::find_if_not(piece.begin(), piece.end(), blank);
+    if (first == piece.end()) return;
+    const auto last = std::find_if_not(piece.rbegin(), piece.rend(), blank);
+    if (shape->visible == 0) shape->first = *first;
+    shape->last = *last;
+    // Every line is read: counted without a branch a character.
+    long blanks = 0;
+    for (auto c = first; c != last.base(); ++c) blanks += static_cast<long>(blank(*c));
+    shape->visible += static_cast<long>(last.base() - first) - blanks;
+    shape->equalsSign = shape->equalsSign || piece.find('=') != std::string_view::npos;
+    shape->semicolon = shape->semicolon || piece.find(';') != std::string_view::npos;
 }
 
 bool LooksLikeOtherForm(const LineShape& shape) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "line_form.h"
 #include "record_stream.h"
@@ -33,6 +36,26 @@ struct OpenRun {
 
 constexpr std::size_t kNoteKinds = static_cast<std::size_t>(NoteKind::kLeftoverTemporary) + 1;  // the last kind
 
+// Keys come again and again through a file (the same names in section
+// after section): the verdicts on the last few are kept.
+struct SecretKeyMemo {
+    static constexpr std::size_t kKeys = 8;
+    std::array<std::string, kKeys> keys;
+    std::array<bool, kKeys> secret{};
+    std::size_t kept = 0;  // keys held; the next goes at kept % kKeys
+};
+
+bool IsSecretKeyOf(SecretKeyMemo* memo, std::string_view key) {
+    const std::size_t held = std::min(memo->kept, SecretKeyMemo::kKeys);
+    for (std::size_t i = 0; i < held; ++i) {
+        if (memo->keys[i] == key) return memo->secret[i];
+    }
+    const std::size_t slot = memo->kept++ % SecretKeyMemo::kKeys;
+    memo->keys[slot] = key;
+    memo->secret[slot] = IsSecretKey(key);
+    return memo->secret[slot];
+}
+
 struct Listing {
     RecordStream stream;
     RecordSink sink;
@@ -40,12 +63,18 @@ struct Listing {
     RecordListing result;
     std::vector<StagedNote> notes;
     std::array<OpenRun, kNoteKinds> runs;
+    SecretKeyMemo secretKeys;
     std::uint64_t linesNoted = 0;
     LineShape shape;  // of the physical line being read
     bool otherFormNoted = false;
     bool carriageReturnsNoted = false;
     bool launchersRecordShifted = false;
     bool walked = false;  // the walk has ended: the notes on the whole file come
+    // The run of identical empty records not yet handed to the sink, and
+    // the texts of its first record's lines.
+    std::optional<ListedRecord> run;
+    std::string runHead;
+    std::string runEntry;
 };
 
 // Whether `next` says what `run` says, but for its line. Over-long head and
@@ -154,6 +183,37 @@ void NoteReadLines(Listing* listing, bool ended) {
     for (; listing->linesNoted < noted; ++listing->linesNoted) NoteLine(listing, listing->linesNoted);
 }
 
+// A line of blanks, tabs and its line end only.
+bool IsBlank(const TracedLine& line) {
+    return !line.text.empty() && line.text.back() == '\n' &&
+           line.text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Hands the open run of empty records to the sink; false when it stops.
+bool HandOverRun(Listing* listing) {
+    if (!listing->run) return true;
+    const bool goOn = listing->sink.take(listing->sink.context, *listing->run);
+    listing->run.reset();
+    return goOn;
+}
+
+// Hands `listed` to the sink, or holds it as the start or the next record
+// of a run of identical empty records; false when the sink stops.
+bool HandOver(Listing* listing, const TracedLine& head, const TracedLine& entry, ListedRecord listed) {
+    const bool empty = !listed.record.isLaunchersRecord && IsBlank(head) && IsBlank(entry);
+    if (empty && listing->run && listing->runHead == head.text && listing->runEntry == entry.text) {
+        listing->run->lastLine = listed.record.entryLine;
+        ++listing->run->count;
+        return true;
+    }
+    if (!HandOverRun(listing)) return false;
+    if (!empty) return listing->sink.take(listing->sink.context, listed);
+    listing->run = std::move(listed);
+    listing->runHead = head.text;
+    listing->runEntry = entry.text;
+    return true;
+}
+
 // False when the sink stops the listing.
 bool TakeRecord(Listing* listing, const RawRecord& raw) {
     RecordListing& result = listing->result;
@@ -161,15 +221,20 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
     const TracedLine& entry = RecentLine(listing->stream, 0);
     const bool launchers = !result.launchersRecord && MatchesRequest(raw, listing->launcher);
     ++result.records;
-    if (result.firstSecretLine == 0 && IsSecretKey(raw.key)) {
+    // Without a sink, a key is tried only until the first secret is found.
+    const bool secret =
+        (listing->sink.take != nullptr || result.firstSecretLine == 0) && IsSecretKeyOf(&listing->secretKeys, raw.key);
+    if (result.firstSecretLine == 0 && secret) {
         result.firstSecretLine = raw.headLineNumber;
         result.firstSecretKey = raw.key;
     }
     std::string value;
     const bool deciphered = listing->sink.take != nullptr || launchers;
     if (deciphered) value = DecipherRecordValue(raw.value);
-    // An entry line without a line end has a note of its own.
-    const bool endsWithLineFeed = EndsWithLineFeed(entry);
+    // An entry line whose reading ends before a line end (none, or a zero
+    // byte before it) has a note of its own: the value field is what stands
+    // before that end, never the line feed after it.
+    const bool endsWithLineFeed = EndsWithLineFeed(entry) && entry.text.find('\0') == std::string::npos;
     const ValueProblem problem =
         endsWithLineFeed ? ValueFieldProblem(raw.value, deciphered ? &value : nullptr) : ValueProblem::kNone;
     if (problem != ValueProblem::kNone) {
@@ -184,7 +249,7 @@ bool TakeRecord(Listing* listing, const RawRecord& raw) {
         listing->launchersRecordShifted = LooksShifted(head.text, entry.text);
     }
     return listing->sink.take == nullptr ||
-           listing->sink.take(listing->sink.context, ListedRecord{FileRecordOf(raw, launchers), std::move(value)});
+           HandOver(listing, head, entry, ListedRecord{FileRecordOf(raw, launchers, secret), std::move(value)});
 }
 
 void NoteEndOfFileMark(Listing* listing) {
@@ -239,6 +304,10 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
             return listing.result;
         }
     }
+    if (!HandOverRun(&listing)) {
+        listing.result.stopped = true;
+        return listing.result;
+    }
     listing.walked = true;
     if (StartsWithUtf16Mark(listing.stream)) Add(&listing, Stage::kLine, {NoteKind::kUtf16, 1});
     NoteEndOfFileMark(&listing);
@@ -251,7 +320,10 @@ RecordListing ListRecords(ByteSource file, RecordSink sink) {
     return listing.result;
 }
 
-std::optional<Note> ValueNote(const FileRecord& record, const std::string& value) {
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value, const std::string& entryLine) {
+    // The launcher's reading of the line ends at its zero byte, before any
+    // line end: the fields are what stands before it.
+    if (entryLine.find('\0') != std::string::npos) return Note{NoteKind::kZeroByte, record.entryLine};
     // A value read as empty: its entry line has no line end where the
     // launcher reads (a field of no characters reads as its line feed).
     if (record.hexValue.empty()) return Note{NoteKind::kNoLineEnd, record.entryLine};

@@ -17,6 +17,13 @@
 struct ListedRecord {
     FileRecord record;
     std::string value;  // deciphered, as the lookup gives it
+    // A run of identical empty records (head and entry lines blank, the
+    // same text each) is handed over once, as its first record: the run
+    // ends on line `lastLine` and stands for `count` records. So a file of
+    // line feeds lists a handful of items, not one a record. The
+    // launcher's record is never part of a run.
+    long lastLine = 0;  // 0: a record on its own
+    std::uint64_t count = 1;
 };
 
 // Told of each record as it is read; false stops the listing (the output
@@ -51,7 +58,9 @@ struct RecordListing {
 RecordListing ListRecords(ByteSource file, RecordSink sink = {});
 
 // What a usable file would not give for the value of `record` (deciphered:
-// `value`), told as a note on its entry line: an entry line without a line
-// end, a value field that is no encipherment and, for the launcher's
-// record, a name no program has.
-std::optional<Note> ValueNote(const FileRecord& record, const std::string& value);
+// `value`; `entryLine` its entry line as read, zero bytes kept), told as a
+// note on its entry line, as check tells it: a zero byte where the
+// launcher's reading of the line ends, an entry line without a line end, a
+// value field that is no encipherment and, for the launcher's record, a
+// name no program has.
+std::optional<Note> ValueNote(const FileRecord& record, const std::string& value, const std::string& entryLine);

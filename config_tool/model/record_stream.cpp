@@ -16,7 +16,7 @@ long ReadWatched(void* context, unsigned char* buffer, std::size_t size) {
         ++stream->firstBytesSeen;
     }
     if (stream->endOfFileMark == kNoEndOfFileMark) {
-        const auto* mark = static_cast<const unsigned char*>(std::memchr(buffer, 0x1A, length));
+        const auto* mark = static_cast<const unsigned char*>(std::memchr(buffer, kEndOfFileByte, length));
         if (mark != nullptr) stream->endOfFileMark = stream->handedOut + static_cast<std::uint64_t>(mark - buffer);
     }
     stream->handedOut += length;
@@ -73,7 +73,7 @@ bool EndsWithLineFeed(const TracedLine& line) { return !line.text.empty() && lin
 
 bool IsCutShort(const TracedLine& line, const ByteRanges& file) {
     unsigned char next = 0;
-    return !EndsWithLineFeed(line) && ReadRange(file, line.end, &next, 1) == 1 && next != 0x1A;
+    return !EndsWithLineFeed(line) && ReadRange(file, line.end, &next, 1) == 1 && next != kEndOfFileByte;
 }
 
 bool HeadLineIsRest(const RecordStream& stream) {

@@ -1,6 +1,6 @@
 #include "value_cipher.h"
 
-#include <vector>
+#include <cstring>
 
 #include "hex_value.h"
 
@@ -18,9 +18,11 @@ const BlowfishState* PreparedKey() {
 }  // namespace
 
 std::string DecipherRecordValue(std::string_view hexText) {
-    std::vector<char> plain(PlainTextCapacity(hexText.size()));
+    // Deciphered in place; the value ends at its first zero byte.
+    std::string plain(PlainTextCapacity(hexText.size()), '\0');
     DecipherHexValueWith(PreparedKey(), hexText.data(), hexText.size(), plain.data());
-    return plain.data();
+    plain.resize(std::strlen(plain.c_str()));
+    return plain;
 }
 
 std::string EncipherRecordValue(std::string_view plain) {

@@ -26,7 +26,9 @@ std::size_t ProblemLength(std::string_view hexText, ValueProblem problem) {
 
 ValueProblem ValueFieldProblem(std::string_view hexText, const std::string* plain) {
     if (hexText.empty() || hexText == "\n") return ValueProblem::kEmpty;
-    const std::string value = plain != nullptr ? *plain : DecipherRecordValue(hexText);
+    std::string deciphered;
+    if (plain == nullptr) deciphered = DecipherRecordValue(hexText);
+    const std::string& value = plain != nullptr ? *plain : deciphered;
     // The launcher deciphers the tail too, into bytes after the value's end
     // where the blocks before it end in a zero byte.
     const std::size_t blocks = BlocksBeforeTail(hexText);

@@ -107,6 +107,9 @@ const char* EditFailureName(EditFailure failure) {
         case EditFailure::kUnreadable: return "unreadable";
         case EditFailure::kNotOpened: return "notOpened";
         case EditFailure::kReadOnly: return "readOnly";
+        case EditFailure::kImmutable: return "immutable";
+        case EditFailure::kAppendOnly: return "appendOnly";
+        case EditFailure::kReadOnlyFileSystem: return "readOnlyFileSystem";
         case EditFailure::kNotPermitted: return "notPermitted";
         case EditFailure::kReadOnlyNotPermitted: return "readOnlyNotPermitted";
         case EditFailure::kHardLinks: return "hardLinks";
@@ -152,6 +155,17 @@ std::string EditFailureText(const ConfigEditResult& result, ToolCommand command)
         case EditFailure::kReadOnly:
             return "is read-only; nothing written (" + OptionText(ToolOption::kForce) +
                    " writes it and keeps it read-only)";
+        case EditFailure::kImmutable:
+            return "is immutable (lsattr shows its attribute i), which keeps everyone, root too, from changing it; "
+                   "nothing written (chattr -i lifts it)";
+        case EditFailure::kAppendOnly:
+            return "is append-only (lsattr shows its attribute a), which keeps everyone, root too, from changing it "
+                   "but at its end; nothing written (chattr -a lifts it)";
+        case EditFailure::kReadOnlyFileSystem:
+            return "is on a read-only file system" +
+                   (result.mountPoint.empty() ? std::string()
+                                              : " (mounted read-only at " + QuoteText(result.mountPoint) + ")") +
+                   ", which keeps everyone, root too, from changing it; nothing written";
         case EditFailure::kNotPermitted: return "is not writable by this user (permission denied); nothing written";
         case EditFailure::kReadOnlyNotPermitted:
             return "is read-only, and this user may not write it (permission denied); nothing written";

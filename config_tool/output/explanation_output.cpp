@@ -171,7 +171,7 @@ std::string ConfigFileJson(const ConfigFileStep& step) {
     AppendJsonMember(&json, "opens", JsonBool(step.opens));
     AppendJsonMember(&json, "problem",
                      step.problem ? FileProblemJson(*step.problem, step.launcherReadsAnyway) : "null");
-    AppendJsonMember(&json, "notes", NotesJson(step.notes));
+    AppendJsonMember(&json, "notes", GivenAndFileNotesJson(step.notes));
     return json + "}";
 }
 

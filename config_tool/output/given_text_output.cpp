@@ -1,5 +1,7 @@
 #include "given_text_output.h"
 
+#include "messages.h"
+#include "note_output.h"
 #include "record_output.h"
 #include "shell_quoting.h"
 #include "text_pieces.h"
@@ -98,4 +100,10 @@ std::string SecretKeyPatternText(const std::string& pattern, bool unclosed) {
                "there";
     }
     return named + " holds a character the file's code page lacks: it names no key";
+}
+
+void WriteSecretKeyPatternWarning(std::ostream& err, const std::string& pattern, bool unclosed) {
+    const std::string text = SecretKeyPatternText(pattern, unclosed);
+    WriteWarning(err, "", text);
+    AddGivenNote(NoteJson("secretKeyPattern", 0, unclosed ? "unclosedBracket" : "notInCodePage", text));
 }

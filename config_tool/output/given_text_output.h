@@ -71,3 +71,8 @@ std::string BytesAsGivenText(const FileRecord& record, const std::string& value,
 // a "[" without its "]" (`unclosed`), or a character the file's code page
 // lacks, so that it names no key.
 std::string SecretKeyPatternText(const std::string& pattern, bool unclosed);
+
+// Warns of such a pattern on `err`, and keeps it as a note of kind
+// "secretKeyPattern" for JSON, its problem "unclosedBracket" or
+// "notInCodePage".
+void WriteSecretKeyPatternWarning(std::ostream& err, const std::string& pattern, bool unclosed);

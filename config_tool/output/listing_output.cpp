@@ -16,12 +16,29 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
     auto* printer = static_cast<ShowPrinter*>(context);
     std::ostream& out = *printer->out;
     StartShow(printer);
+    const bool run = listed.count > 1;
     if (printer->json) {
-        out << (printer->anyRecord ? "," : "") << RecordJson(listed.record, listed.value, printer->showSecrets);
+        std::string json = RecordJson(listed.record, listed.value, printer->showSecrets);
+        if (run) {
+            json.pop_back();  // the closing brace
+            AppendJsonMember(&json, "lastLine", std::to_string(listed.lastLine));
+            AppendJsonMember(&json, "count", std::to_string(listed.count));
+            json += "}";
+        }
+        out << (printer->anyRecord ? "," : "") << json;
     } else {
-        out << RecordText(listed.record) << ", value "
-            << RecordValueText(listed.record, listed.value, printer->showSecrets)
-            << (listed.record.isLaunchersRecord ? "  <- the launcher's record\n" : "\n");
+        // One write a record: show's output is as long as the file.
+        std::string line;
+        if (run) {
+            line = "lines " + std::to_string(listed.record.headLine) + " to " + std::to_string(listed.lastLine) + " (" +
+                   std::to_string(listed.count) + " empty records alike), each: " + RecordFieldsText(listed.record);
+        } else {
+            line = RecordText(listed.record);
+        }
+        line += ", value ";
+        line += RecordValueText(listed.record, listed.value, printer->showSecrets);
+        line += listed.record.isLaunchersRecord ? "  <- the launcher's record\n" : "\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     printer->anyRecord = true;
     return static_cast<bool>(out);
@@ -35,13 +52,14 @@ void FinishShow(ShowPrinter* printer, const RecordListing& listing) {
     std::ostream& out = *printer->out;
     StartShow(printer);
     if (printer->json) {
-        out << R"(],"notes":)" << NotesJson(listing.notes);
+        out << R"(],"notes":)" << GivenAndFileNotesJson(listing.notes);
         if (listing.notesLeftOut > 0) out << R"(,"notesLeftOut":)" << listing.notesLeftOut;
         out << "}\n";
         return;
     }
     if (!printer->anyRecord) out << "no records\n";
     out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
 }
 
 void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool showSecrets) {
@@ -54,7 +72,7 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
         AppendJsonMember(
             &text, "variantProgram",
             launchers ? VariantProgramJson(launchers->record, listing.variantProgram, showSecrets) : "null");
-        AppendJsonMember(&text, "notes", NotesJson(listing.notes));
+        AppendJsonMember(&text, "notes", GivenAndFileNotesJson(listing.notes));
         if (listing.notesLeftOut > 0) AppendJsonMember(&text, "notesLeftOut", std::to_string(listing.notesLeftOut));
         out << text << "}\n";
         return;
@@ -66,7 +84,8 @@ void WriteCheck(std::ostream& out, const RecordListing& listing, bool json, bool
     } else {
         out << "launcher's record: none\n";
     }
-    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut)
-        << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
+    out << NotesText(listing.notes) << NotesLeftOutText(listing.notesLeftOut);
+    WriteUnmappedBytesNote(out);
+    out << (listing.usable ? "usable: the launcher reads a database system it can start a program for\n"
                            : "not usable: the launcher would not start a variant program from this file\n");
 }

@@ -1,9 +1,13 @@
 #include "note_output.h"
 
+#include <ostream>
+
+#include "file_text.h"
 #include "json_writer.h"
 #include "record_fields.h"
 #include "record_listing.h"
 #include "shell_quoting.h"
+#include "text_pieces.h"
 
 namespace {
 
@@ -332,6 +336,51 @@ std::string NotesLeftOutText(std::uint64_t count) {
     if (count == 0) return "";
     return "note: " + std::to_string(count) + " more " + (count == 1 ? "note" : "notes") +
            " on later lines not shown (the first " + std::to_string(kMostLineNotes) + " on lines are)\n";
+}
+
+namespace {
+
+std::vector<std::string>& GivenNotes() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+}  // namespace
+
+void AddGivenNote(std::string noteJson) { GivenNotes().push_back(std::move(noteJson)); }
+
+void ForgetGivenNotes() { GivenNotes().clear(); }
+
+void AppendGivenNotesJson(std::string* notes) {
+    for (const std::string& note : GivenNotes()) AppendJsonElement(notes, note);
+    const std::string unmapped = UnmappedBytesText();
+    if (!unmapped.empty()) AppendJsonElement(notes, NoteJson("unmappedBytes", 0, nullptr, unmapped));
+}
+
+std::string UnmappedBytesText() {
+    const std::string bytes = PlatformUnmappedFileBytes();
+    if (bytes.empty()) return "";
+    std::string listed;
+    for (const char byte : bytes) {
+        listed += listed.empty() ? "0x" : ", 0x";
+        AppendHexByte(&listed, static_cast<unsigned char>(byte));
+    }
+    const bool one = bytes.size() == 1;
+    return std::string("the file's code page has no character for the ") + (one ? "byte " : "bytes ") + listed +
+           (one ? ", shown as the byte it is" : ", shown as the bytes they are") +
+           ", escaped as bytes of no text are (\\xNN; in JSON \\uDCNN)";
+}
+
+void WriteUnmappedBytesNote(std::ostream& out) {
+    const std::string text = UnmappedBytesText();
+    if (!text.empty()) out << "note: " << text << "\n";
+}
+
+std::string GivenAndFileNotesJson(const std::vector<Note>& notes) {
+    std::string json = "[";
+    AppendGivenNotesJson(&json);
+    for (const Note& note : notes) AppendJsonElement(&json, NoteJson(note));
+    return json + "]";
 }
 
 std::string NotesJson(const std::vector<Note>& notes) {

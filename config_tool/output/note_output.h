@@ -2,6 +2,7 @@
 
 // The notes on a file in words: "line 9 is never examined: ...".
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,3 +56,20 @@ std::string NoteJson(const Note& note);
 
 // [NoteJson, ...]
 std::string NotesJson(const std::vector<Note>& notes);
+
+// Notes on what the tool was given besides the file (a VESTROPA_SECRET_KEYS
+// pattern that cannot mean what it looks like): told once as a warning, and
+// in JSON among the notes of whatever the command writes. Each a NoteJson.
+void AddGivenNote(std::string noteJson);
+// Forgets them: a run of the tool begins without any.
+void ForgetGivenNotes();
+// Appends those notes to a JSON list being built ("[" and its elements).
+void AppendGivenNotesJson(std::string* notes);
+// The note on the bytes the file's code page (--code-page) has no
+// character for among the texts shown so far, which show escaped as bytes
+// of no text do; empty where there are none.
+std::string UnmappedBytesText();
+// Appends it, if any, as "note: TEXT" and a line end.
+void WriteUnmappedBytesNote(std::ostream& out);
+// [those notes, then NoteJson of each of `notes`]
+std::string GivenAndFileNotesJson(const std::vector<Note>& notes);

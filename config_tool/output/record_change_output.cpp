@@ -51,6 +51,7 @@ std::string LineEndAddedText(const RecordAdd& add) {
 
 std::string NotesJsonOf(const std::vector<EditNote>& notes, const RecordAdd* add, const ConfigEditResult& result) {
     std::string json = "[";
+    AppendGivenNotesJson(&json);
     if (add != nullptr && add->lineEndAddedTo > 0) {
         AppendJsonElement(&json, NoteJson("lineEndAdded", add->lineEndAddedTo, nullptr, LineEndAddedText(*add)));
     }

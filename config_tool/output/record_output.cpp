@@ -4,10 +4,24 @@
 #include "json_writer.h"
 #include "shell_quoting.h"
 
+std::string RecordFieldsText(const FileRecord& record) {
+    std::string text = "number ";
+    text += std::to_string(record.number);
+    text += ", section ";
+    text += QuoteFileText(record.section);
+    text += ", key ";
+    text += QuoteFileText(record.key);
+    return text;
+}
+
 std::string RecordText(const FileRecord& record) {
-    return "lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) + ": number " +
-           std::to_string(record.number) + ", section " + QuoteFileText(record.section) + ", key " +
-           QuoteFileText(record.key);
+    std::string text = "lines ";
+    text += std::to_string(record.headLine);
+    text += ',';
+    text += std::to_string(record.entryLine);
+    text += ": ";
+    text += RecordFieldsText(record);
+    return text;
 }
 
 std::string EarlierLaunchersRecordText(const FileRecord& launchers) {

@@ -9,6 +9,10 @@
 // lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'
 std::string RecordText(const FileRecord& record);
 
+// number 3, section 'DATABASE', key 'DB_SYSTEM': what RecordText says
+// after the lines.
+std::string RecordFieldsText(const FileRecord& record);
+
 // "the launcher reads lines 1,2: number 0, section '', key 'OTHER', an
 // earlier record, not this one": where the record asked for looks meant to
 // be the launcher's.

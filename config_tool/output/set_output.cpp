@@ -112,6 +112,7 @@ void WriteSetReport(std::ostream& out, const ValueEdit& edit, const std::string&
             return launchers ? VariantProgramJson(record, variantProgram, showSecrets) : "null";
         };
         std::string notes = "[";
+        AppendGivenNotesJson(&notes);
         if (edit.shiftedPairing) {
             AppendJsonElement(&notes, NoteJson("shiftedPairing", record.headLine, nullptr, kShiftedPairingText));
         }

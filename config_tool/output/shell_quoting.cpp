@@ -1,5 +1,7 @@
 #include "shell_quoting.h"
 
+#include <algorithm>
+
 #include "text_pieces.h"
 
 namespace {
@@ -121,8 +123,28 @@ std::string WindowsQuote(std::string_view text, bool batchFile) {
 
 }  // namespace
 
+// Most texts (a file's sections, keys and values) are printable ASCII that
+// the quoting only encloses: a quote, a "%" for cmd, a backslash that ends
+// the text (cmd's runtime would take it with the closing quote) or any
+// other byte takes the long way.
+bool OnlyEnclosed(std::string_view text, bool windows) {
+    if (text.empty() || (windows && text.back() == '\\')) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= ' ' && c <= '~' && c != '\'' && c != '"' && c != '%'; });
+}
+
 std::string QuoteTextFor(std::string_view text, CommandLineConventions conventions) {
-    return conventions == CommandLineConventions::kWindows ? WindowsQuote(text, false) : PosixQuote(text);
+    const bool windows = conventions == CommandLineConventions::kWindows;
+    if (OnlyEnclosed(text, windows)) {
+        const char quote = windows ? '"' : '\'';
+        std::string quoted;
+        quoted.reserve(text.size() + 2);
+        quoted += quote;
+        quoted += text;
+        quoted += quote;
+        return quoted;
+    }
+    return windows ? WindowsQuote(text, false) : PosixQuote(text);
 }
 
 std::string QuoteTextForBatchFile(std::string_view text) { return WindowsQuote(text, true); }

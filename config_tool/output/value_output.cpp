@@ -10,6 +10,8 @@ void WriteGetWarnings(std::ostream& err, const std::string& file, const GetWarni
     if (warnings.value) WriteWarning(err, file, NoteText(*warnings.value));
     if (warnings.earlierLaunchersRecord)
         WriteWarning(err, file, EarlierLaunchersRecordText(*warnings.earlierLaunchersRecord));
+    const std::string unmapped = UnmappedBytesText();
+    if (!unmapped.empty()) WriteWarning(err, file, unmapped);
 }
 
 void WriteValue(std::ostream& out, const FileRecord& record, const std::string& value, const GetWarnings& warnings,
@@ -20,14 +22,17 @@ void WriteValue(std::ostream& out, const FileRecord& record, const std::string& 
         out << FileTextForDisplay(value) << "\n";
         return;
     }
+    // The record first: its texts tell which bytes the code page lacks.
+    const std::string shown = RecordJson(record, value, true);
     std::string notes = "[";
+    AppendGivenNotesJson(&notes);
     if (warnings.value) AppendJsonElement(&notes, NoteJson(*warnings.value));
     if (warnings.earlierLaunchersRecord) {
         AppendJsonElement(&notes, NoteJson("earlierLaunchersRecord", warnings.earlierLaunchersRecord->headLine, nullptr,
                                            EarlierLaunchersRecordText(*warnings.earlierLaunchersRecord)));
     }
     std::string text = "{";
-    AppendJsonMember(&text, "record", RecordJson(record, value, true));
+    AppendJsonMember(&text, "record", shown);
     AppendJsonMember(&text, "notes", notes + "]");
     out << text << "}\n";
 }

@@ -4,6 +4,8 @@
 // puts it in place. It stands apart from both, which sit beside each
 // other and include neither the other.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,3 +23,24 @@ struct ByteSplice {
 
     bool operator==(const ByteSplice&) const = default;
 };
+
+// Reading the file through a splice: where the byte at `at` of the spliced
+// text comes from, and how many bytes from there, at most `size`, come from
+// the same place (the file's bytes after the range run to the file's end).
+struct SplicedPiece {
+    bool fromFile = true;    // else from the splice's bytes
+    std::uint64_t from = 0;  // the offset in the file, or in `bytes`
+    std::size_t length = 0;
+};
+
+inline SplicedPiece SplicedPieceAt(const ByteSplice& splice, std::uint64_t at, std::size_t size) {
+    const std::uint64_t bytesEnd = splice.offset + splice.bytes.size();
+    if (at < splice.offset) {
+        return {true, at, static_cast<std::size_t>(std::min<std::uint64_t>(size, splice.offset - at))};
+    }
+    if (at < bytesEnd) {
+        const auto from = static_cast<std::size_t>(at - splice.offset);
+        return {false, from, std::min(size, splice.bytes.size() - from)};
+    }
+    return {true, at - bytesEnd + splice.offset + splice.replaced.size(), size};
+}

@@ -36,9 +36,16 @@ bool PlatformInternalToFileText(const std::string& text, std::string* bytes);
 
 // The file's bytes as text: in the chosen code page, else as the launcher
 // reads them (PlatformFileTextToInternal). A byte the chosen code page has
-// no character for shows as U+FFFD on POSIX, as the code page's default
-// character on Windows (as Windows reads it).
+// no character for (in 65001 a byte of no UTF-8 sequence) stays that byte
+// on POSIX, no UTF-8 text, so that it shows escaped as bytes of no text do;
+// on Windows it is the code page's default character (as Windows reads
+// it).
 std::string PlatformFileTextToText(std::string_view bytes);
+
+// The bytes PlatformFileTextToText found no character for since the code
+// page was chosen, each once, smallest first; empty where none (always on
+// Windows).
+std::string PlatformUnmappedFileBytes();
 
 // `bytes` as code page `codePage` reads them, whichever is chosen. False
 // when the system has no conversion for it.

@@ -1,5 +1,6 @@
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "file_text.h"
 #include "system_message.h"
+#include "wtf8.h"
 
 namespace {
 
@@ -73,21 +75,23 @@ bool Encode(unsigned codePage, std::string_view text, std::string* bytes) {
     return decoder.Convert(*bytes, &again) == bytes->size() && again == text;
 }
 
-constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
-
 // The chosen code page's reading, made once: show reads every text of the
 // file through it.
 std::unique_ptr<Converter> g_fileDecoder;
 
+// The bytes the chosen code page found no character for, marked.
+std::array<bool, 256> g_unmapped{};
+
 // `bytes` as the conversion `decoder` reads them.
 void Decode(Converter& decoder, std::string_view bytes, std::string* text) {
     text->clear();
-    // A byte without a character, or a sequence cut short at the end,
-    // shows as U+FFFD, and the reading goes on after it.
+    // A byte without a character, or a sequence cut short at the end, stays
+    // the byte it is, which is no UTF-8 text: shown as bytes that are no
+    // text are, escaped. The reading goes on after it.
     while (!bytes.empty()) {
         const std::size_t taken = decoder.Convert(bytes, text);
         if (taken == bytes.size()) break;
-        text->append(kReplacementCharacter);
+        text->push_back(bytes[taken]);
         bytes.remove_prefix(taken + 1);
     }
 }
@@ -103,12 +107,14 @@ bool PlatformChooseFileCodePage(unsigned codePage, std::string* reason) {
     }
     g_fileCodePage = codePage;
     g_fileDecoder = std::move(decoder);
+    g_unmapped = {};
     return true;
 }
 
 void PlatformForgetFileCodePage() {
     g_fileCodePage.reset();
     g_fileDecoder.reset();
+    g_unmapped = {};
 }
 
 bool PlatformInternalToFileText(const std::string& text, std::string* bytes) {
@@ -131,9 +137,29 @@ bool PlatformCodePageToText(unsigned codePage, std::string_view bytes, std::stri
 }
 
 std::string PlatformFileTextToText(std::string_view bytes) {
+    if (!g_fileDecoder) return std::string(bytes);
     std::string text;
-    if (g_fileCodePage && PlatformCodePageToText(*g_fileCodePage, bytes, &text)) return text;
-    return std::string(bytes);
+    Decode(*g_fileDecoder, bytes, &text);
+    // Marks what of the reading is no UTF-8: the bytes kept as they are, and
+    // those the conversion let through (65001 passes F4 90 80 80, beyond
+    // U+10FFFF, and a surrogate's three bytes).
+    for (std::size_t at = 0; at < text.size();) {
+        const Wtf8Sequence sequence = DecodeWtf8Sequence(text.data() + at, text.size() - at);
+        const std::size_t length = sequence.length == 0 ? 1 : sequence.length;
+        if (sequence.length == 0 || IsSurrogate(sequence.code)) {
+            for (std::size_t i = at; i < at + length; ++i) g_unmapped[static_cast<unsigned char>(text[i])] = true;
+        }
+        at += length;
+    }
+    return text;
+}
+
+std::string PlatformUnmappedFileBytes() {
+    std::string bytes;
+    for (std::size_t byte = 0; byte < g_unmapped.size(); ++byte) {
+        if (g_unmapped[byte]) bytes.push_back(static_cast<char>(byte));
+    }
+    return bytes;
 }
 
 bool PlatformStoresBytesAsGiven() { return !g_fileCodePage; }

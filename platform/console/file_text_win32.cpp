@@ -129,4 +129,6 @@ std::string PlatformFileTextToText(std::string_view bytes) {
     return text;
 }
 
+std::string PlatformUnmappedFileBytes() { return {}; }
+
 bool PlatformStoresBytesAsGiven() { return false; }

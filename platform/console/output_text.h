@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <optional>
 #include <ostream>
+#include <string>
 
 // A character the code page of a pipe or a file lacked: the output stopped
 // before the line that holds it.
@@ -22,7 +23,14 @@ struct OutputRefusal {
 // UTF-8 instead, and tells the character it refused.
 class CodePageOutput {
 public:
+    // The text (ASCII) written in place of a character the code page lacks.
+    using StandIn = std::string (*)(char32_t code);
+
     virtual void UseUtf8() = 0;
+    // A stand-in instead of a refusal, for text that is only read by people
+    // (explain's report): nothing of it is dropped, nothing looks like
+    // another character.
+    virtual void UseStandIn(StandIn standIn) = 0;
     virtual std::optional<OutputRefusal> Refused() const = 0;
     // A write failed because the reader has gone: the pipe's reading end
     // was closed.
@@ -36,6 +44,12 @@ protected:
 // asked before the first write.
 inline void AskForUtf8Output(std::ostream& stream) {
     if (auto* buffer = dynamic_cast<CodePageOutput*>(stream.rdbuf())) buffer->UseUtf8();
+}
+
+// Asks the buffer of `stream` to write `standIn`'s text for a character its
+// code page lacks, where it would refuse it.
+inline void AskForStandIns(std::ostream& stream, CodePageOutput::StandIn standIn) {
+    if (auto* buffer = dynamic_cast<CodePageOutput*>(stream.rdbuf())) buffer->UseStandIn(standIn);
 }
 
 // Whether the write that failed on `stream` failed because its reader has

@@ -44,9 +44,6 @@ unsigned ReaderCodePage();
 
 class StandardTextOutput final : public std::streambuf, public CodePageOutput {
 public:
-    // The text (ASCII) written in place of a character the code page lacks.
-    using StandIn = std::string (*)(char32_t code);
-
     // `stream` is stdout or stderr. Without `standIn`, a character the code
     // page lacks is refused.
     explicit StandardTextOutput(std::FILE* stream, StandIn standIn = nullptr);
@@ -56,6 +53,7 @@ public:
 
     // UTF-8 to a pipe or a file; a console still takes characters.
     void UseUtf8() override;
+    void UseStandIn(StandIn standIn) override { standIn_ = standIn; }
 
     // Writes out everything still held, an unfinished line or UTF-8
     // sequence at the end too. False when anything could not be written.

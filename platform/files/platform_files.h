@@ -51,6 +51,15 @@ struct PathHazard {
     std::string directoryOwnerName;
 };
 
+// What keeps every user, root or an administrator too, from changing a
+// file whatever its permissions say.
+enum class WriteBarrier {
+    kNone,
+    kImmutable,           // its immutable attribute (Linux: chattr +i)
+    kAppendOnly,          // its append-only attribute (Linux: chattr +a): nothing but its end may change
+    kReadOnlyFileSystem,  // its file system is mounted read-only (Windows: a read-only volume)
+};
+
 // A file opened for an edit.
 struct EditTarget {
     std::string path;           // the file itself: absolute, symbolic links followed; on Windows
@@ -69,7 +78,9 @@ struct EditTarget {
     bool permitted = true;    // this user may write it, or (read-only) lift the protection for
                               // a forced write: root or the owner. False: permission denied
     std::uint64_t links = 1;  // the names the file has (hard links)
-    PathHazard hazard;        // the first thing on the way to it that others control (POSIX)
+    WriteBarrier barrier = WriteBarrier::kNone;
+    std::string mountPoint;  // kReadOnlyFileSystem: where its file system is mounted; empty if unknown
+    PathHazard hazard;       // the first thing on the way to it that others control (POSIX)
 };
 
 // Opens the file `path` names, following symbolic links, for reading, and

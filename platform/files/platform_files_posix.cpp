@@ -1,4 +1,8 @@
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -11,6 +15,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +89,63 @@ bool WritePermitted(int directory, const std::string& name, const struct stat& s
     const uid_t user = geteuid();
     if (user == 0 || user == status.st_uid) return true;
     return faccessat(directory, name.c_str(), W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+// A field of /proc/self/mountinfo as the kernel wrote it: blanks, tabs,
+// line feeds and backslashes as three octal digits after a backslash.
+std::string UnescapedMountField(const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const bool octal =
+            field[i] == '\\' && i + 3 < field.size() && field.find_first_not_of("01234567", i + 1) >= i + 4;
+        if (octal) {
+            text += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// Where the file system that holds `file` is mounted, from its mount's
+// number; empty where the system does not tell (Linux before 5.8).
+std::string MountPointOf([[maybe_unused]] int file) {
+#if defined(__linux__) && defined(STATX_MNT_ID)
+    struct statx status;
+    if (statx(file, "", AT_EMPTY_PATH, STATX_MNT_ID, &status) != 0 || (status.stx_mask & STATX_MNT_ID) == 0) {
+        return "";
+    }
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::uint64_t id = 0;
+        std::string parent;
+        std::string device;
+        std::string root;
+        std::string point;
+        if (fields >> id >> parent >> device >> root >> point && id == status.stx_mnt_id) {
+            return UnescapedMountField(point);
+        }
+    }
+#endif
+    return "";
+}
+
+// The attribute or mount that keeps even root from changing the file.
+WriteBarrier WriteBarrierOf([[maybe_unused]] int file) {
+#ifdef __linux__
+    // The kernel reads and writes an int, whatever the request's type says.
+    int flags = 0;
+    if (ioctl(file, FS_IOC_GETFLAGS, &flags) == 0) {
+        if ((flags & FS_IMMUTABLE_FL) != 0) return WriteBarrier::kImmutable;
+        if ((flags & FS_APPEND_FL) != 0) return WriteBarrier::kAppendOnly;
+    }
+#endif
+    struct statvfs system;
+    if (fstatvfs(file, &system) == 0 && (system.f_flag & ST_RDONLY) != 0) return WriteBarrier::kReadOnlyFileSystem;
+    return WriteBarrier::kNone;
 }
 
 bool WriteAll(int file, std::string_view bytes) {
@@ -405,6 +468,8 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure*
         target->readOnly = IsReadOnly(status);
         target->permitted = WritePermitted(walked.directory, walked.name, status);
         target->links = status.st_nlink;
+        target->barrier = WriteBarrierOf(file);
+        if (target->barrier == WriteBarrier::kReadOnlyFileSystem) target->mountPoint = MountPointOf(file);
         target->hazard = FirstPathHazard(walked.way, status.st_uid, walked.path, OwnWayTrust());
         return true;
     }

@@ -280,6 +280,13 @@ bool PlatformOpenEditTarget(const char* path, EditTarget* target, SystemFailure*
     target->readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     target->permitted = MayWrite(own, target->readOnly);
     target->links = information.nNumberOfLinks;
+    // A volume mounted read-only (a write-protected medium, a read-only
+    // snapshot) keeps administrators out too.
+    DWORD volumeFlags = 0;
+    if (GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &volumeFlags, nullptr, 0) != 0 &&
+        (volumeFlags & FILE_READ_ONLY_VOLUME) != 0) {
+        target->barrier = WriteBarrier::kReadOnlyFileSystem;
+    }
     return true;
 }
 

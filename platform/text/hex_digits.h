@@ -17,3 +17,13 @@ constexpr int HexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The launcher's digit arithmetic, unchecked: A to F by the letter, any
+// other byte as though it were 0 to 9, so a lower-case letter or a byte
+// that is no digit gives a value past 15 (or wraps), which the launcher
+// keeps, bits and all, in the byte it builds. Only for reading as the
+// launcher reads; HexDigitValue says what a digit is.
+constexpr unsigned UncheckedHexDigitValue(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 'A' && code <= 'F' ? code - 55u : code - 48u;
+}

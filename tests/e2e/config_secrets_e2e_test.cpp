@@ -92,6 +92,24 @@ TEST_F(ConfigSecrets, SaysWhereABlankAtTheEndOfStandardInputComesFrom) {
     }
 }
 
+#ifndef _WIN32
+// --json changes what is written, never what is read: the same UTF-8 on
+// standard input stores the same bytes of the file's code page. (Windows:
+// WindowsText.StandardInputReadsTheSameWithJson, in the console's code page.)
+TEST_F(ConfigSecrets, StandardInputReadsTheSameWithJson) {
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        ASSERT_EQ(RunTool("set", {config_.string(), "OTHER"}, {"--key", "DB_NAME"}).status, 0);
+        std::vector<std::string> arguments = {"set",         config_.string(), "--key",  "DB_NAME",
+                                              "--code-page", "1252",           "--stdin"};
+        if (json) arguments.push_back("--json");
+        const ProcessResult set = RunWithInput(arguments, "\xC3\x84RGER\n");
+        EXPECT_EQ(set.status, 0) << set.output;
+        EXPECT_NE(ReadFileBytes(config_).find(";DB_NAME;" + EncipherHexValue("\xC4RGER") + "\n"), std::string::npos);
+    }
+}
+#endif
+
 TEST_F(ConfigSecrets, SetAndEncipherTakeTheValueFromStandardInput) {
     // One line, its line end dropped, whichever it is.
     for (const std::string input : {"Tr0ub4dor&3", "Tr0ub4dor&3\n", "Tr0ub4dor&3\r\n"}) {

@@ -1,8 +1,12 @@
 // vestropa-config set in a running POSIX installation: owners, limits,
 // two editors, and launchers that start while values are set.
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "product_tree.h"
+#include "scoped_mount_posix.h"
 
 namespace {
 
@@ -725,6 +730,107 @@ TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
     }
 }
 
+// The file's own attribute that keeps every user out (chattr +i, +a),
+// lifted however the test ends so that its tree can be removed. False
+// where the file system keeps no such attribute.
+class FileAttributeFlag {
+public:
+    FileAttributeFlag(const fs::path& file, int flag) : file_(file), flag_(flag) { set_ = Change(true); }
+    ~FileAttributeFlag() {
+        if (set_) Change(false);
+    }
+    FileAttributeFlag(const FileAttributeFlag&) = delete;
+    FileAttributeFlag& operator=(const FileAttributeFlag&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    bool Change(bool on) const {
+        const int file = open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        const bool changed = file >= 0 && ioctl(file, FS_IOC_GETFLAGS, &flags) == 0 &&
+                             ioctl(file, FS_IOC_SETFLAGS, &(flags = on ? flags | flag_ : flags & ~flag_)) == 0;
+        if (file >= 0) close(file);
+        return changed;
+    }
+
+    fs::path file_;
+    int flag_;
+    bool set_ = false;
+};
+
+// A file no one may change, root included, whatever --force says: set,
+// add and remove name why and what lifts it, and a dry run, which would
+// have written and removed a new file beside it, foretells the same
+// refusal. Nothing changes.
+TEST_F(ConfigSetPosix, NamesWhatKeepsEveryoneFromChangingTheFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may set the attributes and mount a file system";
+    const fs::path mounted = tree_ / "readonly";
+    const ScopedMount mount(mounted, "tmpfs", "mode=0755");
+    const fs::path onReadOnly = mounted / "kalverion.ini";
+    if (mount.mounted()) {
+        tree_.Write("readonly/kalverion.ini", RecordFile("MSSQL"));
+        ASSERT_EQ(::mount("none", mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+    // The cases this system cannot make, told once the others ran.
+    std::string skipped;
+    const struct {
+        const char* name;
+        int flag;  // the attribute set on the default file; 0: the file on the read-only mount
+        std::string kind;
+        std::string reason;
+    } rows[] = {
+        {"immutable", FS_IMMUTABLE_FL, "immutable",
+         "is immutable (lsattr shows its attribute i), which keeps everyone, root too, from changing it; nothing "
+         "written (chattr -i lifts it)"},
+        {"append-only", FS_APPEND_FL, "appendOnly",
+         "is append-only (lsattr shows its attribute a), which keeps everyone, root too, from changing it but at its "
+         "end; nothing written (chattr -a lifts it)"},
+        {"read-only mount", 0, "readOnlyFileSystem",
+         "is on a read-only file system (mounted read-only at '" + mounted.string() +
+             "'), which keeps everyone, root too, from changing it; nothing written"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = row.flag == 0 ? onReadOnly : config_;
+        const FileAttributeFlag attribute(config_, row.flag);
+        if (row.flag != 0 && !attribute.set()) {
+            skipped += std::string(" the file system of the test's tree keeps no ") + row.name + " attribute;";
+            continue;
+        }
+        if (row.flag == 0 && !mount.mounted()) {
+            skipped += " this system lets no test mount a file system;";
+            continue;
+        }
+        const std::string before = ReadFileBytes(file);
+        const std::vector<std::vector<std::string>> commands = {
+            {"set", file.string(), "ABC"},
+            {"add", file.string(), "--section", "S", "--key", "K", "--number", "1", "V"},
+            {"remove", file.string(), "--key", "DB_NAME"},
+        };
+        for (const auto& command : commands) {
+            for (const std::vector<std::string>& options :
+                 {std::vector<std::string>{}, {"--dry-run"}, {"--force"}, {"--json"}}) {
+                SCOPED_TRACE(command[0] + " " + testing::PrintToString(options));
+                std::vector<std::string> arguments = {VESTROPA_CONFIG_TOOL, command[0]};
+                arguments.insert(arguments.end(), options.begin(), options.end());
+                arguments.insert(arguments.end(), command.begin() + 1, command.end());
+                const ProcessResult result = RunProcessWithErrors(VESTROPA_CONFIG_TOOL, arguments, run_.string());
+                EXPECT_EQ(result.status, 1);
+                if (options == std::vector<std::string>{"--json"}) {
+                    EXPECT_NE(result.output.find("\"kind\":\"" + row.kind + "\""), std::string::npos) << result.output;
+                } else {
+                    EXPECT_EQ(result.output, "vestropa-config: " + file.string() + ": " + row.reason + "\n");
+                }
+                EXPECT_EQ(ReadFileBytes(file), before);
+                EXPECT_EQ(FileNamesIn(file.parent_path()), std::vector<std::string>{"kalverion.ini"});
+            }
+        }
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "not tried:" << skipped;
+}
+
 // AddressSanitizer reserves far more address space than any limit a test
 // sets leaves a program.
 #if defined(__SANITIZE_ADDRESS__)
@@ -846,24 +952,27 @@ TEST_F(ConfigSetPosix, SaysWhenItsOutputCannotBeWritten) {
         EXPECT_NE(result.output.find(std::string("vestropa-config: standard output cannot be written: ") + row.reason),
                   std::string::npos)
             << result.output;
-        EXPECT_NE(result.output.find("status 1\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("status 4\n"), std::string::npos) << result.output;
         EXPECT_EQ(ReadFileBytes(config_), RecordFile(row.value));
     }
     // A reader that has gone: no death by SIGPIPE without a word.
     const ProcessResult piped = RunProcessIntoClosedPipe(
         VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", config_.string(), "PIPE"}, run_.string());
-    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.status, 4);
     EXPECT_NE(piped.output.find("the value is set, but the report cannot be written"), std::string::npos)
         << piped.output;
     EXPECT_NE(piped.output.find("standard output cannot be written: broken pipe"), std::string::npos) << piped.output;
     EXPECT_EQ(ReadFileBytes(config_), RecordFile("PIPE"));
-    // The same for the commands that only read.
-    for (const char* command : {"show", "get", "check"}) {
-        const ProcessResult read =
-            RunShell(std::string("\"$0\" ") + command + " \"$1\" 2>&1 >/dev/full; echo \"status $?\"");
-        EXPECT_EQ(read.output,
-                  "vestropa-config: standard output cannot be written: no space left on device\nstatus 1\n")
-            << command;
+    // The same for the commands that only read, whatever they would have
+    // ended with: explain's status is the launcher's (here 99, no program),
+    // and a lost output must never pass for one of those.
+    for (const char* command : {"show \"$1\"", "get \"$1\"", "check \"$1\"", "get \"$1\" --key NONE --json",
+                                "explain -- 1 \"$1\" 3", "explain --json -- 1 \"$1\" 3"}) {
+        const ProcessResult read = RunShell(std::string("\"$0\" ") + command + " 2>&1 >/dev/full; echo \"status $?\"");
+        EXPECT_NE(read.output.find("vestropa-config: standard output cannot be written: no space left on device\n"),
+                  std::string::npos)
+            << command << ": " << read.output;
+        EXPECT_TRUE(read.output.ends_with("\nstatus 4\n")) << command << ": " << read.output;
     }
 }
 

@@ -168,6 +168,42 @@ TEST_F(ConfigToolOnProduct, TheLauncherStartsTheVariantProgramASetNames) {
     EXPECT_TRUE(SameFile(report->program, program)) << report->program;
 }
 
+#ifndef _WIN32
+// Names only Windows cannot take: the launcher here starts the program so
+// named, and check, as explain, says so with status 0; what Windows would
+// do is a note.
+TEST_F(ConfigToolOnProduct, CheckAndExplainAgreeWithTheLauncherOnNamesOnlyWindowsRefuses) {
+    const struct {
+        std::string dbSystem;
+        std::string note;
+    } rows[] = {
+        {"A?B",
+         "holds one of < > \" | ? *, which no Windows file name holds: on Windows the launcher starts no "
+         "program; here the launcher starts the program of that name as it stands"},
+        {"ALPHA ",
+         "ends with a blank, which the launcher keeps in the program's name: on Windows no variant program "
+         "is named so; here the launcher starts the program of that name as it stands"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Quoted(row.dbSystem));
+        const fs::path config = WriteDefaultConfig(row.dbSystem);
+        const fs::path program = InstallVariant("VESTROPA_" + row.dbSystem + ".EXE");
+        // Launch has explain predict the launcher's status.
+        ASSERT_EQ(Launch({"1", "2", "3"}).status, 0);
+        const auto report = AwaitReport();
+        ASSERT_TRUE(report);
+        EXPECT_TRUE(SameFile(report->program, program)) << report->program;
+        const ProcessResult check = RunTool("check", {config.string()});
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_NE(check.output.find("database system " + row.note), std::string::npos) << check.output;
+        EXPECT_NE(check.output.find("usable: the launcher reads a database system it can start a program for"),
+                  std::string::npos)
+            << check.output;
+        RemoveProgram(program);
+    }
+}
+#endif
+
 // Why the variant program does not start, in the system's terms: POSIX
 // words for POSIX, Windows words (never a "#!" line) for Windows.
 TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheVariantProgramDoesNotStart) {
@@ -281,6 +317,26 @@ TEST_F(ConfigToolOnProduct, ExplainTellsWhyTheConfigurationFileDoesNotOpen) {
     }
 }
 
+// A file of line feeds alone: the launcher's record (the first) on its own
+// line, the other empty records as one run, in words and in JSON.
+TEST_F(ConfigToolOnProduct, ShowListsARunOfEmptyRecordsOnce) {
+    const std::string file = tree_.Write("Files/kalverion.ini", std::string(10, '\n')).string();
+    const ProcessResult text = RunTool("show", {file});
+    EXPECT_EQ(text.status, 0);
+    const std::string fields = "number 0, section " + Quoted("") + ", key " + Quoted("");
+    EXPECT_EQ(text.output.rfind("lines 1,2: " + fields + ", value ", 0), 0u) << text.output;
+    const std::size_t run =
+        text.output.find(std::string(kLineEnd) + "lines 3 to 10 (4 empty records alike), each: " + fields + ", value ");
+    EXPECT_NE(run, std::string::npos) << text.output;
+    EXPECT_EQ(text.output.find(std::string(kLineEnd) + "lines 5,6"), std::string::npos) << text.output;
+    const ProcessResult json = RunTool("show", {file}, {"--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.output.find(R"("launchersRecord":true},{"headLine":3,"entryLine":4,)"), std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find(R"("launchersRecord":false,"lastLine":10,"count":4}],"notes")"), std::string::npos)
+        << json.output;
+}
+
 // A reader that goes away, as `| head -n 1` does once it has its line: a
 // command that only reads ends quietly, with its own status, as `git log |
 // head -n 1` does; set still says on standard error whether the value was
@@ -322,7 +378,7 @@ TEST_F(ConfigToolOnProduct, EndsQuietlyWhenItsReaderGoes) {
 
     const ProcessResult set =
         RunProcessIntoClosedPipe(VESTROPA_CONFIG_TOOL, {VESTROPA_CONFIG_TOOL, "set", file, "ORACLE"}, run_.string());
-    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.status, 4);
     EXPECT_NE(set.output.find(file + ": the value is set, but the report cannot be written"), std::string::npos)
         << set.output;
     EXPECT_NE(set.output.find("standard output cannot be written: broken pipe"), std::string::npos) << set.output;

@@ -202,6 +202,30 @@ TEST_F(WindowsText, CmdHandsWhatGetWritesBackToSetUnchanged) {
     EXPECT_EQ(ReadFileBytes(config_), RecordsWith(ansiValue_, ansiValue_));
 }
 
+// --json changes what is written, never what is read: a value from a file
+// in the console's code page (cmd's `<`) is stored the same with it and
+// without it; --utf8 reads UTF-8.
+TEST_F(WindowsText, StandardInputReadsTheSameWithJson) {
+    const struct {
+        const char* options;
+        std::string input;
+    } rows[] = {
+        {"", InCodePage(case_->value, GetACP())},
+        {" --json", InCodePage(case_->value, GetACP())},
+        {" --utf8", case_->value},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.options);
+        tree_.Write("work/run/value.txt", row.input + "\r\n");
+        ASSERT_EQ(Tool("set kalverion.ini --key DB_NAME OTHER").status, 0);
+        const Captured set =
+            Cmd("chcp " + std::to_string(GetACP()) +
+                " >nul & vestropa-config.exe set kalverion.ini --key DB_NAME --stdin" + row.options + " < value.txt");
+        EXPECT_EQ(set.status, 0) << set.out << set.err;
+        EXPECT_EQ(ReadFileBytes(config_), RecordsWith("ABC", ansiValue_));
+    }
+}
+
 TEST_F(WindowsText, APipeGetsTheCodePageItsReaderExpectsOrUtf8) {
     for (const bool console : {false, true}) {
         const unsigned codePage = console ? GetOEMCP() : GetACP();
@@ -221,7 +245,8 @@ TEST_F(WindowsText, APipeGetsTheCodePageItsReaderExpectsOrUtf8) {
 }
 
 TEST_F(WindowsText, ACharacterTheCodePageLacksIsRefusedNeverReplaced) {
-    // explain shows the launcher's arguments on its first line.
+    // explain shows the launcher's arguments on its first line, and the
+    // configuration file's path after them.
     const std::string arguments = "-- 1 " + case_->lacking + ".ini 3";
     const Captured utf8 = Tool("explain --utf8 " + arguments);
     EXPECT_EQ(utf8.status, 99) << utf8.err;
@@ -229,9 +254,20 @@ TEST_F(WindowsText, ACharacterTheCodePageLacksIsRefusedNeverReplaced) {
     const Captured json = Tool("explain --json " + arguments);
     EXPECT_EQ(json.status, 99) << json.err;
     EXPECT_NE(json.out.find(case_->lacking), std::string::npos) << json.out;
+    // explain's report is for people: the character is shown by its code,
+    // nothing dropped, the launcher's status kept.
+    const Captured shown = Tool("explain " + arguments);
+    EXPECT_EQ(shown.status, 99) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    const std::string standIn = "[" + std::string(case_->lackingName) + "].ini";
+    EXPECT_NE(shown.out.find(standIn), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("?.ini"), std::string::npos) << shown.out;  // no best fit
 
-    const Captured refused = Tool("explain " + arguments);
-    EXPECT_EQ(refused.status, 1);
+    // A value is refused, never replaced: a script would take a stand-in
+    // for the value. The file here in UTF-8, read as code page 65001.
+    tree_.Write("work/run/utf8.ini", RecordsWith("ABC", case_->lacking));
+    const Captured refused = Tool("get --code-page 65001 --key DB_NAME utf8.ini");
+    EXPECT_EQ(refused.status, 4);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vestropa-config: code page " + std::to_string(GetACP()) + " has no " + case_->lackingName +
                                ": the output ends before the line that holds it (--utf8 writes UTF-8 instead)\r\n");
@@ -259,7 +295,7 @@ TEST_F(WindowsText, TheLinesBeforeARefusedOneAreWritten) {
     ASSERT_NE(line, std::string::npos) << utf8.out;
 
     const Captured refused = Tool("show kalverion.ini", true);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 4);
     EXPECT_EQ(refused.out, InCodePage(utf8.out.substr(0, line + 1), GetOEMCP()));
     EXPECT_NE(refused.err.find("has no U+20AC"), std::string::npos) << refused.err;
 }

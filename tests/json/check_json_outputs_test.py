@@ -78,8 +78,11 @@ def renamed(members, old, new):
     members[new] = members.pop(old)
 
 
+RUN = dict(RECORD, number=0, section="", key="", hexValue="\n", value="x", launchersRecord=False, lastLine=10,
+           count=4)
 PASSING = [
     ("show", SHOW),
+    ("show", dict(SHOW, records=[RECORD, RUN])),
     ("check", CHECK),
     ("check", dict(FAILURE, status=3)),
     ("get", GET),
@@ -99,6 +102,10 @@ FAILING = [
     ("show: the older name of the launcher's record", "show",
      changed(SHOW, lambda d: renamed(d["records"][0], "launchersRecord", "takenByLauncher"))),
     ("show: a masked record showing its value", "show", changed(SHOW, lambda d: d["records"][1].update(value="x"))),
+    ("show: a run of one record", "show", dict(SHOW, records=[dict(RUN, count=1)])),
+    ("show: a run without its last line", "show",
+     dict(SHOW, records=[{k: v for k, v in RUN.items() if k != "lastLine"}])),
+    ("show: a run's members on check's record", "check", dict(CHECK, record=RUN)),
     ("show: a note of a kind the schema does not list", "show",
      changed(SHOW, lambda d: d["notes"][0].update(kind="somethingNew"))),
     ("show: a value-field note without its problem", "show",

@@ -3,7 +3,7 @@
 
     check_document_links.py SOURCE_DIR INSTALLED_DOCUMENT...
 
-Every relative link in README.md and doc/*.md names a file that exists and,
+Every relative link in README.md, NEWS.md and doc/*.md names a file that exists and,
 after a '#', a heading of that file (as GitHub makes anchors of headings).
 Every doc/*.md is among INSTALLED_DOCUMENTS (the names cmake/install_rules.cmake
 installs beside the README), so the README's links hold in the packages too.
@@ -46,7 +46,7 @@ def main():
     source = pathlib.Path(sys.argv[1])
     installed = set(sys.argv[2:])
     faults = []
-    documents = [source / "README.md"] + sorted((source / "doc").glob("*.md"))
+    documents = [source / "README.md", source / "NEWS.md"] + sorted((source / "doc").glob("*.md"))
     for document in documents:
         name = document.relative_to(source)
         for target in LINK.findall(prose(document.read_text(encoding="utf-8"))):

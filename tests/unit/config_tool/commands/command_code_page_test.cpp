@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "json_writer.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -60,6 +61,52 @@ TEST(CodePage, StoresAndShowsTextsInTheCodePageGiven) {
         EXPECT_EQ(ReadFileBytes(file), WithDbSystem(row.bytes));
     }
 }
+
+#ifndef _WIN32
+// Bytes the code page has no character for (in 65001 bytes of no UTF-8
+// sequence, a lead byte cut short at the end among them) are no text: get
+// prints them as they are, show and JSON escape them as they escape such
+// bytes without a code page, and a note names them. (Windows reads them as
+// the code page's default character, as its launcher does.)
+TEST(CodePage, ShowsBytesTheCodePageLacksEscapedWithANote) {
+    const struct {
+        const char* codePage;
+        std::string bytes;
+        std::string quoted;  // as show quotes it
+        std::string json;
+        std::string listed;  // as the note lists them
+    } rows[] = {
+        {"1252", "A\x81", R"('A'$'\x81')", R"("A\uDC81")", "byte 0x81, shown as the byte it is"},
+        {"932", "A\x83", R"('A'$'\x83')", R"("A\uDC83")", "byte 0x83, shown as the byte it is"},
+        {"65001", "A\xC3", R"('A'$'\xC3')", R"("A\uDCC3")", "byte 0xC3, shown as the byte it is"},
+        {"65001", "\xF4\x90\x80\x80", R"($'\xF4\x90\x80\x80')", R"("\uDCF4\uDC90\uDC80\uDC80")",
+         "bytes 0x80, 0x90, 0xF4, shown as the bytes they are"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.codePage + (" " + row.quoted));
+        TempTree tree;
+        const fs::path file = tree.Write("kalverion.ini", WithDbSystem(row.bytes));
+        const std::string note = "the file's code page has no character for the " + row.listed +
+                                 ", escaped as bytes of no text are (\\xNN; in JSON \\uDCNN)";
+        const ToolResult show = RunTool({"show", file.string(), "--code-page", row.codePage});
+        EXPECT_EQ(show.status, 0);
+        EXPECT_NE(show.out.find("value " + row.quoted + "  <- the launcher's record\n"), std::string::npos) << show.out;
+        EXPECT_NE(show.out.find("note: " + note + "\n"), std::string::npos) << show.out;
+        const ToolResult get = RunTool({"get", file.string(), "--code-page", row.codePage});
+        EXPECT_EQ(get.out, row.bytes + "\n");
+        EXPECT_EQ(get.err, "vestropa-config: " + file.string() + ": warning: " + note + "\n");
+        for (const char* command : {"get", "show"}) {
+            const ToolResult json = RunTool({command, file.string(), "--json", "--code-page", row.codePage});
+            EXPECT_NE(json.out.find("\"value\":" + row.json), std::string::npos) << json.out;
+            EXPECT_NE(json.out.find(R"({"kind":"unmappedBytes","line":null,"lastLine":null,"count":1,"problem":null,)"
+                                    R"("text":)" +
+                                    JsonString(note) + "}"),
+                      std::string::npos)
+                << json.out;
+        }
+    }
+}
+#endif
 
 // Where the code page has no character, or only a look-alike (code page
 // 932 would take the yen sign as 0x5C, which reads back as "\"), the value

@@ -114,6 +114,40 @@ TEST(SecretMasking, WarnsOfAPatternWithABracketStandingForItself) {
               "stands for itself: it names only keys that hold a \"[\" there\n");
     EXPECT_NE(show.out.find("key 'DB_NAME', value ********"), std::string::npos) << show.out;
 }
+
+// Under --json the same pattern is a note of every command's output, and
+// only of the run that was given it.
+TEST(SecretMasking, APatternThatMeansOtherwiseIsANoteInJson) {
+    TempTree tree;
+    const fs::path file = tree.Write("kalverion.ini", SampleFile("MSSQL"));
+    const std::string path = file.string();
+    const struct {
+        std::string pattern;
+        std::vector<std::string> arguments;
+        std::string problem;
+    } rows[] = {
+        {"[", {"show", path}, "unclosedBracket"},
+        {"[", {"check", path}, "unclosedBracket"},
+        {"[", {"get", path}, "unclosedBracket"},
+        {"[", {"set", "--dry-run", path, "ABC"}, "unclosedBracket"},
+        {"[", {"add", "--dry-run", path, "--section", "S", "--key", "K", "--number", "1", "V"}, "unclosedBracket"},
+        {"[", {"remove", "--dry-run", path, "--key", "DB_NAME"}, "unclosedBracket"},
+        {"[", {"explain", "1", path, "3"}, "unclosedBracket"},
+        {"DB_\xE6\x97\xA5*", {"show", "--code-page", "1252", path}, "notInCodePage"},
+    };
+    const std::string note = R"("kind":"secretKeyPattern","line":null,"lastLine":null,"count":1,"problem":{"kind":")";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments[0] + " " + row.problem);
+        setenv("VESTROPA_SECRET_KEYS", row.pattern.c_str(), 1);
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.begin() + 1, "--json");
+        const ToolResult result = RunTool(arguments);
+        unsetenv("VESTROPA_SECRET_KEYS");
+        EXPECT_NE(result.out.find(note + row.problem + "\"}"), std::string::npos) << result.out;
+        const ToolResult after = RunTool(arguments);
+        EXPECT_EQ(after.out.find("secretKeyPattern"), std::string::npos) << after.out;
+    }
+}
 #endif
 
 }  // namespace

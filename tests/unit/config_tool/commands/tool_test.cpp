@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "help_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
 #include "secret_keys.h"
+#include "tool_commands.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -116,12 +118,15 @@ TEST(ConfigTool, GivesEachCommandsHelp) {
 }
 
 // A stream buffer that notes whether it was asked for UTF-8, as Windows'
-// pipes and files are by --utf8 and --json.
+// pipes and files are by --utf8 and --json, and for stand-ins instead of
+// refusals.
 class Utf8Asked final : public std::stringbuf, public CodePageOutput {
 public:
     void UseUtf8() override { asked = true; }
+    void UseStandIn(StandIn standIn) override { standInAsked = standIn != nullptr; }
     std::optional<OutputRefusal> Refused() const override { return std::nullopt; }
     bool asked = false;
+    bool standInAsked = false;
 };
 
 TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
@@ -154,6 +159,27 @@ TEST(ConfigTool, EveryCommandTakesUtf8AndJsonAsksForUtf8Output) {
     }
 }
 
+// explain's report is for people: a character the output's code page lacks
+// takes a stand-in there. A value other commands print is refused instead
+// (a script would read a stand-in as the value), and JSON is UTF-8.
+TEST(ConfigTool, OnlyExplainsReportTakesStandIns) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool standIn;
+    } rows[] = {
+        {{"explain", "1", "2", "3"}, true}, {{"explain", "--json", "1", "2", "3"}, false},
+        {{"get", "missing.ini"}, false},    {{"show", "missing.ini"}, false},
+        {{"decipher", "00"}, false},
+    };
+    for (const auto& row : rows) {
+        Utf8Asked outText;
+        std::ostringstream err;
+        std::ostream out(&outText);
+        RunConfigTool(row.arguments, out, err);
+        EXPECT_EQ(outText.standInAsked, row.standIn) << testing::PrintToString(row.arguments);
+    }
+}
+
 TEST(ConfigTool, TellsItsVersionAndHelp) {
     EXPECT_EQ(RunTool({"--version"}).out, "vestropa-config " VESTROPA_VERSION "\n");
     const ToolResult help = RunTool({"--help"});
@@ -166,15 +192,17 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
 }
 
 // The help names every word of the secret rule, as the rule has them, and
-// no line of it is wider than a terminal.
+// no line of it is wider than a terminal, on either system.
 TEST(ConfigTool, HelpListsTheSecretRuleWithinTheWidth) {
-    const std::string help = RunTool({"--help"}).out;
-    for (const std::string_view word : SecretKeyWords()) EXPECT_NE(help.find(word), std::string::npos) << word;
-    for (const std::string_view word : ConnectionStringWords()) {
-        EXPECT_NE(help.find(word), std::string::npos) << word;
+    for (const auto conventions : {CommandLineConventions::kPosix, CommandLineConventions::kWindows}) {
+        const std::string help = ToolHelpText(CommandTable(), conventions);
+        for (const std::string_view word : SecretKeyWords()) EXPECT_NE(help.find(word), std::string::npos) << word;
+        for (const std::string_view word : ConnectionStringWords()) {
+            EXPECT_NE(help.find(word), std::string::npos) << word;
+        }
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
     }
-    std::istringstream lines(help);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
 // The hidden --complete: what bash offers for a command line typed so far

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 TEST(ReadRecord, FindsTheRecordWithWhatGetWarnsOf) {
     TempTree tree;
     const std::string earlier = ";A;\n0;OTHER;" + EncipherHexValue("MSSQL") + "\n";
@@ -80,6 +82,52 @@ TEST(ReadRecord, NotesWhatKeepsTheValueFromBeingWhatAUsableFileHolds) {
         EXPECT_EQ(reading.valueNote->line, 2);
         EXPECT_EQ(reading.valueNote->value, row.value);
         EXPECT_EQ(reading.valueNote->name, row.name);
+    }
+}
+
+// An entry line whose reading ends at a zero byte: get warns of what check
+// notes, the zero byte (a file with the UTF-16 mark: UTF-16), and neither
+// takes the line feed after it for the value field.
+TEST(ReadRecord, TellsOfAZeroByteAsCheckDoes) {
+    TempTree tree;
+    const std::string zero(1, '\0');
+    // UTF-16 without its mark: every line starts with the zero byte after
+    // the line feed before it.
+    const std::string utf16 = ";\0D\0;\0\n\0003\0;\0D\0B\0_\0S\0Y\0S\0T\0E\0M\0;\0A\0B\0\n\0"s;
+    const struct {
+        const char* name;
+        std::string file;
+        NoteKind kind;
+        long line;
+    } rows[] = {
+        {"an empty field, then a zero byte", ";D;\n3;DB_SYSTEM;" + zero + "\n", NoteKind::kZeroByte, 2},
+        {"a value, then a zero byte", ";D;\n3;DB_SYSTEM;" + EncipherHexValue("MSSQL") + zero + "x\n",
+         NoteKind::kZeroByte, 2},
+        {"UTF-16", utf16, NoteKind::kZeroByte, 2},
+        // With its mark the file is told of as UTF-16, not by its zero bytes.
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16, NoteKind::kUtf16, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto file = tree.Write("kalverion.ini", row.file).string();
+        const RecordReading reading = ReadRecord(file, {});
+        ASSERT_TRUE(reading.selection.found);
+        ASSERT_TRUE(reading.valueNote);
+        EXPECT_EQ(reading.valueNote->kind, row.kind);
+        EXPECT_EQ(reading.valueNote->line, row.line);
+        EXPECT_EQ(reading.value, "");
+
+        RecordListing listing;
+        ASSERT_FALSE(ListFile(file, {}, false, &listing));
+        bool told = false;
+        for (const Note& note : listing.notes) {
+            const bool onLine = note.line == row.line || (note.line < row.line && note.lastLine >= row.line);
+            told = told || (onLine && note.kind == row.kind);
+            EXPECT_FALSE(note.line == 2 && (note.kind == NoteKind::kValueField || note.kind == NoteKind::kNoLineEnd))
+                << static_cast<int>(note.kind);
+        }
+        EXPECT_TRUE(told);
+        EXPECT_FALSE(listing.usable);
     }
 }
 

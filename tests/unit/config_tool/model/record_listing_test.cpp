@@ -278,7 +278,9 @@ TEST(ListRecords, HoldsAHandfulOfNotesForAMillionBlankLines) {
     const RecordSink sink{
         [](void* context, const ListedRecord&) { return ++*static_cast<std::uint64_t*>(context) > 0; }, &records};
     const RecordListing listing = ListRecords(ByteSource{ReadLineFeeds, &feeds}, sink);
-    EXPECT_EQ(records, 500000u);
+    // The launcher's record, then one run of the other 499999.
+    EXPECT_EQ(records, 2u);
+    EXPECT_EQ(listing.records, 500000u);
     EXPECT_EQ(listing.notesLeftOut, 0u);
     // Blank lines 1 to 999999 (the last is never examined), empty value
     // fields on every entry line, and the launcher's record (the first,
@@ -296,6 +298,55 @@ TEST(ListRecords, HoldsAHandfulOfNotesForAMillionBlankLines) {
     EXPECT_EQ(empty->value, ValueProblem::kEmpty);
     EXPECT_EQ(empty->count, 500000u);
     EXPECT_EQ(empty->lastLine, 1000000);
+}
+
+// Consecutive empty records alike are handed over once, as their first
+// record with the run's last line and count; the launcher's record, a
+// record that is not empty, or blank lines of another text each end a run.
+TEST(ListRecords, HandsOverARunOfEmptyRecordsAlikeOnce) {
+    struct Item {
+        long headLine;
+        long lastLine;
+        std::uint64_t count;
+    };
+    const std::string launchers = ";;\n0;DB_SYSTEM;" + EncipherHexValue("MSSQL") + "\n";
+    const std::string other = ";A;\n1;KEY;" + EncipherHexValue("X") + "\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<Item> items;
+    } rows[] = {
+        {"line feeds alone: the launcher's record, then one run", std::string(10, '\n'), {{1, 0, 1}, {3, 10, 4}}},
+        {"a lone empty record stays a record", launchers + "\n\n" + other, {{1, 0, 1}, {3, 0, 1}, {5, 0, 1}}},
+        {"a record between two runs",
+         launchers + std::string(4, '\n') + other + std::string(6, '\n'),
+         {{1, 0, 1}, {3, 6, 2}, {7, 0, 1}, {9, 14, 3}}},
+        {"blanks make another text: a run of its own",
+         launchers + "\n\n\n\n \n \n \n \n\n\n",
+         {{1, 0, 1}, {3, 6, 2}, {7, 10, 2}, {11, 0, 1}}},
+        {"CR LF reads as LF: one run", launchers + "\r\n\n\n\r\n\r\n\r\n", {{1, 0, 1}, {3, 8, 3}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+            const Listed listed = List(row.file, chunk);
+            ASSERT_EQ(listed.records.size(), row.items.size());
+            std::uint64_t records = 0;
+            for (std::size_t i = 0; i < row.items.size(); ++i) {
+                EXPECT_EQ(listed.records[i].record.headLine, row.items[i].headLine) << i;
+                EXPECT_EQ(listed.records[i].lastLine, row.items[i].lastLine) << i;
+                EXPECT_EQ(listed.records[i].count, row.items[i].count) << i;
+                records += listed.records[i].count;
+            }
+            EXPECT_EQ(listed.listing.records, records);
+        }
+    }
+    // A sink that stops at the run is not asked again.
+    LineFeeds feeds{100};
+    int taken = 0;
+    const RecordSink stop{[](void* context, const ListedRecord&) { return ++*static_cast<int*>(context) < 2; }, &taken};
+    EXPECT_TRUE(ListRecords(ByteSource{ReadLineFeeds, &feeds}, stop).stopped);
+    EXPECT_EQ(taken, 2);
 }
 
 // Each oddity is told once, on its own line, and the notes come in line

@@ -100,6 +100,9 @@ TEST(SetOutput, WordsEveryFailure) {
     EXPECT_EQ(failure(EditFailure::kNotOpened, StepFailure(SystemStep::kOpen, "loop")), "cannot be opened: loop");
     EXPECT_EQ(failure(EditFailure::kReadOnly),
               "is read-only; nothing written (--force writes it and keeps it read-only)");
+    // A mount the system does not name is left out.
+    EXPECT_EQ(failure(EditFailure::kReadOnlyFileSystem),
+              "is on a read-only file system, which keeps everyone, root too, from changing it; nothing written");
     EXPECT_EQ(failure(EditFailure::kChanged), "changed while being edited; nothing written");
     EXPECT_EQ(failure(EditFailure::kFailed, StepFailure(SystemStep::kRead, "input/output error")),
               "cannot be read: input/output error; the file is unchanged");
@@ -430,6 +433,9 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
     } failures[] = {
         {EditFailure::kNotOpened, "notOpened", true},
         {EditFailure::kReadOnly, "readOnly", false},
+        {EditFailure::kImmutable, "immutable", false},
+        {EditFailure::kAppendOnly, "appendOnly", false},
+        {EditFailure::kReadOnlyFileSystem, "readOnlyFileSystem", false},
         {EditFailure::kNotPermitted, "notPermitted", false},
         {EditFailure::kReadOnlyNotPermitted, "readOnlyNotPermitted", false},
         {EditFailure::kHardLinks, "hardLinks", false},

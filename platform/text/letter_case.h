@@ -1,14 +1,16 @@
 #pragma once
 
 // The letter case of a to z, and of nothing else, whatever the locale: the
-// launcher's name test and every comparison the tool makes the way it does.
-// Constant expressions, so that the launcher takes no more than it uses.
+// launcher's name test, every comparison the tool makes the way it does,
+// and the system's messages set in a sentence. Constant expressions, so
+// that the launcher takes no more than it uses.
 
 #include <cstddef>
 #include <string_view>
 
+constexpr bool IsUpperCaseLetter(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char LowerCaseLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerCaseLetter(char c) { return IsUpperCaseLetter(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // True when `a` and `b` are the same but for the letter case of a to z: the
 // same comparison as the launcher's name test, for the hints at names and
