@@ -1,22 +1,20 @@
 #include "commands.h"
 #include "config_edit.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
 #include "file_edit.h"
 #include "file_problem.h"
+#include "lock_output.h"
 #include "record_add_plan.h"
 #include "record_change_output.h"
 #include "selector_options.h"
-#include "set_output.h"
 #include "tool_status.h"
 #include "value_input.h"
 
-int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunAddCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector fields;
-    if (!ParseCommandArguments(arguments, ToolCommand::kAdd, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &fields, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &fields, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     std::string text;
     std::string value;
@@ -33,18 +31,18 @@ int RunAddCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         *splice = add.splice;
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "add", err));
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, ToolCommand::kAdd, err));
     if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: {
-            Failure failure = EditRefusalFailure(refusal, fields, "add");
+            Failure failure = EditRefusalFailure(refusal, fields, ToolCommand::kAdd);
             if (refusal.kind == EditRefusalKind::kNoProgramName) NameSeparatorByte(parsed, text, &failure);
             return FailWithFile(parsed, out, err, file, failure);
         }
         case EditFailure::kUnreadable:
             return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
-        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "add"));
+        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, ToolCommand::kAdd));
     }
     WriteAddWarnings(err, file, add, value, parsed.showSecrets);
     WriteAddReport(out, add, value, result, parsed.json, parsed.showSecrets);

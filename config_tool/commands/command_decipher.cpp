@@ -6,10 +6,7 @@
 #include "value_cipher.h"
 #include "value_problems.h"
 
-int RunDecipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
-    int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kDecipher, &parsed, out, err, &status)) return status;
+int RunDecipherCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     // HEX as a value field: an empty one is read as its line feed, as get
     // and show read it.
     const std::string field = FieldAsTheLauncherReadsIt(parsed.operands[0]);

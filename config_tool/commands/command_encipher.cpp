@@ -5,16 +5,14 @@
 #include "value_cipher.h"
 #include "value_input.h"
 
-int RunEncipherCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunEncipherCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kEncipher, &parsed, out, err, &status)) return status;
     std::string text;
     if (!TakeValue(parsed, 0, false, &text, out, err, &status)) return status;
     std::string bytes;
     if (!TextToFileBytes(text, &bytes)) {
         // A text read from standard input may be a secret: not shown.
-        WriteError(err, TextNotInCodePageText(parsed.standardInput ? std::nullopt : std::optional<std::string>(text)));
+        WriteError(err, TextNotInCodePageText(parsed.stdinValue ? std::nullopt : std::optional<std::string>(text)));
         return kToolFailed;
     }
     // Enciphered all the same: the text may be meant for another use.

@@ -6,12 +6,9 @@
 #include "output_text.h"
 #include "tool_status.h"
 
-int RunExplainCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunExplainCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& /*err*/) {
     // Every argument list is one the launcher can be given: explain's own
     // options come first, and the first other argument ends them.
-    CommandArguments parsed;
-    int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kExplain, &parsed, out, err, &status)) return status;
     const LaunchExplanation explanation = ExplainLaunch(parsed.operands);
     // The report is for people: a path or a name with a character the
     // output's code page lacks is shown with a stand-in, not dropped.

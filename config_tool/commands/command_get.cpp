@@ -5,14 +5,10 @@
 #include "tool_status.h"
 #include "value_output.h"
 
-int RunGetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunGetCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, ToolCommand::kGet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &selector, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     const RecordReading reading = ReadRecord(file, selector);
     if (reading.problem) return FailWithFile(parsed, out, err, file, FileProblemFailure(*reading.problem));

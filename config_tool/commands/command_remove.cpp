@@ -1,21 +1,19 @@
 #include "commands.h"
 #include "config_edit.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
 #include "file_edit.h"
 #include "file_problem.h"
+#include "lock_output.h"
 #include "record_change_output.h"
 #include "record_removal_plan.h"
 #include "selector_options.h"
-#include "set_output.h"
 #include "tool_status.h"
 
-int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunRemoveCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, ToolCommand::kRemove, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &selector, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     RecordRemoval removal;
     EditRefusal refusal;
@@ -25,15 +23,15 @@ int RunRemoveCommand(const std::vector<std::string>& arguments, std::ostream& ou
         *splice = removal.splice;
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "remove", err));
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, ToolCommand::kRemove, err));
     if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused:
-            return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector, "remove"));
+            return FailWithFile(parsed, out, err, file, EditRefusalFailure(refusal, selector, ToolCommand::kRemove));
         case EditFailure::kUnreadable:
             return FailWithFile(parsed, out, err, file, FileProblemFailure(DiagnoseFile(file)));
-        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, "remove"));
+        default: return FailWithFile(parsed, out, err, file, EditResultFailure(result, ToolCommand::kRemove));
     }
     WriteRemovalReport(out, removal, result, parsed.json, parsed.showSecrets);
     return FinishChange(file, result, ToolCommand::kRemove, out, err);

@@ -1,8 +1,11 @@
 #include "command_arguments.h"
 #include "commands.h"
 #include "config_edit.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
 #include "file_edit.h"
 #include "file_problem.h"
+#include "lock_output.h"
 #include "selector_options.h"
 #include "set_output.h"
 #include "shell_quoting.h"
@@ -10,14 +13,10 @@
 #include "value_edit_plan.h"
 #include "value_input.h"
 
-int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunSetCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
     RecordSelector selector;
-    if (!ParseCommandArguments(arguments, ToolCommand::kSet, &parsed, out, err, &status) ||
-        !SelectorOf(parsed, &selector, out, err, &status)) {
-        return status;
-    }
+    if (!SelectorOf(parsed, &selector, out, err, &status)) return status;
     const std::string& file = parsed.operands[0];
     std::string text;
     if (!TakeValue(parsed, 1, true, &text, out, err, &status)) return status;
@@ -33,13 +32,12 @@ int RunSetCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!edit.unchanged) *splice = edit.splice;
         return true;
     };
-    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, "set", err));
+    const ConfigEditResult result = EditConfigFile(file, plan, EditOptionsOf(parsed, file, ToolCommand::kSet, err));
     if (!result.lockPassedOver.empty()) WriteLockPassedOver(err, file, result.lockPassedOver);
     // cmd's `echo VALUE | vestropa-config set ... --stdin` ends the value
     // with a blank.
     const OuterBlanks blanks = OuterBlanksOf(value);
-    const bool echoBlank =
-        parsed.standardInput && (blanks == OuterBlanks::kAtEnd || blanks == OuterBlanks::kAtBothEnds);
+    const bool echoBlank = parsed.stdinValue && (blanks == OuterBlanks::kAtEnd || blanks == OuterBlanks::kAtBothEnds);
     switch (result.failure) {
         case EditFailure::kNone: break;
         case EditFailure::kRefused: {

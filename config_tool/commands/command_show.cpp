@@ -23,10 +23,8 @@ bool ListOperand(const CommandArguments& parsed, RecordSink sink, bool check, Re
 
 }  // namespace
 
-int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunShowCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kShow, &parsed, out, err, &status)) return status;
     ShowPrinter printer{&out, parsed.json, parsed.showSecrets};
     RecordListing listing;
     if (!ListOperand(parsed, ShowSink(&printer), false, &listing, out, err, &status)) return status;
@@ -34,10 +32,8 @@ int RunShowCommand(const std::vector<std::string>& arguments, std::ostream& out,
     return kToolDone;
 }
 
-int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    CommandArguments parsed;
+int RunCheckCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;
-    if (!ParseCommandArguments(arguments, ToolCommand::kCheck, &parsed, out, err, &status)) return status;
     RecordListing listing;
     if (!ListOperand(parsed, {}, true, &listing, out, err, &status)) return status;
     WriteCheck(out, listing, parsed.json, parsed.showSecrets);

@@ -2,9 +2,10 @@
 
 #include <cerrno>
 
+#include "edit_way_output.h"
+#include "lock_output.h"
 #include "messages.h"
 #include "record_change_output.h"
-#include "set_output.h"
 #include "tool_status.h"
 
 namespace {
@@ -20,7 +21,7 @@ ByteRanges RangesOf(const ConfigFileReader& file) {
     return ByteRanges{ReadThrough, const_cast<ConfigFileReader*>(&file)};
 }
 
-ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, std::string_view command,
+ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, ToolCommand command,
                                 std::ostream& err) {
     ConfigEditOptions options;
     options.dryRun = parsed.dryRun;
@@ -29,8 +30,8 @@ ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::strin
     options.allowUnsafePath = parsed.allowUnsafePath;
     if (parsed.wait) options.wait = *parsed.wait;
     // Said at once: the edit may wait for seconds.
-    options.onWait = [&err, file, name = std::string(command)](const EditWait& wait) {
-        WriteFileError(err, file, EditWaitText(wait, name));
+    options.onWait = [&err, file, command](const EditWait& wait) {
+        WriteFileError(err, file, EditWaitText(wait, command));
         err.flush();
     };
     return options;

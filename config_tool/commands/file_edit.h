@@ -17,7 +17,7 @@ ByteRanges RangesOf(const ConfigFileReader& file);
 
 // The edit options the arguments give; a wait for another's lock is told
 // on `err` at once, for `command`.
-ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, std::string_view command,
+ConfigEditOptions EditOptionsOf(const CommandArguments& parsed, const std::string& file, ToolCommand command,
                                 std::ostream& err);
 
 // After the report: the file is written by now, so a report that does not

@@ -1,15 +1,16 @@
 #include "selector_options.h"
 
+#include "tool_names.h"
 #include "tool_status.h"
 
 namespace {
 
-bool FileBytesOf(const CommandArguments& arguments, const std::optional<std::string>& text, const char* option,
+bool FileBytesOf(const CommandArguments& arguments, const std::optional<std::string>& text, ToolOption option,
                  std::optional<std::string>* bytes, std::ostream& out, std::ostream& err, int* status) {
     if (!text) return true;
     std::string converted;
     if (!TextToFileBytes(*text, &converted)) {
-        *status = FailWithUsage(arguments, out, err, {UsageProblemKind::kNotInCodePage, option, *text});
+        *status = FailWithUsage(arguments, out, err, {UsageProblemKind::kNotInCodePage, OptionText(option), *text});
         return false;
     }
     *bytes = converted;
@@ -23,6 +24,6 @@ bool SelectorOf(const CommandArguments& arguments, RecordSelector* selector, std
     selector->number = arguments.number;
     if (arguments.line) selector->headLine = *arguments.line;
     selector->lookup = arguments.lookup;
-    return FileBytesOf(arguments, arguments.section, "--section", &selector->section, out, err, status) &&
-           FileBytesOf(arguments, arguments.key, "--key", &selector->key, out, err, status);
+    return FileBytesOf(arguments, arguments.section, ToolOption::kSection, &selector->section, out, err, status) &&
+           FileBytesOf(arguments, arguments.key, ToolOption::kKey, &selector->key, out, err, status);
 }

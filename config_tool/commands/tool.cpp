@@ -1,55 +1,28 @@
 #include "tool.h"
 
 #include <cerrno>
+#include <charconv>
 #include <utility>
 
 #include "command_arguments.h"
-#include "commands.h"
+#include "completion.h"
 #include "file_text.h"
 #include "help_output.h"
 #include "output_text.h"
+#include "tool_commands.h"
 #include "tool_status.h"
 #include "tool_version.h"
 #include "value_cipher.h"
 
 namespace {
 
-using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-
-CommandFunction FunctionOf(ToolCommand command) {
-    switch (command) {
-        case ToolCommand::kExplain: return RunExplainCommand;
-        case ToolCommand::kShow: return RunShowCommand;
-        case ToolCommand::kCheck: return RunCheckCommand;
-        case ToolCommand::kGet: return RunGetCommand;
-        case ToolCommand::kSet: return RunSetCommand;
-        case ToolCommand::kAdd: return RunAddCommand;
-        case ToolCommand::kRemove: return RunRemoveCommand;
-        case ToolCommand::kEncipher: return RunEncipherCommand;
-        case ToolCommand::kDecipher: break;
-    }
-    return RunDecipherCommand;
-}
-
 // Whether all that the run does is its output, so that it may end quietly
-// once its reader has gone: every command but those that write the file,
+// once its reader has gone: every command but those that edit the file,
 // which must say whether they did. Help, the version and wrong usage of
 // no command only read.
 bool OnlyReads(const std::vector<std::string>& arguments) {
     const CommandEntry* command = arguments.empty() ? nullptr : FindCommand(arguments[0]);
-    if (command == nullptr) return true;
-    switch (command->command) {
-        case ToolCommand::kSet:
-        case ToolCommand::kAdd:
-        case ToolCommand::kRemove: return false;
-        case ToolCommand::kExplain:
-        case ToolCommand::kShow:
-        case ToolCommand::kCheck:
-        case ToolCommand::kGet:
-        case ToolCommand::kEncipher:
-        case ToolCommand::kDecipher: break;
-    }
-    return true;
+    return command == nullptr || !command->edits;
 }
 
 // A help option anywhere among the command's options (before "--"); for a
@@ -67,7 +40,7 @@ bool AsksForHelp(const CommandEntry& command, const std::vector<std::string>& ar
 
 int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.size() == 1) {
-        out << ToolHelpText();
+        out << ToolHelpText(CommandTable());
         return kToolDone;
     }
     if (arguments.size() > 2) return FailWithUsage(err, {UsageProblemKind::kHelpUsage});
@@ -81,17 +54,32 @@ int RunHelp(const std::vector<std::string>& arguments, std::ostream& out, std::o
     return kToolDone;
 }
 
+// The hidden --complete CWORD WORD...: what bash offers (completion.h).
+// Bash alone asks it, and shows none of its errors: a count that is none
+// is wrong usage, without words.
+int RunCompletion(const std::vector<std::string>& arguments, std::ostream& out) {
+    std::size_t wordIndex = 0;
+    const std::string index = arguments.size() > 1 ? arguments[1] : "";
+    const auto [end, problem] = std::from_chars(index.data(), index.data() + index.size(), wordIndex);
+    if (index.empty() || problem != std::errc() || end != index.data() + index.size()) {
+        return kToolWrongUsage;
+    }
+    out << CompletionAnswer(CommandTable(), wordIndex, {arguments.begin() + 2, arguments.end()});
+    return kToolDone;
+}
+
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return FailWithUsage(err, {UsageProblemKind::kNoCommand});
     const std::string& name = arguments[0];
     if (IsHelpOption(name)) {
-        out << ToolHelpText();
+        out << ToolHelpText(CommandTable());
         return kToolDone;
     }
-    if (name == "--version") {
+    if (name == OptionName(ToolOption::kVersion)) {
         out << VersionText(kToolVersion);
         return kToolDone;
     }
+    if (name == OptionName(ToolOption::kComplete)) return RunCompletion(arguments, out);
     if (name == "help") return RunHelp(arguments, out, err);
     const CommandEntry* command = FindCommand(name);
     if (command == nullptr) return FailWithUsage(err, {UsageProblemKind::kUnknownCommand, "", name});
@@ -99,7 +87,13 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         out << CommandHelpText(*command);
         return kToolDone;
     }
-    return FunctionOf(command->command)({arguments.begin() + 1, arguments.end()}, out, err);
+    // The command line is parsed once; the handler gets its values.
+    CommandArguments parsed;
+    int status = kToolDone;
+    if (!ParseCommandArguments({arguments.begin() + 1, arguments.end()}, *command, &parsed, out, err, &status)) {
+        return status;
+    }
+    return command->handler(parsed, out, err);
 }
 
 }  // namespace

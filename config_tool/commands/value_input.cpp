@@ -1,6 +1,7 @@
 #include "value_input.h"
 
 #include <optional>
+#include "tool_names.h"
 
 #include "given_text_output.h"
 #include "secret_input.h"
@@ -63,7 +64,7 @@ bool AskTwice(const CommandArguments& parsed, std::string* value, std::ostream& 
 bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, std::string* value, std::ostream& out,
                std::ostream& err, int* status) {
     const bool given = parsed.operands.size() > operand;
-    if (given && parsed.standardInput) {
+    if (given && parsed.stdinValue) {
         *status = FailWithUsage(parsed, out, err, {UsageProblemKind::kValueGivenTwice});
         return false;
     }
@@ -71,7 +72,7 @@ bool TakeValue(const CommandArguments& parsed, std::size_t operand, bool ask, st
         *value = parsed.operands[operand];
         return true;
     }
-    if (parsed.standardInput) {
+    if (parsed.stdinValue) {
         std::string text;
         std::string reason;
         if (!PlatformReadStandardInput(&text, parsed.utf8, &reason)) {
@@ -121,7 +122,7 @@ void NameSeparatorByte(const CommandArguments& parsed, const std::string& text, 
         if (sequence.length == 0) return;
         if (sequence.length > 1 && TextToFileBytes(text.substr(at, sequence.length), &bytes) && bytes.size() > 1 &&
             bytes.find_first_of("\\/:") != std::string::npos) {
-            const std::size_t end = failure->text.find("; --allow-no-program");
+            const std::size_t end = failure->text.find("; " + OptionText(ToolOption::kAllowNoProgram));
             failure->text.insert(end == std::string::npos ? failure->text.size() : end,
                                  SeparatorByteText(*parsed.codePage, sequence.code, bytes));
             return;

@@ -9,11 +9,11 @@ bool MatchesRequest(const RawRecord& record, const LookupRequest& request) {
     return MatchRecord(&record, request.section.c_str(), request.key.c_str(), request.number);
 }
 
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord) {
-    return FileRecordOf(record, launchersRecord, IsSecretKey(record.key));
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord) {
+    return FileRecordOf(record, isLaunchersRecord, IsSecretKey(record.key));
 }
 
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord, bool secret) {
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord, bool secret) {
     return {record.headLineNumber, record.entryLineNumber, record.number, record.section, record.key,
-            record.value,          launchersRecord,        secret};
+            record.value,          isLaunchersRecord,      secret};
 }

@@ -30,10 +30,10 @@ struct FileRecord {
     std::string section;
     std::string key;
     std::string hexValue;
-    bool launchersRecord = false;  // the record the launcher's lookup takes
-    bool secret = false;           // its key names a secret (IsSecretKey)
+    bool isLaunchersRecord = false;  // the record the launcher's lookup takes
+    bool secret = false;             // its key names a secret (IsSecretKey)
 };
 
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord);
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord);
 // The same where it is known whether the key names a secret (IsSecretKey).
-FileRecord FileRecordOf(const RawRecord& record, bool launchersRecord, bool secret);
+FileRecord FileRecordOf(const RawRecord& record, bool isLaunchersRecord, bool secret);

@@ -55,10 +55,10 @@ bool ReadsBack(const ByteRanges& file, const RecordAdd& add, std::string_view va
     const FileRecord& planned = add.record;
     if (!found.found || found.record.headLine != planned.headLine || found.record.entryLine != planned.entryLine ||
         found.record.number != planned.number || found.record.hexValue != planned.hexValue ||
-        found.record.launchersRecord != planned.launchersRecord || DecipherRecordValue(planned.hexValue) != value) {
+        found.record.isLaunchersRecord != planned.isLaunchersRecord || DecipherRecordValue(planned.hexValue) != value) {
         return false;
     }
-    if (!planned.launchersRecord) return true;
+    if (!planned.isLaunchersRecord) return true;
     const LookupRequest launcher = LauncherRequest();
     SplicedStream lookedUp = newBytes();
     ConfigRecordFields record;

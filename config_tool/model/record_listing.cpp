@@ -200,7 +200,7 @@ bool HandOverRun(Listing* listing) {
 // Hands `listed` to the sink, or holds it as the start or the next record
 // of a run of identical empty records; false when the sink stops.
 bool HandOver(Listing* listing, const TracedLine& head, const TracedLine& entry, ListedRecord listed) {
-    const bool empty = !listed.record.launchersRecord && IsBlank(head) && IsBlank(entry);
+    const bool empty = !listed.record.isLaunchersRecord && IsBlank(head) && IsBlank(entry);
     if (empty && listing->run && listing->runHead == head.text && listing->runEntry == entry.text) {
         listing->run->lastLine = listed.record.entryLine;
         ++listing->run->count;
@@ -332,7 +332,7 @@ std::optional<Note> ValueNote(const FileRecord& record, const std::string& value
     note.length = ProblemLength(record.hexValue, note.value);
     if (note.value != ValueProblem::kNone) return note;
     note.kind = NoteKind::kProgramName;
-    note.name = record.launchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;
+    note.name = record.isLaunchersRecord ? ProgramNameProblem(value) : NameProblem::kNone;
     if (note.name != NameProblem::kNone) return note;
     return std::nullopt;
 }

@@ -72,7 +72,7 @@ bool PlanRecordRemoval(const ByteRanges& file, const RecordSelector& selector, c
                   removal->splice.replaced.size()) != static_cast<long>(removal->splice.replaced.size())) {
         return Refuse(refusal, EditRefusalKind::kEntryLineNotInBytes, entry.lineNumber);
     }
-    if (!removal->record.launchersRecord) return true;
+    if (!removal->record.isLaunchersRecord) return true;
     LaunchersRecordAfter(file, removal);
     // Judged, as a new value is, by the record the launcher reads next.
     const std::optional<FileRecord>& after = removal->launchersRecordAfter;

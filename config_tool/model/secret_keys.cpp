@@ -98,6 +98,20 @@ bool NamesConnectionString(std::string_view upper) {
                        [&](std::string_view word) { return joined.find(word) != std::string::npos; });
 }
 
+}  // namespace
+
+std::vector<std::string_view> SecretKeyWords() {
+    std::vector<std::string_view> words(std::begin(kSecretWords), std::end(kSecretWords));
+    // NamesKey's: after GEHEIM, as the rule reads.
+    const auto after = std::find(words.begin(), words.end(), std::string_view("GEHEIM")) + 1;
+    words.insert(after, {"SCHLUESSEL", "SCHLUSSEL"});
+    return words;
+}
+
+std::span<const std::string_view> ConnectionStringWords() { return kConnectionWords; }
+
+namespace {
+
 bool IsBuiltInSecretKey(std::string_view key) {
     const std::string upper = UpperCase(key);
     return ContainsSecretWord(upper) || NamesKey(upper) || NamesConnectionString(upper) || HasSecretPart(upper);

@@ -5,6 +5,7 @@
 // mask them unless asked. Masking keeps a value off screens and out of
 // logs; it protects nothing else (the file's permissions do).
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@
 //   "PASSPORT", "KEYBOARD", "PROXY_BYPASS");
 // or, besides, it matches one of the patterns of SetSecretKeyPatterns.
 bool IsSecretKey(std::string_view key);
+
+// The words of the rule, as --help lists them: those a key names a secret
+// by containing them (SCHLUESSEL and SCHLUSSEL among them), and the names
+// of a connection string.
+std::vector<std::string_view> SecretKeyWords();
+std::span<const std::string_view> ConnectionStringWords();
 
 // Administrators' own patterns, which join the built-in rule for this
 // process: a key that matches one of them whole names a secret. Bytes as

@@ -119,13 +119,13 @@ bool PlanValueEdit(const ByteRanges& file, const RecordSelector& selector, std::
     edit->oldValue = DecipherRecordValue(edit->record.hexValue);
     edit->shiftedPairing = LooksShifted(RecentLine(stream, 1).text, RecentLine(stream, 0).text);
     const std::string valueText(value);
-    edit->nameProblem = edit->record.launchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
-    edit->oldNameProblem = edit->record.launchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
-    edit->missesMappingByCase = edit->record.launchersRecord && MissesTheMappingByCase(valueText);
-    edit->variantProgram = edit->record.launchersRecord ? VariantProgramFor(valueText) : std::string();
-    edit->variantProgramBefore = edit->record.launchersRecord ? VariantProgramFor(edit->oldValue) : std::string();
+    edit->nameProblem = edit->record.isLaunchersRecord ? ProgramNameProblem(valueText) : NameProblem::kNone;
+    edit->oldNameProblem = edit->record.isLaunchersRecord ? ProgramNameProblem(edit->oldValue) : NameProblem::kNone;
+    edit->missesMappingByCase = edit->record.isLaunchersRecord && MissesTheMappingByCase(valueText);
+    edit->variantProgram = edit->record.isLaunchersRecord ? VariantProgramFor(valueText) : std::string();
+    edit->variantProgramBefore = edit->record.isLaunchersRecord ? VariantProgramFor(edit->oldValue) : std::string();
     edit->controlCharacters = HasControlCharacter(value) && edit->nameProblem != NameProblem::kNamesNoFile;
-    edit->outerBlanks = edit->record.launchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
+    edit->outerBlanks = edit->record.isLaunchersRecord ? OuterBlanks::kNone : OuterBlanksOf(value);
     edit->earlierLaunchersRecord = LauncherReadsInstead(selection);
     // A field that holds more than the value's encipherment (characters
     // the launcher's reading leaves out) is written anew.

@@ -9,6 +9,7 @@
 #include "program_output.h"
 #include "record_output.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ std::string RecordText(const std::optional<RecordStep>& record) {
 // and every path or reason that would name that program are left out.
 std::string MaskedVariantProgramText(const VariantProgramStep& step) {
     std::string text = RecordText(step.record) + "database system: " + kSecretMask +
-                       ", variant program: " + kSecretMask + " (a secret: --show-secrets shows them)\n";
+                       ", variant program: " + kSecretMask + " (a secret: " + OptionText(ToolOption::kShowSecrets) +
+                       " shows them)\n";
     if (!step.namesFileInCurrentDirectory) return text + "  it names no file in the current directory\n";
     if (!step.exists) return text + "  it does not exist in the current directory\n";
     if (step.startUntold) {

@@ -5,6 +5,7 @@
 #include "record_output.h"
 #include "shell_quoting.h"
 #include "text_pieces.h"
+#include "tool_names.h"
 
 Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason) {
     return {"codePageUnavailable", "code page " + std::to_string(codePage) + " cannot be converted here: " + reason,
@@ -26,7 +27,8 @@ Failure ValueNotUtf8Failure(unsigned codePage, std::size_t offset, unsigned char
     std::string hex;
     AppendHexByte(&hex, byte);
     return {"valueNotUtf8", "the value given is not UTF-8 text (its byte " + std::to_string(offset + 1) + ", 0x" + hex +
-                                ", is no UTF-8): --code-page " + std::to_string(codePage) +
+                                ", is no UTF-8): " + OptionText(ToolOption::kCodePage) + " " +
+                                std::to_string(codePage) +
                                 " takes the value as UTF-8 text and stores it in that code page; the file is "
                                 "unchanged"};
 }
@@ -62,8 +64,8 @@ Failure InputEndedFailure(bool forFile) {
 
 Failure EmptyInputFailure(bool prompt, bool forFile) {
     return {"emptyValue", std::string(prompt ? "the answer is empty" : "standard input gives an empty line") +
-                              (forFile ? "; the file is unchanged" : "") +
-                              " (--allow-empty takes it as an empty value)"};
+                              (forFile ? "; the file is unchanged" : "") + " (" + OptionText(ToolOption::kAllowEmpty) +
+                              " takes it as an empty value)"};
 }
 
 Failure InputUnreadableFailure(const std::string& reason) {
@@ -86,8 +88,8 @@ std::string BytesAsGivenText(const FileRecord& record, const std::string& value,
     const std::string reading = Masked(record, showSecrets) ? kSecretMask : QuoteValue(note.windowsReading);
     return "the value " + RecordValueText(record, value, showSecrets) +
            " is stored as the bytes given, and a Windows launcher reads them in its ANSI code page: in code page " +
-           std::to_string(note.codePage) + " as " + reading +
-           " (--code-page CP stores the value in a Windows code page)";
+           std::to_string(note.codePage) + " as " + reading + " (" + OptionText(ToolOption::kCodePage) +
+           " CP stores the value in a Windows code page)";
 }
 
 std::string SecretKeyPatternText(const std::string& pattern, bool unclosed) {

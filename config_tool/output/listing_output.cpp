@@ -40,7 +40,7 @@ bool ShowRecord(void* context, const ListedRecord& listed) {
         }
         line += ", value ";
         AppendRecordValueText(&line, listed.record, listed.value, printer->showSecrets);
-        line += listed.record.launchersRecord ? "  <- the launcher's record\n" : "\n";
+        line += listed.record.isLaunchersRecord ? "  <- the launcher's record\n" : "\n";
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     printer->anyRecord = true;

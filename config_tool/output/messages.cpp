@@ -9,6 +9,7 @@
 #include "shell_quoting.h"
 #include "system_message.h"
 #include "text_pieces.h"
+#include "tool_names.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ void WriteError(std::ostream& err, const std::string& reason) { err << kToolName
 void WriteWrongUsage(std::ostream& err, const std::string& reason) {
     // Nothing after the command on Windows: pasted whole, the line runs it.
     if (kPlatformConventions == CommandLineConventions::kWindows) {
-        err << kToolName << ": " << reason << "\nTry: " << kToolName << " --help\n";
+        err << kToolName << ": " << reason << "\nTry: " << kToolName << " " << OptionName(ToolOption::kHelp) << "\n";
     } else {
-        err << kToolName << ": " << reason << "\nTry '" << kToolName << " --help'.\n";
+        err << kToolName << ": " << reason << "\nTry '" << kToolName << " " << OptionName(ToolOption::kHelp) << "'.\n";
     }
 }
 
@@ -101,7 +102,8 @@ std::string LackingCharacterText(char32_t code) {
 
 void WriteOutputRefusal(std::ostream& err, char32_t character, unsigned codePage) {
     err << kToolName << ": code page " << codePage << " has no " << CodePointText(character)
-        << ": the output ends before the line that holds it (--utf8 writes UTF-8 instead)\n";
+        << ": the output ends before the line that holds it (" << OptionName(ToolOption::kUtf8)
+        << " writes UTF-8 instead)\n";
 }
 
 std::string FileProblemText(const FileProblem& problem) {

@@ -227,7 +227,7 @@ std::string NoteText(const Note& note) {
         case NoteKind::kSecretReadable: return SecretReadableText(note);
         case NoteKind::kLeftoverTemporary:
             return QuoteText(note.path) +
-                   " is a new file that a set killed before it ended left beside the file, with the file's values "
+                   " is a replacement that a set killed before it ended left beside the file, with the file's values "
                    "in it (secrets too): the next set on the file removes it";
     }
     return LineName(note.line);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "edit_notes_output.h"
+#include "edit_way_output.h"
 #include "given_text_output.h"
 #include "json_writer.h"
 #include "messages.h"
@@ -41,7 +43,7 @@ std::string LineEndAddedText(const RecordAdd& add) {
                        ", the last, had no line end: it is ended first, in the file's line ends";
     if (add.endedRecord) {
         text += ", so the launcher's walk reads the value of " + RecordText(*add.endedRecord) +
-                (add.endedRecord->launchersRecord ? " (the launcher's record)" : "") +
+                (add.endedRecord->isLaunchersRecord ? " (the launcher's record)" : "") +
                 ", which it read as empty before";
     }
     return text;
@@ -71,16 +73,16 @@ void WriteAddReport(std::ostream& out, const RecordAdd& add, const std::string& 
         std::string text = "{";
         AppendJsonMember(&text, "record", RecordJson(record, value, showSecrets));
         AppendJsonMember(&text, "variantProgram",
-                         record.launchersRecord ? VariantProgramJson(record, program, showSecrets) : "null");
+                         record.isLaunchersRecord ? VariantProgramJson(record, program, showSecrets) : "null");
         AppendEditWayJson(&text, result);
         AppendJsonMember(&text, "notes", NotesJsonOf(AddWarnings(add, value, showSecrets), &add, result));
         out << text << "}\n";
         return;
     }
     out << "record: " << RecordText(record)
-        << (record.launchersRecord ? " (the launcher's record: no earlier record is)\n" : "\n")
+        << (record.isLaunchersRecord ? " (the launcher's record: no earlier record is)\n" : "\n")
         << "value: " << RecordValueText(record, value, showSecrets) << "\n";
-    if (record.launchersRecord) {
+    if (record.isLaunchersRecord) {
         out << (DryRun(result) ? "the launcher would start: " : "the launcher starts: ")
             << RecordValueText(record, program, showSecrets) << "\n";
     }
@@ -107,7 +109,7 @@ void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const C
         AppendJsonMember(&text, "launchersRecordAfter",
                          after ? RecordJson(*after, removal.launchersValueAfter, showSecrets) : "null");
         std::string program = "null";
-        if (record.launchersRecord) {
+        if (record.isLaunchersRecord) {
             // Without a record, the launcher's name is its own, no secret.
             program = after ? VariantProgramJson(*after, programAfter, showSecrets)
                             : VariantProgramJson(FileRecord{}, programAfter, showSecrets);
@@ -118,9 +120,9 @@ void WriteRemovalReport(std::ostream& out, const RecordRemoval& removal, const C
         out << text << "}\n";
         return;
     }
-    out << "record: " << RecordText(record) << (record.launchersRecord ? " (the launcher's record)\n" : "\n")
+    out << "record: " << RecordText(record) << (record.isLaunchersRecord ? " (the launcher's record)\n" : "\n")
         << "value: " << RecordValueText(record, removal.value, showSecrets) << "\n";
-    if (record.launchersRecord) {
+    if (record.isLaunchersRecord) {
         const char* reads = DryRun(result) ? "the launcher would read " : "the launcher now reads ";
         if (after) {
             out << reads << RecordText(*after) << " and start" << (DryRun(result) ? " " : "s ")

@@ -70,7 +70,7 @@ std::string RecordJson(const FileRecord& record, const std::string& value, bool 
     AppendJsonMember(&json, "hexValue", RecordValueJson(record, record.hexValue, showSecrets));
     AppendJsonMember(&json, "value", RecordValueJson(record, value, showSecrets));
     AppendJsonMember(&json, "masked", JsonBool(Masked(record, showSecrets)));
-    AppendJsonMember(&json, "launchersRecord", JsonBool(record.launchersRecord));
+    AppendJsonMember(&json, "launchersRecord", JsonBool(record.isLaunchersRecord));
     return json + "}";
 }
 

@@ -47,7 +47,7 @@ TEST_F(ConfigSet, RemovesTheNewFileAKilledSetLeftBeside) {
     const fs::path config = WriteDefaultConfig("MSSQL");
     const std::string name = "kalverion.ini.vestropa-config-4711.tmp";
     tree_.Write("Files/" + name, RecordFile("MSSQL"));
-    const std::string left = " is a new file that a set killed before it ended left beside the file";
+    const std::string left = " is a replacement that a set killed before it ended left beside the file";
     const ProcessResult check = RunTool("check", {config.string()});
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find(name), std::string::npos) << check.output;

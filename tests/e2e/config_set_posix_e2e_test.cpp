@@ -112,7 +112,8 @@ TEST_F(ConfigSetPosix, RefusesWhereTheUserMayNotWriteTheFileAsItIs) {
         {"read-only and no permission", 0444, 0, nullptr, 01777,
          "is read-only, and this user may not write it (permission denied); nothing written"},
         {"attribute", 0644, kNobody, "security.vestropa", 01777,
-         "cannot give the new file the file's extended attribute security.vestropa: operation not permitted; the file "
+         "cannot give the replacement the file's extended attribute security.vestropa: operation not permitted; the "
+         "file "
          "is unchanged"},
     };
     for (const auto& row : rows) {
@@ -201,7 +202,7 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
          teamGroup,
          0664,
          {"--reuid=" + teamMember, "--regid=" + teamMember, "--groups=" + std::to_string(teamGroup)},
-         "this user cannot give a new file the file's owner and group"},
+         "this user cannot give a replacement the file's owner and group"},
         {"a directory that takes no new file",
          0,
          0,
@@ -210,7 +211,7 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
          kNoGroup,
          0640,
          {"--reuid=65534", "--regid=65534", "--clear-groups"},
-         "the file's directory takes no new file from this user"},
+         "the file's directory takes no replacement from this user"},
     };
     const std::string password = EncipherHexValue("s3cret");
     for (const auto& row : rows) {
@@ -703,7 +704,7 @@ TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {
         "i=$((i+1)); done' &\n"
         "i=0; while flock -n \"$1\" true && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
         "\"$0\" set --wait 60 \"$1\" ABC 2>err; echo \"status $?\"; wait; cat err\n");
-    EXPECT_NE(result.output.find("value set: replaced (a new file took the old one's place)\nstatus 0\n"),
+    EXPECT_NE(result.output.find("value set: replaced (a replacement took the old one's place)\nstatus 0\n"),
               std::string::npos)
         << result.output;
     EXPECT_NE(
@@ -722,7 +723,7 @@ TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
         const ProcessResult result =
             RunShell("(ulimit -f 0; \"$0\" set " + options + "\"$1\" ABC 2>&1; echo status $?) | cat");
         EXPECT_EQ(result.output, "vestropa-config: " + config_.string() +
-                                     ": cannot write the new file beside it: file too large (the file-size limit, "
+                                     ": cannot write the replacement beside it: file too large (the file-size limit, "
                                      "ulimit -f, is below the file's size); the file is unchanged\nstatus 1\n");
         EXPECT_EQ(ReadFileBytes(config_), RecordFile("MSSQL"));
         EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
@@ -967,8 +968,7 @@ TEST_F(ConfigSetPosix, SaysWhenItsOutputCannotBeWritten) {
     // and a lost output must never pass for one of those.
     for (const char* command : {"show \"$1\"", "get \"$1\"", "check \"$1\"", "get \"$1\" --key NONE --json",
                                 "explain -- 1 \"$1\" 3", "explain --json -- 1 \"$1\" 3"}) {
-        const ProcessResult read =
-            RunShell(std::string("\"$0\" ") + command + " 2>&1 >/dev/full; echo \"status $?\"");
+        const ProcessResult read = RunShell(std::string("\"$0\" ") + command + " 2>&1 >/dev/full; echo \"status $?\"");
         EXPECT_NE(read.output.find("vestropa-config: standard output cannot be written: no space left on device\n"),
                   std::string::npos)
             << command << ": " << read.output;

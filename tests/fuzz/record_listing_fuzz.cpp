@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const model::Found found = model::Lookup(file, model::kLauncherRequest);
     const std::optional<ListedRecord>& launchers = inChunks.listing.launchersRecord;
     if (launchers) {
-        FUZZ_CHECK(launchers->record.launchersRecord);
+        FUZZ_CHECK(launchers->record.isLaunchersRecord);
         FUZZ_CHECK(launchers->record.number == found.number);
         FUZZ_CHECK(launchers->record.section == found.section);
         FUZZ_CHECK(launchers->record.key == found.key);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the bash completion of vestropa-config as bash runs it: the words
 # it offers for a command line typed so far.
-#   check_completion.sh COMPLETION_SCRIPT
+#   check_completion.sh COMPLETION_SCRIPT TOOL
+# The script asks the tool, which it finds as the command line names it.
 set -u
 source "$1"
+PATH=$(cd "$(dirname "$2")" && pwd):$PATH
 status=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

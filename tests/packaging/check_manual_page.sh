@@ -1,12 +1,12 @@
 #!/bin/sh
 # Checks the manual page of vestropa-config:
-#   check_manual_page.sh MANUAL_PAGE [COMPLETION_SCRIPT]
+#   check_manual_page.sh MANUAL_PAGE
 # groff's and man's warnings (any at all fail, as lintian's man check
-# would), and every command and option the bash completion offers is
-# described in the page. The Windows build formats the page with
-# -rwindows=1; that text must name nothing only POSIX systems have.
+# would), and the Windows build's text (-rwindows=1) names nothing only
+# POSIX systems have. That the page describes every command and option of
+# the tool's table is option_table's check.
 set -u
-page=$1 completion=${2-}
+page=$1
 status=0
 
 warnings=$(groff -ww -z -man "$page" 2>&1)
@@ -26,14 +26,4 @@ for word in /proc /sys FIFO chattr setfacl chmod printf set-user-ID set-group-ID
   fi
 done
 
-# The words of the completion's word lists: commands and options, where a
-# completion is given.
-[ -n "$completion" ] || exit $status
-text=$(MANWIDTH=80 MANPAGER=cat man -l "$page" 2>/dev/null)
-words=$(sed -n 's/.*\(compgen -W \|options=\)"\([^"$]*\)".*/\2/p' "$completion" | tr ' ' '\n' | sort -u)
-[ -n "$words" ] || { echo "no word lists found in $completion"; status=1; }
-for word in $words; do
-  [ "$word" = "--" ] && continue
-  printf '%s\n' "$text" | grep -q -e "$word\b" || { echo "not in the manual page: $word"; status=1; }
-done
 exit $status

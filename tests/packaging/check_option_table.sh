@@ -8,6 +8,8 @@
 # takes it.
 set -u
 tool=$1 completion=$2 page=$3
+# The completion asks the tool, which it finds as the command line names it.
+PATH=$(cd "$(dirname "$tool")" && pwd):$PATH
 status=0
 fail() { echo "$*"; status=1; }
 

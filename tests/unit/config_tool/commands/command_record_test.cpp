@@ -72,17 +72,17 @@ TEST(AddCommand, AppendsTheRecordInTheFilesOwnLineEnds) {
         arguments.insert(arguments.end() - 1, "--dry-run");
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(
-            dry.out.find(
-                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
-            std::string::npos)
+        EXPECT_NE(dry.out.find("\ndry run: nothing written; it would replace the file (a replacement would take the "
+                               "old one's place)\n"),
+                  std::string::npos)
             << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.end() - 2);
         const ToolResult added = RunTool(arguments);
         EXPECT_EQ(added.status, 0) << added.err;
         EXPECT_NE(added.out.find(Shell(row.report)), std::string::npos) << added.out;
-        EXPECT_NE(added.out.find("\nrecord added: replaced (a new file took the old one's place)\n"), std::string::npos)
+        EXPECT_NE(added.out.find("\nrecord added: replaced (a replacement took the old one's place)\n"),
+                  std::string::npos)
             << added.out;
         EXPECT_EQ(ReadFileBytes(file), row.after);
         EXPECT_EQ(FilesIn(tree.root()), std::vector<std::string>{"kalverion.ini"});
@@ -224,16 +224,15 @@ TEST(RemoveCommand, TakesOutTheRecordsTwoLines) {
         arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
         const ToolResult dry = RunTool(arguments);
         EXPECT_EQ(dry.status, 0) << dry.err;
-        EXPECT_NE(
-            dry.out.find(
-                "\ndry run: nothing written; it would replace the file (a new file would take the old one's place)\n"),
-            std::string::npos)
+        EXPECT_NE(dry.out.find("\ndry run: nothing written; it would replace the file (a replacement would take the "
+                               "old one's place)\n"),
+                  std::string::npos)
             << dry.out;
         EXPECT_EQ(ReadFileBytes(file), row.before);
         arguments.erase(arguments.begin() + 2);
         const ToolResult removed = RunTool(arguments);
         EXPECT_EQ(removed.status, 0) << removed.err;
-        EXPECT_NE(removed.out.find("\nrecord removed: replaced (a new file took the old one's place)\n"),
+        EXPECT_NE(removed.out.find("\nrecord removed: replaced (a replacement took the old one's place)\n"),
                   std::string::npos)
             << removed.out;
         EXPECT_EQ(ReadFileBytes(file), row.after);

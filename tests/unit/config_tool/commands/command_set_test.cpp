@@ -23,7 +23,7 @@ TEST(SetCommand, SetChangesTheSelectedRecordAndSaysWhatItDid) {
               Shell("record: lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM' (the launcher's record)\n"
                     "old value: 'MSSQL'\nnew value: 'ORACLE'\n"
                     "the launcher starts: 'VESTROPA_ORACLE.EXE' (before: 'VESTROPA_SQLSERVER.EXE')\n"
-                    "value set: replaced (a new file took the old one's place)\n"));
+                    "value set: replaced (a replacement took the old one's place)\n"));
 
     std::string expected = SampleFile("MSSQL");
     expected.replace(expected.find(EncipherHexValue("MSSQL")), EncipherHexValue("MSSQL").size(),
@@ -204,9 +204,9 @@ TEST(SetCommand, SetThatChangesNothingWritesNothing) {
     } rows[] = {
         {{"set", file.string(), "MSSQL"}, "unchanged: the record holds this value already; the file is untouched\n"},
         {{"set", file.string(), "--dry-run", "ORACLE"},
-         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
+         "dry run: nothing written; it would replace the file (a replacement would take the old one's place)\n"},
         {{"set", file.string(), "--number", "4", "--dry-run", "X"},
-         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n"},
+         "dry run: nothing written; it would replace the file (a replacement would take the old one's place)\n"},
     };
     for (const auto& row : rows) {
         const ToolResult result = RunTool(row.arguments);
@@ -257,7 +257,7 @@ TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {
         const ToolResult refused = RunTool(arguments);
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "vestropa-config: " + file.string() +
-                                   ": has 2 names (hard links): set puts a new file in its place under this name "
+                                   ": has 2 names (hard links): set puts a replacement in its place under this name "
                                    "alone, and the other name would keep the old value; nothing written "
                                    "(--break-hard-links sets it so all the same)\n");
         EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
@@ -267,16 +267,17 @@ TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {
 
     const ToolResult dry = RunTool({"set", file.string(), "--break-hard-links", "--dry-run", "ORACLE"});
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.out.find("\ndry run: nothing written; it would replace the file (a new file would take the old one's "
-                           "place); the file's 1 other hard link would keep the old value\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dry.out.find("\ndry run: nothing written; it would replace the file (a replacement would take the old one's "
+                     "place); the file's 1 other hard link would keep the old value\n"),
+        std::string::npos)
         << dry.out;
     EXPECT_EQ(ReadFileBytes(file), SampleFile("MSSQL"));
     EXPECT_EQ(FileNamesIn(tree.root()), names);
 
     const ToolResult parted = RunTool({"set", file.string(), "--break-hard-links", "ORACLE"});
     EXPECT_EQ(parted.status, 0) << parted.err;
-    EXPECT_NE(parted.out.find("\nvalue set: replaced (a new file took the old one's place); the file's 1 other hard "
+    EXPECT_NE(parted.out.find("\nvalue set: replaced (a replacement took the old one's place); the file's 1 other hard "
                               "link keeps the old value\n"),
               std::string::npos)
         << parted.out;

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "help_output.h"
 #include "output_text.h"
 #include "platform_conventions.h"
+#include "secret_keys.h"
+#include "tool_commands.h"
 #include "tool_fixture.h"
 
 namespace {
@@ -186,6 +189,55 @@ TEST(ConfigTool, TellsItsVersionAndHelp) {
                              "\\uDCxx", "3 the file cannot be read", "3;DB_SYSTEM;9436E252931294EB"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
+}
+
+// The help names every word of the secret rule, as the rule has them, and
+// no line of it is wider than a terminal, on either system.
+TEST(ConfigTool, HelpListsTheSecretRuleWithinTheWidth) {
+    for (const auto conventions : {CommandLineConventions::kPosix, CommandLineConventions::kWindows}) {
+        const std::string help = ToolHelpText(CommandTable(), conventions);
+        for (const std::string_view word : SecretKeyWords()) EXPECT_NE(help.find(word), std::string::npos) << word;
+        for (const std::string_view word : ConnectionStringWords()) {
+            EXPECT_NE(help.find(word), std::string::npos) << word;
+        }
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+// The hidden --complete: what bash offers for a command line typed so far
+// (the count of the word being typed, the program's name word 0).
+TEST(ConfigTool, AnswersCompletionFromItsTable) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string answer;
+    } rows[] = {
+        {{"1", "ch"}, "words\ncheck\n"},
+        {{"2", "help", "d"}, "words\ndecipher\n"},
+        {{"3", "add", "f", "--s"}, "words\n--section\n--stdin\n--show-secrets\n"},
+        {{"3", "decipher", "AA", "-"}, "words\n--quote\n--utf8\n--help\n"},
+        {{"3", "explain", "-u", "--"}, "words\n--show-secrets\n--json\n--utf8\n--help\n--\n"},
+        {{"4", "get", "f", "--wait", ""}, ""},
+        {{"4", "get", "f", "--key", ""}, ""},
+        {{"3", "get", "f", "--code-page=125"},
+         "words\n--code-page=1250\n--code-page=1251\n--code-page=1252\n"
+         "--code-page=1253\n--code-page=1254\n--code-page=1255\n"
+         "--code-page=1256\n--code-page=1257\n--code-page=1258\n"},
+        {{"5", "set", "f", "--code-page", "=", "65"}, "words\n65001\n"},
+        {{"2", "show", ""}, "files\n"},
+        {{"3", "show", "f", ""}, ""},
+        {{"4", "explain", "--", "a", ""}, "files\n"},
+        {{"2", "encipher", ""}, ""},
+        {{"2", "nosuch", ""}, ""},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> arguments{"--complete"};
+        arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+        const ToolResult result = RunTool(arguments);
+        EXPECT_EQ(result.status, 0) << testing::PrintToString(row.arguments);
+        EXPECT_EQ(result.out, row.answer) << testing::PrintToString(row.arguments);
+    }
+    EXPECT_EQ(RunTool({"--complete", "x"}).status, 2);
 }
 
 #ifdef _WIN32

@@ -37,7 +37,7 @@ TEST(PlanRecordAdd, NamesTheVariantProgramOfTheLaunchersRecordOnly) {
         RecordAdd add;
         EditRefusal refusal;
         ASSERT_TRUE(PlanRecordAdd(RangesOf(&bytes), row.record, row.value, {}, &add, &refusal));
-        EXPECT_EQ(add.record.launchersRecord, !row.program.empty());
+        EXPECT_EQ(add.record.isLaunchersRecord, !row.program.empty());
         EXPECT_EQ(add.variantProgram, row.program);
     }
 }

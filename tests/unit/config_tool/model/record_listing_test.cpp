@@ -60,9 +60,9 @@ TEST(ListRecords, ListsEveryRecordDecipheredAndMarksTheLaunchersOwn) {
         EXPECT_EQ(system.value, "MSSQL");
         EXPECT_EQ(listed.records[0].value, "DE");
         // Only the first match is the launcher's, though number 0 matches too.
-        EXPECT_FALSE(listed.records[0].record.launchersRecord);
-        EXPECT_TRUE(system.record.launchersRecord);
-        EXPECT_FALSE(listed.records[2].record.launchersRecord);
+        EXPECT_FALSE(listed.records[0].record.isLaunchersRecord);
+        EXPECT_TRUE(system.record.isLaunchersRecord);
+        EXPECT_FALSE(listed.records[2].record.isLaunchersRecord);
         EXPECT_TRUE(listed.listing.notes.empty()) << Describe(listed.listing.notes);
         ASSERT_TRUE(listed.listing.launchersRecord);
         EXPECT_EQ(listed.listing.launchersRecord->record.headLine, 3);

@@ -40,7 +40,7 @@ TEST(SelectRecord, TakesTheRecordTheSelectorNames) {
         const char* name;
         RecordSelector selector;
         long headLine;  // 0: none
-        bool launchersRecord;
+        bool isLaunchersRecord;
     } rows[] = {
         {"no selector: the launcher's record", {}, 5, true},
         {"one field", Fields(nullptr, "DB_NAME", std::nullopt), 7, false},
@@ -62,7 +62,7 @@ TEST(SelectRecord, TakesTheRecordTheSelectorNames) {
         if (!selection.found) continue;
         EXPECT_EQ(selection.record.headLine, row.headLine);
         EXPECT_EQ(selection.record.entryLine, row.headLine + 1);
-        EXPECT_EQ(selection.record.launchersRecord, row.launchersRecord);
+        EXPECT_EQ(selection.record.isLaunchersRecord, row.isLaunchersRecord);
     }
 }
 
@@ -70,8 +70,8 @@ TEST(SelectRecord, TakesTheRecordTheSelectorNames) {
 // where a later one would match it as well.
 TEST(SelectRecord, TellsWhetherTheSelectedRecordIsTheLaunchers) {
     const std::string file = ";S;\n0;A;" + EncipherHexValue("1") + "\n;S;\n0;DB_SYSTEM;" + EncipherHexValue("2") + "\n";
-    EXPECT_TRUE(Select(Fields(nullptr, "A", std::nullopt), file).record.launchersRecord);
-    EXPECT_FALSE(Select(Fields(nullptr, "DB_SYSTEM", std::nullopt), file).record.launchersRecord);
+    EXPECT_TRUE(Select(Fields(nullptr, "A", std::nullopt), file).record.isLaunchersRecord);
+    EXPECT_FALSE(Select(Fields(nullptr, "DB_SYSTEM", std::nullopt), file).record.isLaunchersRecord);
 }
 
 TEST(SelectRecord, AMissNamesTheFieldsThatDifferOnlyInLetterCase) {

@@ -49,36 +49,36 @@ TEST(EditFailureOutput, WordsEveryStep) {
          "cannot be replaced: KALVERION.INI beside it has the same name but for letter case, and the system's replace "
          "may take the one for the other"},
         {StepFailure(Step::kCreateNewFile, "no space left on device", "/etc"),
-         "cannot create a new file in /etc: no space left on device"},
+         "cannot create a replacement in /etc: no space left on device"},
         {With(StepFailure(Step::kCreateNewFile, "", "C:\\p"), SystemCause::kUnnameable),
-         "cannot create a new file in C:\\p: no file can have this name"},
+         "cannot create a replacement in C:\\p: no file can have this name"},
         {StepFailure(Step::kCreateNotPermitted, denied, "/etc"),
-         "the directory /etc is not writable (permission denied): set writes the new file beside the old one and "
+         "the directory /etc is not writable (permission denied): set writes the replacement beside the old one and "
          "renames it into place"},
         {StepFailure(Step::kCreateReadOnlyVolume, "read-only file system", "/etc"),
          "the directory /etc is on a read-only file system"},
-        {StepFailure(Step::kNoFreeName), "cannot find a free name for the new file beside it"},
+        {StepFailure(Step::kNoFreeName), "cannot find a free name for the replacement beside it"},
         {StepFailure(Step::kWriteNewFile, "no space left on device"),
-         "cannot write the new file beside it: no space left on device"},
+         "cannot write the replacement beside it: no space left on device"},
         {With(StepFailure(Step::kWriteNewFile, "file too large"), SystemCause::kFileSizeLimit),
-         "cannot write the new file beside it: file too large (the file-size limit, ulimit -f, is below the file's "
+         "cannot write the replacement beside it: file too large (the file-size limit, ulimit -f, is below the file's "
          "size)"},
         {owner,
-         "the file belongs to user 1001 and group 50, which this process cannot give a new file (operation not "
+         "the file belongs to user 1001 and group 50, which this process cannot give a replacement (operation not "
          "permitted); run set as that user or as root"},
         {StepFailure(Step::kListAttributes, "x"), "cannot list the file's extended attributes: x"},
-        {StepFailure(Step::kListNewAttributes, "x"), "cannot list the new file's extended attributes: x"},
+        {StepFailure(Step::kListNewAttributes, "x"), "cannot list the replacement's extended attributes: x"},
         {StepFailure(Step::kReadAttribute, "x", "user.a"), "cannot read the file's extended attribute user.a: x"},
         {StepFailure(Step::kRemoveAttribute, "x", "security.selinux"),
-         "cannot remove the new file's extended attribute security.selinux, which the file does not have: x"},
+         "cannot remove the replacement's extended attribute security.selinux, which the file does not have: x"},
         {StepFailure(Step::kGiveAttribute, "operation not supported", "system.posix_acl_access"),
-         "cannot give the new file the file's access control list (system.posix_acl_access): operation not "
+         "cannot give the replacement the file's access control list (system.posix_acl_access): operation not "
          "supported"},
-        {StepFailure(Step::kGiveMode, "x"), "cannot give the new file the file's mode: x"},
+        {StepFailure(Step::kGiveMode, "x"), "cannot give the replacement the file's mode: x"},
         {StepFailure(Step::kInterrupted), "interrupted"},
-        {StepFailure(Step::kReplace, "x"), "cannot put the new file in its place: x"},
+        {StepFailure(Step::kReplace, "x"), "cannot put the replacement in its place: x"},
         {With(StepFailure(Step::kReplace), SystemCause::kUnnameable),
-         "cannot put the new file in its place: no file can have this name"},
+         "cannot put the replacement in its place: no file can have this name"},
         {StepFailure(Step::kFlushDirectory, "x", "/etc"), "cannot flush the directory /etc to the disk: x"},
         {StepFailure(Step::kOpenForWriting, denied), "cannot be opened for writing: permission denied"},
         {StepFailure(Step::kReplacedMeanwhile), "another program put a new file in its place"},
@@ -95,7 +95,7 @@ TEST(EditFailureOutput, WordsEveryStep) {
         {StepFailure(Step::kFlush, "x"), "cannot flush the file to the disk: x"},
         {StepFailure(Step::kInPlaceNotNeeded), "writing in place is not needed here"},
         {NoRoom(4096, 1052672),
-         "cannot write the new file beside it: the new file needs 1052672 bytes while the old one stays, and the "
+         "cannot write the replacement beside it: the replacement needs 1052672 bytes while the old one stays, and the "
          "file system has 4096 free, root's reserved blocks not counted (no space left on device)"},
     };
     for (const auto& row : rows) EXPECT_EQ(SystemFailureText(row.failure), row.text);
@@ -104,9 +104,10 @@ TEST(EditFailureOutput, WordsEveryStep) {
 // Advice that names a command names the one that failed.
 TEST(EditFailureOutput, AdviceNamesTheCommand) {
     SystemFailure owner = StepFailure(SystemStep::kGiveOwner, "x");
-    EXPECT_NE(SystemFailureText(owner, "remove").find("; run remove as that user or as root"), std::string::npos);
-    EXPECT_NE(SystemFailureText(StepFailure(SystemStep::kCreateNotPermitted, "x", "/d"), "add")
-                  .find(": add writes the new file beside the old one"),
+    EXPECT_NE(SystemFailureText(owner, ToolCommand::kRemove).find("; run remove as that user or as root"),
+              std::string::npos);
+    EXPECT_NE(SystemFailureText(StepFailure(SystemStep::kCreateNotPermitted, "x", "/d"), ToolCommand::kAdd)
+                  .find(": add writes the replacement beside the old one"),
               std::string::npos);
 }
 

@@ -342,7 +342,7 @@ TEST(ExplanationText, MasksTheLaunchersRecordWhenItIsASecret) {
     record.key = "DB_PASSWORD";
     record.hexValue = "0123456789ABCDEF";
     record.secret = true;
-    record.launchersRecord = true;
+    record.isLaunchersRecord = true;
     program.record = RecordStep{record, false, false, true};
     program.value = program.dbSystemName = "Tr0ub4dor";
     program.programName = "VESTROPA_Tr0ub4dor.EXE";

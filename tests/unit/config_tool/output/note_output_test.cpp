@@ -214,7 +214,7 @@ TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
     Note left = Make(NoteKind::kLeftoverTemporary, 0);
     left.path = "/etc/vestropa/kalverion.ini.vestropa-config-4711.tmp";
     EXPECT_EQ(NoteText(left), QuoteText(left.path) +
-                                  " is a new file that a set killed before it ended left beside the file, with the "
+                                  " is a replacement that a set killed before it ended left beside the file, with the "
                                   "file's values in it (secrets too): the next set on the file removes it");
     ExpectJson(left, "leftoverTemporary", "");
 }

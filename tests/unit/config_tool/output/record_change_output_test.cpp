@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "edit_refusal_output.h"
 #include "given_text_output.h"
 #include "json_outputs.h"
-#include "set_output.h"
 #include "shell_quoting.h"
 
 namespace {
@@ -24,7 +24,7 @@ FileRecord Record(long headLine, std::int32_t number, const char* section, const
     record.section = section;
     record.key = key;
     record.hexValue = "9436E252931294EB";
-    record.launchersRecord = launchers;
+    record.isLaunchersRecord = launchers;
     record.secret = std::string(key).find("PASSWORD") != std::string::npos;
     return record;
 }
@@ -46,14 +46,15 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     add.variantProgram = "VESTROPA_ORACLE.EXE";
     std::ostringstream text;
     WriteAddReport(text, add, "ORACLE", Replaced(), false, false);
-    EXPECT_EQ(text.str(), "record: lines 9,10: number 0, section " + Quoted("DATABASE") + ", key " +
-                              Quoted("DB_SYSTEM") + " (the launcher's record: no earlier record is)\nvalue: " +
-                              Quoted("ORACLE") + "\nthe launcher starts: " + Quoted("VESTROPA_ORACLE.EXE") +
-                              "\nnote: line 8, the last, had no line end: it is ended first, in the file's line ends, "
-                              "so the launcher's walk reads the value of lines 7,8: number 4, section " +
-                              Quoted("DATABASE") + ", key " + Quoted("DB_NAME") +
-                              ", which it read as empty before\nrecord added: replaced (a new file took the old one's "
-                              "place)\n");
+    EXPECT_EQ(text.str(),
+              "record: lines 9,10: number 0, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
+                  " (the launcher's record: no earlier record is)\nvalue: " + Quoted("ORACLE") +
+                  "\nthe launcher starts: " + Quoted("VESTROPA_ORACLE.EXE") +
+                  "\nnote: line 8, the last, had no line end: it is ended first, in the file's line ends, "
+                  "so the launcher's walk reads the value of lines 7,8: number 4, section " +
+                  Quoted("DATABASE") + ", key " + Quoted("DB_NAME") +
+                  ", which it read as empty before\nrecord added: replaced (a replacement took the old one's "
+                  "place)\n");
     std::ostringstream json;
     WriteAddReport(json, add, "ORACLE", Replaced(), true, false);
     KeepJsonOutput("add", json.str());
@@ -74,7 +75,7 @@ TEST(RecordChangeOutput, ReportsTheRecordAdded) {
     WriteAddReport(masked, secret, "s3cret", dry, false, false);
     EXPECT_EQ(masked.str(), "record: lines 11,12: number 5, section " + Quoted("DATABASE") + ", key " +
                                 Quoted("DB_PASSWORD") +
-                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a new file "
+                                "\nvalue: ********\ndry run: nothing written; it would replace the file (a replacement "
                                 "would take the old one's place)\n");
 }
 
@@ -91,7 +92,7 @@ TEST(RecordChangeOutput, ReportsTheRecordRemovedAndWhatTheLauncherReadsThen) {
                               Quoted("DB_SYSTEM") + " (the launcher's record)\nvalue: " + Quoted("MSSQL") +
                               "\nthe launcher now reads lines 7,8: number 0, section " + Quoted("LATER") + ", key " +
                               Quoted("OTHER") + " and starts " + Quoted("VESTROPA_ORACLE.EXE") +
-                              "\nrecord removed: replaced (a new file took the old one's place)\n");
+                              "\nrecord removed: replaced (a replacement took the old one's place)\n");
     std::ostringstream json;
     WriteRemovalReport(json, removal, Replaced(), true, false);
     KeepJsonOutput("remove", json.str());
@@ -143,46 +144,46 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     lastOne.variantProgramAfter = "VESTROPA_.EXE";
     const struct {
         EditRefusal refusal;
-        const char* command;
+        ToolCommand command;
         std::string text;
     } rows[] = {
-        {exists, "add",
+        {exists, ToolCommand::kAdd,
          "a record with this section and key exists: lines 7,8: number 4, section " + Quoted("DATABASE") + ", key " +
              Quoted("DB_NAME") + "; set changes its value; the file is unchanged"},
-        {refusal(Kind::kFieldEmpty), "add",
+        {refusal(Kind::kFieldEmpty), ToolCommand::kAdd,
          "the section is empty: the launcher would read an empty section field as the rest of its line; the file is "
          "unchanged"},
-        {refusal(Kind::kFieldSemicolon, 0, RecordField::kKey), "add",
+        {refusal(Kind::kFieldSemicolon, 0, RecordField::kKey), ToolCommand::kAdd,
          "the key holds \";\", which separates the fields of a line; the file is unchanged"},
-        {refusal(Kind::kFieldLineBreak, 0, RecordField::kKey), "add",
+        {refusal(Kind::kFieldLineBreak, 0, RecordField::kKey), ToolCommand::kAdd,
          "the key holds a line break; a field is one line of text; the file is unchanged"},
-        {refusal(Kind::kFieldZeroByte), "add",
+        {refusal(Kind::kFieldZeroByte), ToolCommand::kAdd,
          "the section holds a zero byte, where the launcher's reading of its line ends; the file is unchanged"},
-        {longHead, "add",
+        {longHead, ToolCommand::kAdd,
          "the section is too long: its head line would be 201 characters and the launcher reads at most 199; the "
          "file is unchanged"},
-        {longKey, "add",
+        {longKey, ToolCommand::kAdd,
          "the key is too long: its entry line would be 400 characters and the launcher reads at most 399, which "
          "leaves no room for a value; with this number a key may have at most 379 characters; the file is "
          "unchanged"},
-        {refusal(Kind::kTextEnded, 12), "add",
+        {refusal(Kind::kTextEnded, 12), ToolCommand::kAdd,
          "the file's text ends at a byte 0x1A on line 12: the launcher reads nothing after it, so a record added at "
          "the end would never be read; the file is unchanged"},
-        {blank, "add",
+        {blank, ToolCommand::kAdd,
          "a new record after line 9 would pair its lines otherwise than they look: line 9 is blank, yet counts as a "
          "line of a record; remove it so that the lines pair as they look, then add the record; the file is "
          "unchanged"},
-        {refusal(Kind::kNewRecordShifted, 9), "add",
+        {refusal(Kind::kNewRecordShifted, 9), ToolCommand::kAdd,
          "a new record after line 9 would pair its lines otherwise than they look: line 9 is a head line without "
          "its entry line, and the new head line would be read as its entry line; mend it so that the lines pair as "
          "they look, then add the record; the file is unchanged"},
-        {launchers, "remove",
+        {launchers, ToolCommand::kRemove,
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it the launcher reads lines 9,10: number 0, section " +
              Quoted("LATER") + ", key " + Quoted("OTHER") +
              ", where the database system is empty: the launcher looks for VESTROPA_.EXE; --allow-no-program "
              "removes it all the same; the file is unchanged"},
-        {lastOne, "remove",
+        {lastOne, ToolCommand::kRemove,
          "lines 5,6: number 3, section " + Quoted("DATABASE") + ", key " + Quoted("DB_SYSTEM") +
              " is the launcher's record: without it no record is the launcher's, and the launcher looks for " +
              Quoted("VESTROPA_.EXE") + "; --allow-no-program removes it all the same; the file is unchanged"},
@@ -194,7 +195,7 @@ TEST(RecordChangeOutput, WordsTheRefusalsOfANewRecordAndOfARemoval) {
     EditRefusal shifted = refusal(Kind::kShiftedPairing);
     shifted.selection.record = Record(3, 0, "S", "K");
     shifted.selection.shift = {PairingShift::kBlankLine, 1};
-    EXPECT_EQ(EditRefusalText(shifted, RecordSelector{}, "remove"),
+    EXPECT_EQ(EditRefusalText(shifted, RecordSelector{}, ToolCommand::kRemove),
               "the record to remove, lines 3,4, pairs its lines otherwise than they look: line 1 is blank, yet counts "
               "as a line of a record; remove it (or add a line beside it) so that the lines pair as they look, then "
               "remove it; the file is unchanged");
@@ -233,7 +234,7 @@ TEST(RecordChangeOutput, WordsTheFilesCodePage) {
 }
 
 // add and remove, as every edit, tell of a lock they passed over and of the
-// new files of killed sets they removed.
+// replacements of killed sets they removed.
 TEST(RecordChangeOutput, TellsWhatEveryEditOfTheFileTellsOf) {
     ConfigEditResult result = Replaced();
     result.leftovers = {"/srv/kalverion.ini.vestropa-config-17.tmp"};

@@ -1,6 +1,9 @@
 // The words of set's refusals and failures.
 
 #include "set_output.h"
+#include "edit_failure_output.h"
+#include "edit_refusal_output.h"
+#include "lock_output.h"
 
 #include <gtest/gtest.h>
 
@@ -119,22 +122,24 @@ TEST(SetOutput, WordsEveryFailure) {
     inPlace.failure = EditFailure::kInPlaceFailed;
     inPlace.inPlace = InPlaceCause::kDirectoryNotWritable;
     inPlace.system = StepFailure(SystemStep::kReserve, "no space left on device");
-    EXPECT_EQ(EditFailureText(inPlace),
-              "cannot be written in place, as it must be (the file's directory takes no new file from this user): has "
-              "no room on the disk to grow by the change: no space left on device; the file is unchanged");
+    EXPECT_EQ(
+        EditFailureText(inPlace),
+        "cannot be written in place, as it must be (the file's directory takes no replacement from this user): has "
+        "no room on the disk to grow by the change: no space left on device; the file is unchanged");
     inPlace.system = StepFailure(SystemStep::kFlush, "input/output error");
     inPlace.fileUnchanged = false;
     inPlace.fileChanged = true;
     EXPECT_EQ(EditFailureText(inPlace),
-              "cannot be written in place, as it must be (the file's directory takes no new file from this user): "
+              "cannot be written in place, as it must be (the file's directory takes no replacement from this user): "
               "cannot flush the file to the disk: input/output error; the file holds the change");
     inPlace.failure = EditFailure::kInPlaceTooFar;
     inPlace.inPlace = InPlaceCause::kOwnerNotKept;
     inPlace.restLength = 2000000;
-    EXPECT_EQ(EditFailureText(inPlace),
-              "must be written in place (this user cannot give a new file the file's owner and group), and the change "
-              "moves the 2000000 bytes after it, more than a write in place holds (1 MiB); the file is unchanged (run "
-              "set as the file's owner or as root, so that a new file takes its place)");
+    EXPECT_EQ(
+        EditFailureText(inPlace),
+        "must be written in place (this user cannot give a replacement the file's owner and group), and the change "
+        "moves the 2000000 bytes after it, more than a write in place holds (1 MiB); the file is unchanged (run "
+        "set as the file's owner or as root, so that a replacement takes its place)");
     EXPECT_EQ(failure(EditFailure::kNotPermitted), "is not writable by this user (permission denied); nothing written");
     EXPECT_EQ(failure(EditFailure::kReadOnlyNotPermitted),
               "is read-only, and this user may not write it (permission denied); nothing written");
@@ -143,10 +148,10 @@ TEST(SetOutput, WordsEveryFailure) {
     linked.failure = EditFailure::kHardLinks;
     linked.otherLinks = 1;
     EXPECT_EQ(EditFailureText(linked),
-              "has 2 names (hard links): set puts a new file in its place under this name alone, and the other name "
+              "has 2 names (hard links): set puts a replacement in its place under this name alone, and the other name "
               "would keep the old value; nothing written (--break-hard-links sets it so all the same)");
     linked.otherLinks = 2;
-    EXPECT_NE(EditFailureText(linked).find("has 3 names (hard links): set puts a new file in its place under this "
+    EXPECT_NE(EditFailureText(linked).find("has 3 names (hard links): set puts a replacement in its place under this "
                                            "name alone, and the other 2 names would keep the old value;"),
               std::string::npos);
 
@@ -156,7 +161,7 @@ TEST(SetOutput, WordsEveryFailure) {
     left.system.laterMessage = "y (error 183)";
     left.leftBeside = "C:\\p\\kalverion.ini.vestropa-config-1.tmp";
     EXPECT_EQ(EditFailureText(left),
-              "cannot put the new file in its place: x (error 1176), then y (error 183); the old "
+              "cannot put the replacement in its place: x (error 1176), then y (error 183); the old "
               "file is gone, and the new value is in " +
                   QuoteText(left.leftBeside) + ": give that file the old one's name");
 }
@@ -237,17 +242,18 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
         const char* line;
         const char* json;  // what the JSON object ends with
     } rows[] = {
-        {result(Way::kReplaced, Way::kUnchanged, 0), "value set: replaced (a new file took the old one's place)\n",
+        {result(Way::kReplaced, Way::kUnchanged, 0), "value set: replaced (a replacement took the old one's place)\n",
          R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kReplaced, Way::kUnchanged, 1),
-         "value set: replaced (a new file took the old one's place); the file's 1 other hard link keeps the old "
+         "value set: replaced (a replacement took the old one's place); the file's 1 other hard link keeps the old "
          "value\n",
          R"("result":"replaced","dryRun":false,"inPlace":null,"hardLinksKeepingOldValue":1,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 0),
-         "dry run: nothing written; it would replace the file (a new file would take the old one's place)\n",
+         "dry run: nothing written; it would replace the file (a replacement would take the old one's place)\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kReplaced, 2),
-         "dry run: nothing written; it would replace the file (a new file would take the old one's place); the file's "
+         "dry run: nothing written; it would replace the file (a replacement would take the old one's place); the "
+         "file's "
          "2 other hard links would keep the old value\n",
          R"("result":"replaced","dryRun":true,"inPlace":null,"hardLinksKeepingOldValue":2,"notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kInUse),
@@ -260,17 +266,17 @@ TEST(SetOutput, ReportsTheWayAndTheHardLinksKeepingTheOldValue) {
          R"("hardLinksKeepingOldValue":0,"notes":[]})"},
         // A team's shared file: what a reader at that instant read.
         {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kOwnerNotKept),
-         "value set: written in place (this user cannot give a new file the file's owner and group; a program "
+         "value set: written in place (this user cannot give a replacement the file's owner and group; a program "
          "reading the file at that instant read the old or the new bytes of this record)\n",
          R"("result":"writtenInPlace","dryRun":false,"inPlace":{"cause":"ownerNotKept","reading":"oldOrNew"},)"
          R"("hardLinksKeepingOldValue":0,"notes":[]})"},
         {result(Way::kWrittenInPlace, Way::kUnchanged, 0, Cause::kDirectoryNotWritable, Reading::kRestMoving),
-         "value set: written in place (the file's directory takes no new file from this user; a program reading "
+         "value set: written in place (the file's directory takes no replacement from this user; a program reading "
          "the file at that instant read the rest of the file while it moved)\n",
          R"("inPlace":{"cause":"directoryNotWritable","reading":"restMoving"},"hardLinksKeepingOldValue":0,)"
          R"("notes":[]})"},
         {result(Way::kPlannedOnly, Way::kWrittenInPlace, 0, Cause::kOwnerNotKept, Reading::kEndChanging),
-         "dry run: nothing written; it would write in place (this user cannot give a new file the file's "
+         "dry run: nothing written; it would write in place (this user cannot give a replacement the file's "
          "owner and group; a program reading the file at that instant would read the file's end as it was, as it "
          "is now, or in between)\n",
          R"("result":"writtenInPlace","dryRun":true,"inPlace":{"cause":"ownerNotKept","reading":"endChanging"},)"
@@ -337,7 +343,7 @@ TEST(SetOutput, SaysWhatTheLauncherStartsAsItsWarningsDo) {
         ValueEdit edit;
         edit.record.headLine = 1;
         edit.record.entryLine = 2;
-        edit.record.launchersRecord = true;
+        edit.record.isLaunchersRecord = true;
         edit.record.secret = secret;
         edit.oldValue = "MSSQL";
         edit.nameProblem = problem;
@@ -458,9 +464,10 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
         const std::string json = keep(failure);
         if (row.failure == EditFailure::kFailed) failed = json;
     }
-    EXPECT_EQ(failed, R"({"error":{"kind":"failed","file":"kalverion.ini","fileType":null,"systemMessage":"disk full",)"
-                      R"("text":"cannot write the new file beside it: disk full; the file is unchanged"},"status":1})"
-                      "\n");
+    EXPECT_EQ(failed,
+              R"({"error":{"kind":"failed","file":"kalverion.ini","fileType":null,"systemMessage":"disk full",)"
+              R"("text":"cannot write the replacement beside it: disk full; the file is unchanged"},"status":1})"
+              "\n");
 }
 
 // set's warnings stand among the notes of its JSON, each with its kind and
@@ -469,7 +476,7 @@ TEST(SetOutput, PutsItsWarningsAmongTheNotesOfItsJson) {
     ValueEdit edit;
     edit.record.headLine = 5;
     edit.record.entryLine = 6;
-    edit.record.launchersRecord = true;
+    edit.record.isLaunchersRecord = true;
     edit.oldValue = "MSSQL";
     edit.shiftedPairing = true;
     edit.missesMappingByCase = true;
@@ -525,7 +532,7 @@ TEST(SetOutput, TellsWhereCmdsEchoPutsABlank) {
 }
 
 // A lock set passed over, said with whose it was (every process that holds
-// it, a long list cut short), and the new files of killed sets it removed
+// it, a long list cut short), and the replacements of killed sets it removed
 // (or, in a dry run, would), in words and among the notes of its JSON.
 TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
     LockHolder holder;
@@ -564,11 +571,11 @@ TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
         result.leftovers = {path};
         result.lockPassedOver = {holder};
         const std::string left =
-            dryRun
-                ? QuoteText(path) +
-                      " is a new file that a set killed before it ended left beside the file: set removes it (a "
-                      "dry run does not)"
-                : "removed " + QuoteText(path) + ", a new file that a set killed before it ended left beside the file";
+            dryRun ? QuoteText(path) +
+                         " is a replacement that a set killed before it ended left beside the file: set removes it (a "
+                         "dry run does not)"
+                   : "removed " + QuoteText(path) +
+                         ", a replacement that a set killed before it ended left beside the file";
         std::ostringstream text;
         WriteSetReport(text, edit, "ORACLE", result, false, false);
         const std::string end = "note: " + left + "\n";

@@ -2,6 +2,7 @@
 // and what is wrong usage.
 
 #include "command_arguments.h"
+#include "tool_commands.h"
 
 #include <gtest/gtest.h>
 

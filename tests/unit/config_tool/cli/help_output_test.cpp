@@ -2,6 +2,7 @@
 // names nothing of POSIX, and shows cmd's ways of handing over a value.
 
 #include "help_output.h"
+#include "tool_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 // Every help text the tool prints on a system.
 std::vector<std::string> HelpTexts(CommandLineConventions conventions) {
-    std::vector<std::string> texts = {ToolHelpText(conventions)};
+    std::vector<std::string> texts = {ToolHelpText(CommandTable(), conventions)};
     for (const CommandEntry& command : CommandTable()) texts.push_back(CommandHelpText(command, conventions));
     return texts;
 }
@@ -27,12 +28,12 @@ TEST(HelpText, WindowsHelpNamesNothingOnlyPosixHas) {
 }
 
 TEST(HelpText, EachSystemShowsItsOwnShell) {
-    const std::string windows = ToolHelpText(CommandLineConventions::kWindows);
+    const std::string windows = ToolHelpText(CommandTable(), CommandLineConventions::kWindows);
     for (const char* shown : {"--stdin < pw.txt", "asks twice at the console", "\"echo X| ...\" gives\nX",
                               "\"ECHO is off.\"", "^ escapes", "goes through a file\n(<), not echo", "icacls"}) {
         EXPECT_NE(windows.find(shown), std::string::npos) << shown;
     }
-    const std::string posix = ToolHelpText(CommandLineConventions::kPosix);
+    const std::string posix = ToolHelpText(CommandTable(), CommandLineConventions::kPosix);
     for (const char* shown : {"chmod 0640", "a file of /proc or /sys", "(POSIX)"}) {
         EXPECT_NE(posix.find(shown), std::string::npos) << shown;
     }

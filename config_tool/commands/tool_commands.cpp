@@ -1,23 +1,73 @@
-#include "command_table.h"
+#include "tool_commands.h"
 
 #include <algorithm>
 
+#include "commands.h"
+
 namespace {
 
-constexpr unsigned Bit(ToolCommand command) { return 1u << static_cast<unsigned>(command); }
+// The Windows build's words where the paragraphs name what Windows has
+// not: /proc and FIFOs, modes and ACL entries, set-user-ID programs, paths
+// others control, POSIX quoting.
+constexpr char kWindowsExplain[] = R"(      What VESTROPA would do, run here with these arguments, and why: the
+      configuration file (kept or replaced, or why it does not open), the
+      record it takes, the database system and its program, whether that
+      program exists and Windows can start it (or why not), and the command
+      line it would get. Ends with the status the launcher would end with
+      (0, 1 or 99), or 3 where that cannot be told (a pipe or a device the
+      launcher would read, a program this user cannot read, a kind of
+      program Windows could not be asked about). Its own options come
+      first; the first other argument, or "--", ends them. An unknown
+      --WORD there is wrong usage: "--" passes a launcher argument that
+      begins with "--".
+)";
 
-constexpr unsigned kEveryCommand = Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) |
-                                   Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) |
-                                   Bit(ToolCommand::kRemove) | Bit(ToolCommand::kEncipher) |
-                                   Bit(ToolCommand::kDecipher);
-constexpr unsigned kSelecting = Bit(ToolCommand::kGet) | Bit(ToolCommand::kSet) | Bit(ToolCommand::kRemove);
-// The commands that change the file.
-constexpr unsigned kEditing = Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kRemove);
-// The fields of a new record, which add takes too.
-constexpr unsigned kNaming = kSelecting | Bit(ToolCommand::kAdd);
+constexpr char kWindowsSet[] = R"(      Writes VALUE, enciphered, into the selected record's value field;
+      every other byte stays as it is. Without VALUE it is read from
+      standard input with --stdin (one line), or asked for twice at the
+      console without being shown. Prints the record, the old and the new
+      value and, for the launcher's record, the program it will start; then
+      "value set: replaced" or "value set: written in place", or
+      "unchanged" (the field holds VALUE's encipherment already: the file is
+      untouched).
+      Refused, the file unchanged, with the reason:
+        a value the launcher could not read back (too long for its line, a
+          line break, a record without a line end or an empty key field);
+        a record whose lines pair otherwise than they look (a blank or
+          over-long line before it): mend the file first;
+        on the launcher's record, a value that names no program (empty,
+          \ / :, control characters, < > " | ? *, a blank at its start or
+          end) unless --allow-no-program;
+        a read-only file unless --force (it stays read-only); a file this
+          user may not write;
+        a file with more than one name (hard links) unless
+          --break-hard-links (the other names keep the old value), or it
+          is written in place (below: then under every name);
+        attributes or security the replacement cannot be given;
+        another editor holding the lock for longer than --wait (Windows
+          names no holder: every lock is waited for).
+      Where the folder takes no replacement from this user, the value is
+      written in place, under the editors' lock: the report says so, and
+      what a program reading the file at that instant read (the old or the
+      new bytes of the record; where the length changes, the rest of the
+      file moving). A shorter value fills the old one's blocks, zero bytes
+      after it, so nothing moves; a longer one reserves its room first and
+      is refused with more than 1 MiB after it; a failure puts the old
+      bytes back.
+      An empty line on standard input, or an empty answer, is an empty
+      value only with --allow-empty. A value that is MSSQL but for its
+      letter case gets a warning: only MSSQL maps to SQLSERVER; so does a
+      value with control characters, and one of another record with a blank
+      at its start or end. Once the value is set, the replacements that
+      killed sets left beside the file (NAME.vestropa-config-NNN.tmp, which no
+      live set holds locked) are removed, and the report says so.
+)";
 
+// The commands, each with its handler and whether it edits the file; in
+// the order of ToolCommand, which --help and the completion keep.
 constexpr CommandEntry kCommands[] = {
-    {ToolCommand::kExplain, "explain", "", "[--] ARG1 ARG2 ARG3 ...", 0, static_cast<std::size_t>(-1), true,
+    {ToolCommand::kExplain, CommandName(ToolCommand::kExplain), "", "[--] ARG1 ARG2 ARG3 ...", 0,
+     static_cast<std::size_t>(-1), true, false, OperandPaths::kEvery,
      R"(      What VESTROPA would do, run here with these arguments, and why: the
       configuration file (kept or replaced, or why it does not open), the
       record it takes, the database system and its program, whether that
@@ -29,13 +79,15 @@ constexpr CommandEntry kCommands[] = {
       Its own options come first; the first other argument, or "--", ends
       them. An unknown --WORD there is wrong usage: "--" passes a launcher
       argument that begins with "--".
-)"},
-    {ToolCommand::kShow, "show", "FILE", "", 1, 1, false,
+)",
+     kWindowsExplain, RunExplainCommand},
+    {ToolCommand::kShow, CommandName(ToolCommand::kShow), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      Every record in file order, its value deciphered, printed as it is
       read, then notes on the lines the launcher reads otherwise than they
       look. A secret's value is masked (see Secrets). Status 0.
-)"},
-    {ToolCommand::kCheck, "check", "FILE", "", 1, 1, false,
+)",
+     "", RunShowCommand},
+    {ToolCommand::kCheck, CommandName(ToolCommand::kCheck), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      Whether the launcher reads a database system it can start a program
       for: the record it takes, the program, and every problem with its
       line (no such record, an empty value or one that is no encipherment,
@@ -44,16 +96,18 @@ constexpr CommandEntry kCommands[] = {
       bytes, a last line without line end). Oddities the launcher reads past
       (characters after a value's blocks) are notes that leave it usable;
       so are a file of secrets that someone beyond its owner and group may
-      read, and new files killed sets left beside it (with its values).
+      read, and replacements killed sets left beside it (with its values).
       Status 0 usable, 1 not usable, 3 the file cannot be read.
-)"},
-    {ToolCommand::kGet, "get", "FILE", "", 1, 1, false,
+)",
+     "", RunCheckCommand},
+    {ToolCommand::kGet, CommandName(ToolCommand::kGet), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      The deciphered value of the selected record as it is, unquoted, a
       secret's too (the request names the record). Warns on standard error
       when the value is not what a usable file holds, and when the record
       looks meant to be the launcher's but the launcher reads another.
-)"},
-    {ToolCommand::kSet, "set", "FILE", "[--] [VALUE]", 1, 2, false,
+)",
+     "", RunGetCommand},
+    {ToolCommand::kSet, CommandName(ToolCommand::kSet), "FILE", "[--] [VALUE]", 1, 2, false, true, OperandPaths::kFirst,
      R"(      Writes VALUE, enciphered, into the selected record's value field;
       every other byte stays as it is. Without VALUE it is read from
       standard input with --stdin (one line), or asked for twice at the
@@ -78,7 +132,7 @@ constexpr CommandEntry kCommands[] = {
         a file with more than one name (hard links) unless
           --break-hard-links (the other names keep the old value), or it
           is written in place (below: then under every name);
-        metadata the new file cannot be given (mode, ACL, extended
+        metadata the replacement cannot be given (mode, ACL, extended
           attributes);
         a path others control (POSIX), judged by the way, never by the
           file at its end: a step from a directory of a user other than
@@ -94,10 +148,10 @@ constexpr CommandEntry kCommands[] = {
           it); a lock that only readers hold is passed over, with a warning
           naming them (on Windows, which names no holder, every lock is
           waited for).
-      Where this user may write the file but a new file could not keep its
-      owner and group (a team's shared file), or the directory takes no new
-      file, the value is written in place, under the editors' lock: the
-      report says so, and what a program reading the file at that instant
+      Where this user may write the file but a replacement could not keep
+      its owner and group (a team's shared file), or the directory takes no
+      replacement, the value is written in place, under the editors' lock:
+      the report says so, and what a program reading the file at that instant
       read (the old or the new bytes of the record; where the length
       changes, the rest of the file moving). A shorter value fills the old
       one's blocks, zero bytes after it, so nothing moves; a longer one
@@ -110,11 +164,12 @@ constexpr CommandEntry kCommands[] = {
       at its start or end. On POSIX,
       a value outside ASCII without --code-page gets a warning: its bytes are
       stored as given, and a Windows launcher reads them in its ANSI code
-      page. Once the value is set, the new files that killed sets left
+      page. Once the value is set, the replacements that killed sets left
       beside the file (NAME.vestropa-config-NNN.tmp, which no live set holds
       locked) are removed, and the report says so.
-)"},
-    {ToolCommand::kAdd, "add", "FILE", "[--] [VALUE]", 1, 2, false,
+)",
+     kWindowsSet, RunSetCommand},
+    {ToolCommand::kAdd, CommandName(ToolCommand::kAdd), "FILE", "[--] [VALUE]", 1, 2, false, true, OperandPaths::kFirst,
      R"(      Appends a record at the end of the file: its head line ";SECTION;" and
       its entry line "NUMBER;KEY;HEX", VALUE enciphered, in the file's own
       line ends (a line end first where the last line has none). VALUE is
@@ -128,10 +183,11 @@ constexpr CommandEntry kCommands[] = {
       a file whose text ends at a 0x1A, or whose last line is a head line
       without its entry line (the new lines would pair otherwise than they
       look); as the launcher's record, a value that names no program unless
-      --allow-no-program. Otherwise as set: the lock, the new file or the
+      --allow-no-program. Otherwise as set: the lock, the replacement or the
       write in place, the refusals of the file and its path.
-)"},
-    {ToolCommand::kRemove, "remove", "FILE", "", 1, 1, false,
+)",
+     "", RunAddCommand},
+    {ToolCommand::kRemove, CommandName(ToolCommand::kRemove), "FILE", "", 1, 1, false, true, OperandPaths::kFirst,
      R"(      Removes the selected record (selected as set selects it): its head
       line and its entry line, line ends included; every other byte stays.
       Prints the record and how the file changed. Refused, the file
@@ -140,103 +196,37 @@ constexpr CommandEntry kCommands[] = {
       reads without it names no program, or there is none, unless
       --allow-no-program (the message says which record the launcher reads
       without it). Otherwise as
-      set: the lock, the new file or the write in place, the refusals of the
+      set: the lock, the replacement or the write in place, the refusals of the
       file and its path.
-)"},
-    {ToolCommand::kEncipher, "encipher", "", "[--] [TEXT]", 0, 1, false,
+)",
+     "", RunRemoveCommand},
+    {ToolCommand::kEncipher, CommandName(ToolCommand::kEncipher), "", "[--] [TEXT]", 0, 1, false, false,
+     OperandPaths::kNone,
      R"(      TEXT as the file holds a value: upper-case hexadecimal text of
       8-byte blocks; with --stdin TEXT is read from standard input (one
       line). Warns when TEXT holds a line end, which no record's value can
       hold.
-)"},
-    {ToolCommand::kDecipher, "decipher", "HEX", "", 1, 1, false,
+)",
+     "", RunEncipherCommand},
+    {ToolCommand::kDecipher, CommandName(ToolCommand::kDecipher), "HEX", "", 1, 1, false, false, OperandPaths::kNone,
      R"(      A value field as the launcher reads it: an empty HEX as the line feed
       after an empty field, printed as it is, as get prints it (--quote:
       shell-quoted where it holds bytes that would not show). Warns when HEX
       is empty or not the encipherment of a value.
-)"},
+)",
+     "", RunDecipherCommand},
 };
 
-constexpr OptionEntry kOptions[] = {
-    {ToolOption::kSection, "--section", "S", "select the record whose section is S (add: the new record's)", kNaming},
-    {ToolOption::kKey, "--key", "K", "select the record whose key is K (add: the new record's)", kNaming},
-    {ToolOption::kNumber, "--number", "N", "select the record whose number is N (add: the new record's)", kNaming},
-    {ToolOption::kLine, "--line", "N",
-     "select the record whose head line is line N, as show prints it (one of records of the same section and key)",
-     kSelecting},
-    {ToolOption::kLookup, "--lookup", "", "take the product's lookup: any one given field matches", kSelecting},
-    {ToolOption::kDryRun, "--dry-run", "", "take every step but the last: write nothing", kEditing},
-    {ToolOption::kForce, "--force", "", "write a read-only file", kEditing},
-    {ToolOption::kAllowNoProgram, "--allow-no-program", "",
-     "let the launcher's record name no program (remove: remove it all the same)", kEditing},
-    {ToolOption::kBreakHardLinks, "--break-hard-links", "", "replace a file of several names under this one", kEditing},
-    {ToolOption::kAllowUnsafePath, "--allow-unsafe-path", "", "edit through a path others control (POSIX)", kEditing},
-    {ToolOption::kWait, "--wait", "SECONDS", "how long to wait for another editor (default 10, 0 not at all)",
-     kEditing},
-    {ToolOption::kStdin, "--stdin", "", "read the value from standard input (one line)",
-     Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kEncipher)},
-    {ToolOption::kAllowEmpty, "--allow-empty", "",
-     "take an empty line on standard input or an empty answer at the prompt as an empty value",
-     Bit(ToolCommand::kSet) | Bit(ToolCommand::kAdd) | Bit(ToolCommand::kEncipher)},
-    {ToolOption::kShowSecrets, "--show-secrets", "", "show secrets' values instead of ********",
-     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | kEditing},
-    {ToolOption::kJson, "--json", "", "print one JSON object instead of text",
-     Bit(ToolCommand::kExplain) | Bit(ToolCommand::kShow) | Bit(ToolCommand::kCheck) | Bit(ToolCommand::kGet) |
-         kEditing},
-    {ToolOption::kQuote, "--quote", "", "print the value shell-quoted where it holds bytes that would not show",
-     Bit(ToolCommand::kDecipher)},
-    {ToolOption::kUtf8, "--utf8", "", "on Windows, write text to pipes and files as UTF-8", kEveryCommand},
-    {ToolOption::kCodePage, "--code-page", "CP",
-     "the file's texts are in Windows code page CP (1252, 932, ...): given ones stored in it, stored ones "
-     "shown from it",
-     Bit(ToolCommand::kShow) | Bit(ToolCommand::kGet) | kEditing},
-};
+static_assert(std::size(kCommands) == kToolCommandCount);
 
 }  // namespace
 
 std::span<const CommandEntry> CommandTable() { return kCommands; }
-std::span<const OptionEntry> OptionTable() { return kOptions; }
 
-const CommandEntry& CommandEntryOf(ToolCommand command) {
-    return *std::find_if(std::begin(kCommands), std::end(kCommands),
-                         [&](const CommandEntry& entry) { return entry.command == command; });
-}
+const CommandEntry& CommandEntryOf(ToolCommand command) { return kCommands[static_cast<std::size_t>(command)]; }
 
 const CommandEntry* FindCommand(std::string_view name) {
     const auto* found = std::find_if(std::begin(kCommands), std::end(kCommands),
                                      [&](const CommandEntry& entry) { return entry.name == name; });
     return found == std::end(kCommands) ? nullptr : found;
-}
-
-const OptionEntry* FindOption(std::string_view name) {
-    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                     [&](const OptionEntry& entry) { return entry.name == name; });
-    return found == std::end(kOptions) ? nullptr : found;
-}
-
-bool TakesOption(const CommandEntry& command, const OptionEntry& option) {
-    return (option.commands & Bit(command.command)) != 0;
-}
-
-bool RequiresOption(const CommandEntry& command, const OptionEntry& option) {
-    return command.command == ToolCommand::kAdd &&
-           (option.option == ToolOption::kSection || option.option == ToolOption::kKey ||
-            option.option == ToolOption::kNumber);
-}
-
-std::string UsageLine(const CommandEntry& command) {
-    std::string line(command.name);
-    const auto append = [&line](std::string_view before, std::string_view part) {
-        if (!part.empty()) line.append(before).append(part);
-    };
-    append(" ", command.operandsBefore);
-    for (const OptionEntry& option : kOptions) {
-        if (!TakesOption(command, option)) continue;
-        const bool required = RequiresOption(command, option);
-        append(required ? " " : " [", option.name);
-        append(" ", option.valueName);
-        if (!required) line.append("]");
-    }
-    append(" ", command.operandsAfter);
-    return line;
 }

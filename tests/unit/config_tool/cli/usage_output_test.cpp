@@ -1,6 +1,7 @@
 // Wrong usage in words.
 
 #include "usage_output.h"
+#include "tool_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,28 +8,8 @@
 #include "command_table.h"
 #include "usage_problem.h"
 
-// The arguments of one command, after the command's name, parsed.
-struct CommandArguments {
-    std::vector<std::string> operands;  // in order
-    bool json = false;
-    bool utf8 = false;
-    bool lookup = false;
-    bool dryRun = false;
-    bool force = false;
-    bool breakHardLinks = false;
-    bool allowUnsafePath = false;
-    bool allowNoProgram = false;
-    bool standardInput = false;  // --stdin: the value comes from standard input
-    bool allowEmpty = false;     // an empty line read or typed is an empty value
-    bool showSecrets = false;
-    bool quote = false;  // --quote: decipher quotes a value that would not show
-    std::optional<std::string> section;
-    std::optional<std::string> key;
-    std::optional<std::int32_t> number;
-    std::optional<std::int32_t> line;  // --line N
-    std::optional<std::chrono::milliseconds> wait;
-    std::optional<unsigned> codePage;  // --code-page: the file's texts are in this Windows code page
-};
+// "--": every argument after it is an operand.
+inline constexpr std::string_view kEndOfOptions = "--";
 
 // Takes the options the command table gives `command`, as "--key K" or
 // "--key=K" for one with a value, anywhere among the operands; "--" makes
@@ -58,8 +35,8 @@ bool AsksForJson(const std::vector<std::string>& arguments, const CommandEntry& 
 // and `err` for UTF-8 (ChooseOutputText); given --code-page, takes that code
 // page for the file's texts until RunConfigTool ends (a code page the system
 // cannot convert fails, status 1).
-bool ParseCommandArguments(const std::vector<std::string>& arguments, ToolCommand command, CommandArguments* parsed,
-                           std::ostream& out, std::ostream& err, int* status);
+bool ParseCommandArguments(const std::vector<std::string>& arguments, const CommandEntry& entry,
+                           CommandArguments* parsed, std::ostream& out, std::ostream& err, int* status);
 
 // "--help" and "-h"; on Windows "/?" and "-?" as well.
 bool IsHelpOption(std::string_view argument);

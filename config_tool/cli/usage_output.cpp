@@ -3,6 +3,7 @@
 #include "file_text.h"
 #include "messages.h"
 #include "shell_quoting.h"
+#include "tool_names.h"
 
 std::string UsageProblemText(const UsageProblem& problem) {
     switch (problem.kind) {
@@ -11,8 +12,8 @@ std::string UsageProblemText(const UsageProblem& problem) {
         case UsageProblemKind::kHelpUsage: return std::string("usage: ") + kToolName + " help [COMMAND]";
         case UsageProblemKind::kHelpNoCommand: {
             std::string commands;
-            for (const CommandEntry& command : CommandTable()) {
-                commands += (commands.empty() ? "" : ", ") + std::string(command.name);
+            for (const std::string_view name : tool_names::kCommands) {
+                commands += (commands.empty() ? "" : ", ") + std::string(name);
             }
             return "no command " + QuoteText(problem.value) + " (the commands: " + commands + ", help)";
         }
@@ -32,11 +33,13 @@ std::string UsageProblemText(const UsageProblem& problem) {
             return problem.option + " takes a decimal 32-bit integer, not \"" + problem.value + "\"";
         case UsageProblemKind::kBadSeconds:
             return problem.option + " takes seconds, a decimal number such as 10 or 0.5, not \"" + problem.value + "\"";
-        case UsageProblemKind::kValueGivenTwice: return "VALUE given twice: as an argument and with --stdin";
-        case UsageProblemKind::kNoValue: return "no VALUE given (--stdin reads it from standard input)";
+        case UsageProblemKind::kValueGivenTwice:
+            return "VALUE given twice: as an argument and with " + OptionText(ToolOption::kStdin);
+        case UsageProblemKind::kNoValue:
+            return "no VALUE given (" + OptionText(ToolOption::kStdin) + " reads it from standard input)";
         case UsageProblemKind::kNoTerminal:
-            return "no VALUE given, and standard input is no terminal to ask for it (--stdin reads it from standard "
-                   "input)";
+            return "no VALUE given, and standard input is no terminal to ask for it (" +
+                   OptionText(ToolOption::kStdin) + " reads it from standard input)";
         case UsageProblemKind::kNotInCodePage:
             return problem.option + " " + QuoteText(problem.value) + " holds a character the file's code page lacks";
         case UsageProblemKind::kMissingOption:

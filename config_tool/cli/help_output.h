@@ -4,6 +4,7 @@
 // paragraph and options of each command from the command table, and the
 // parts every command shares.
 
+#include <span>
 #include <string>
 
 #include "command_table.h"
@@ -16,7 +17,8 @@ std::string CommandHelpText(const CommandEntry& command, CommandLineConventions 
 
 // The tool's help: every command, every option with the commands that take
 // it, selecting a record, secrets, output, statuses.
-std::string ToolHelpText(CommandLineConventions conventions = kPlatformConventions);
+std::string ToolHelpText(std::span<const CommandEntry> commands,
+                         CommandLineConventions conventions = kPlatformConventions);
 
 // help's own: "help help".
 std::string HelpCommandHelpText();

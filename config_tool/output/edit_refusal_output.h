@@ -1,0 +1,21 @@
+#pragma once
+
+// Why set, add or remove refused an edit, the file unchanged.
+
+#include <string>
+
+#include "config_edit.h"
+#include "messages.h"
+#include "tool_names.h"
+#include "value_edit_plan.h"
+
+// `command` is the command refused: set, add or remove.
+std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector,
+                            ToolCommand command = ToolCommand::kSet);
+
+// The names of the kinds in JSON: "noRecord", "shiftedPairing", ...
+const char* EditRefusalName(EditRefusalKind kind);
+
+// The same with its kind.
+Failure EditRefusalFailure(const EditRefusal& refusal, const RecordSelector& selector,
+                           ToolCommand command = ToolCommand::kSet);
