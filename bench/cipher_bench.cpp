@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
-#include "blowfish.h"
-#include "hex_value.h"
-#include "ratio_report.h"
+#include "bench/ratio_report.h"
+#include "cipher/blowfish.h"
+#include "config/hex_value.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "hex_value.h"
-#include "record_lookup.h"
+#include "config/hex_value.h"
+#include "config/record_lookup.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
-#include "blowfish.h"
+#include "cipher/blowfish.h"
 
 #include <cstring>
 
 namespace {
 
-#include "blowfish_initial_words.inc"
+#include "cipher/blowfish_initial_words.inc"
 
 static_assert(sizeof(kBlowfishInitialWords) == sizeof(BlowfishState),
               "the initial words fill the state exactly: P, then S0..S3");

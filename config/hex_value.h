@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "blowfish.h"
+#include "cipher/blowfish.h"
 
 // The key every value of the record file is enciphered under.
 inline constexpr char kValueKey[] = "QUORBAL";

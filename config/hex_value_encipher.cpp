@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "hex_digits.h"
-#include "hex_value.h"
-#include "value_block.h"
+#include "config/hex_value.h"
+#include "config/value_block.h"
+#include "platform/text/hex_digits.h"
 
 // Kept apart from the decipherment: the launcher never enciphers, and this
 // file would bring std::string and the heap into its link.

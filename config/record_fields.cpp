@@ -1,4 +1,4 @@
-#include "record_fields.h"
+#include "config/record_fields.h"
 
 #include <cstring>
 

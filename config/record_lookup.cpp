@@ -1,10 +1,10 @@
-#include "record_lookup.h"
+#include "config/record_lookup.h"
 
 #include <cstring>
 
-#include "hex_value.h"
-#include "platform.h"
-#include "record_walk.h"
+#include "config/hex_value.h"
+#include "config/record_walk.h"
+#include "platform/launcher/platform.h"
 
 ConfigRecordFields ConfigRecord;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "record_fields.h"
-#include "text_line_reader.h"
+#include "config/record_fields.h"
+#include "config/text_line_reader.h"
 
 // The record a lookup found: number, section and key as read from the file,
 // the value deciphered. Each buffer holds the longest text its line can give

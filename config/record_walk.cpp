@@ -1,4 +1,4 @@
-#include "record_walk.h"
+#include "config/record_walk.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 //   RawRecord record;
 //   while (ReadNextRecord(&reader, &record)) { ... }
 
-#include "record_fields.h"
-#include "text_line_reader.h"
+#include "config/record_fields.h"
+#include "config/text_line_reader.h"
 
 // Told of every line the walk reads, head and entry lines alike, right after
 // the read, with the line as the reader handed it out (`length` characters,

@@ -1,4 +1,4 @@
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
 
 #include <cstring>
 

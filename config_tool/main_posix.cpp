@@ -1,10 +1,10 @@
 #include <csignal>
 #include <iostream>
 
-#include "platform_files.h"
-#include "secret_input.h"
-#include "standard_streams.h"
-#include "tool.h"
+#include "config_tool/commands/tool.h"
+#include "platform/console/secret_input.h"
+#include "platform/console/standard_streams.h"
+#include "platform/files/platform_files.h"
 
 // The arguments are bytes as given; the output goes out as it is written.
 int main(int argc, char* argv[]) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
-#include "secret_input.h"
-#include "standard_text_win32.h"
-#include "tool.h"
-#include "wide_text_win32.h"
+#include "config_tool/commands/tool.h"
+#include "config_tool/output/messages.h"
+#include "platform/console/secret_input.h"
+#include "platform/console/standard_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 int wmain(int argc, wchar_t* argv[]) {
     PlatformKeepSecretsOutOfDumps();

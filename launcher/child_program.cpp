@@ -1,8 +1,8 @@
-#include "child_program.h"
+#include "launcher/child_program.h"
 
 #include <cstring>
 
-#include "platform.h"
+#include "platform/launcher/platform.h"
 
 char DbSystemName[kDbSystemNameSize];
 char ChildProgramName[kChildProgramNameSize];

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "record_lookup.h"
+#include "config/record_lookup.h"
 
 // The launcher's request: the first record whose section is empty, whose key
 // is "DB_SYSTEM" or whose number is 0 names the database system.

@@ -1,9 +1,9 @@
-#include "config_path.h"
+#include "launcher/config_path.h"
 
 #include <cstring>
 
-#include "upper_case.h"
-#include "wtf8.h"
+#include "launcher/upper_case.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 

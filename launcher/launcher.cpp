@@ -1,7 +1,7 @@
-#include "launcher.h"
+#include "launcher/launcher.h"
 
-#include "child_program.h"
-#include "platform.h"
+#include "launcher/child_program.h"
+#include "platform/launcher/platform.h"
 
 namespace {
 

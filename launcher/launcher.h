@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config_path.h"
+#include "launcher/config_path.h"
 
 inline constexpr char kWrongArgumentCountMessage[] = "Falsche Anzahl Parameter\n";
 inline constexpr char kConfigFileMissingMessage[] = "KALVERION.INI-Datei nicht gefunden";

@@ -4,9 +4,9 @@
 // (WTF-8), the launcher's bytes; the platform seam turns paths and the
 // child's command line back into UTF-16.
 
-#include "launcher.h"
-#include "platform.h"
-#include "wide_text_win32.h"
+#include "launcher/launcher.h"
+#include "platform/launcher/platform.h"
+#include "platform/text/wide_text_win32.h"
 
 int wmain(int argc, wchar_t* argv[]) {
     char** arguments = NarrowArguments(argc, argv);

@@ -1,8 +1,8 @@
-#include "upper_case.h"
+#include "launcher/upper_case.h"
 
 #include <cstring>
 
-#include "letter_case.h"
+#include "platform/text/letter_case.h"
 
 char* UpperCaseInPlace(char* text) {
     for (std::size_t i = std::strlen(text); i-- > 0;) text[i] = UpperCaseLetter(text[i]);

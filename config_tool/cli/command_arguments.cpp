@@ -1,17 +1,17 @@
-#include "command_arguments.h"
+#include "config_tool/cli/command_arguments.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "environment.h"
-#include "file_text.h"
-#include "given_text_output.h"
-#include "note_output.h"
-#include "output_text.h"
-#include "platform_conventions.h"
-#include "secret_keys.h"
-#include "tool_status.h"
-#include "usage_output.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/cli/usage_output.h"
+#include "config_tool/model/secret_keys.h"
+#include "config_tool/output/given_text_output.h"
+#include "config_tool/output/note_output.h"
+#include "platform/console/environment.h"
+#include "platform/console/file_text.h"
+#include "platform/console/output_text.h"
+#include "platform/console/platform_conventions.h"
 
 namespace {
 

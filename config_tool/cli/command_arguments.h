@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command_table.h"
-#include "usage_problem.h"
+#include "config_tool/cli/command_table.h"
+#include "config_tool/cli/usage_problem.h"
 
 // "--": every argument after it is an operand.
 inline constexpr std::string_view kEndOfOptions = "--";

@@ -1,10 +1,10 @@
-#include "command_table.h"
+#include "config_tool/cli/command_table.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "file_text.h"
-#include "usage_problem.h"
+#include "config_tool/cli/usage_problem.h"
+#include "platform/console/file_text.h"
 
 namespace {
 

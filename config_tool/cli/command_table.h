@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tool_names.h"
+#include "config_tool/output/tool_names.h"
 
 enum class UsageProblemKind;
 

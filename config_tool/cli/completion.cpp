@@ -1,7 +1,7 @@
-#include "completion.h"
+#include "config_tool/cli/completion.h"
 
-#include "command_arguments.h"
-#include "file_text.h"
+#include "config_tool/cli/command_arguments.h"
+#include "platform/console/file_text.h"
 
 namespace {
 

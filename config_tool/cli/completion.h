@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "command_table.h"
+#include "config_tool/cli/command_table.h"
 
 // `wordIndex` counts the program's name as word 0, as COMP_CWORD does;
 // `words` are those after it.

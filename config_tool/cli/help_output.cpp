@@ -1,7 +1,7 @@
-#include "help_output.h"
+#include "config_tool/cli/help_output.h"
 
-#include "messages.h"
-#include "secret_keys.h"
+#include "config_tool/model/secret_keys.h"
+#include "config_tool/output/messages.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "command_table.h"
-#include "platform_conventions.h"
+#include "config_tool/cli/command_table.h"
+#include "platform/console/platform_conventions.h"
 
 // "Usage: vestropa-config show FILE [--show-secrets] [--json] [--utf8]",
 // the command's paragraph and a line for each of its options. Each system's

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "command_arguments.h"
-#include "messages.h"
-#include "usage_output.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/usage_output.h"
+#include "config_tool/output/messages.h"
 
 // Exit statuses of vestropa-config. explain ends with the status the
 // launcher would end with instead (0, 1 or 99), or kLaunchCannotBeTold.

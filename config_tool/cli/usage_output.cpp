@@ -1,9 +1,9 @@
-#include "usage_output.h"
+#include "config_tool/cli/usage_output.h"
 
-#include "file_text.h"
-#include "messages.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
+#include "platform/console/file_text.h"
 
 std::string UsageProblemText(const UsageProblem& problem) {
     switch (problem.kind) {

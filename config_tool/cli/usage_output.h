@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "usage_problem.h"
+#include "config_tool/cli/usage_problem.h"
 
 // Wrong usage in words: "unknown option --color", "--number takes a decimal
 // 32-bit integer, not \"1x\"", "usage: vestropa-config show FILE ...".

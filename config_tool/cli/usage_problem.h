@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command_table.h"
+#include "config_tool/cli/command_table.h"
 
 enum class UsageProblemKind {
     kNoCommand,        // no arguments at all

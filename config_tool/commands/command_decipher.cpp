@@ -1,10 +1,10 @@
-#include "command_arguments.h"
-#include "commands.h"
-#include "display_text.h"
-#include "note_output.h"
-#include "tool_status.h"
-#include "value_cipher.h"
-#include "value_problems.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/commands.h"
+#include "config_tool/model/value_cipher.h"
+#include "config_tool/model/value_problems.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/note_output.h"
 
 int RunDecipherCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     // HEX as a value field: an empty one is read as its line feed, as get

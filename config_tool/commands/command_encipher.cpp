@@ -1,9 +1,9 @@
-#include "command_arguments.h"
-#include "commands.h"
-#include "given_text_output.h"
-#include "tool_status.h"
-#include "value_cipher.h"
-#include "value_input.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/commands.h"
+#include "config_tool/commands/value_input.h"
+#include "config_tool/model/value_cipher.h"
+#include "config_tool/output/given_text_output.h"
 
 int RunEncipherCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;

@@ -1,10 +1,10 @@
-#include "command_arguments.h"
-#include "commands.h"
-#include "explanation_output.h"
-#include "launch_explanation.h"
-#include "messages.h"
-#include "output_text.h"
-#include "tool_status.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/commands.h"
+#include "config_tool/model/launch_explanation.h"
+#include "config_tool/output/explanation_output.h"
+#include "config_tool/output/messages.h"
+#include "platform/console/output_text.h"
 
 int RunExplainCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& /*err*/) {
     // Every argument list is one the launcher can be given: explain's own

@@ -1,9 +1,9 @@
-#include "command_arguments.h"
-#include "commands.h"
-#include "file_reading.h"
-#include "selector_options.h"
-#include "tool_status.h"
-#include "value_output.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/commands.h"
+#include "config_tool/commands/selector_options.h"
+#include "config_tool/model/file_reading.h"
+#include "config_tool/output/value_output.h"
 
 int RunGetCommand(const CommandArguments& parsed, std::ostream& out, std::ostream& err) {
     int status = kToolDone;

@@ -1,8 +1,8 @@
-#include "command_arguments.h"
-#include "commands.h"
-#include "file_reading.h"
-#include "listing_output.h"
-#include "tool_status.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/commands.h"
+#include "config_tool/model/file_reading.h"
+#include "config_tool/output/listing_output.h"
 
 namespace {
 

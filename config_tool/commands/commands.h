@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "command_table.h"
+#include "config_tool/cli/command_table.h"
 
 // The commands of vestropa-config, each given its arguments parsed (the
 // handlers of the command table); each returns the exit status.

@@ -1,12 +1,12 @@
-#include "file_edit.h"
+#include "config_tool/commands/file_edit.h"
 
 #include <cerrno>
 
-#include "edit_way_output.h"
-#include "lock_output.h"
-#include "messages.h"
-#include "record_change_output.h"
-#include "tool_status.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/output/edit_way_output.h"
+#include "config_tool/output/lock_output.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/record_change_output.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "byte_sources.h"
-#include "command_arguments.h"
-#include "config_edit.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/model/byte_sources.h"
 
 // The edit's reading of the file, as the model reads bytes.
 ByteRanges RangesOf(const ConfigFileReader& file);

@@ -1,7 +1,7 @@
-#include "selector_options.h"
+#include "config_tool/commands/selector_options.h"
 
-#include "tool_names.h"
-#include "tool_status.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

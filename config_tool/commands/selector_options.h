@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "command_arguments.h"
-#include "record_selection.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/model/record_selection.h"
 
 // The selector the options give, their texts as the file's bytes. On a
 // text the file cannot hold, reports wrong usage on `err` (with --json on

@@ -1,18 +1,18 @@
-#include "tool.h"
+#include "config_tool/commands/tool.h"
 
 #include <cerrno>
 #include <charconv>
 #include <utility>
 
-#include "command_arguments.h"
-#include "completion.h"
-#include "file_text.h"
-#include "help_output.h"
-#include "output_text.h"
-#include "tool_commands.h"
-#include "tool_status.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/cli/completion.h"
+#include "config_tool/cli/help_output.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/commands/tool_commands.h"
+#include "config_tool/model/value_cipher.h"
+#include "platform/console/file_text.h"
+#include "platform/console/output_text.h"
 #include "tool_version.h"
-#include "value_cipher.h"
 
 namespace {
 

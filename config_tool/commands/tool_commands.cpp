@@ -1,8 +1,8 @@
-#include "tool_commands.h"
+#include "config_tool/commands/tool_commands.h"
 
 #include <algorithm>
 
-#include "commands.h"
+#include "config_tool/commands/commands.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "command_table.h"
+#include "config_tool/cli/command_table.h"
 
 std::span<const CommandEntry> CommandTable();
 

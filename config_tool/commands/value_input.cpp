@@ -1,12 +1,12 @@
-#include "value_input.h"
+#include "config_tool/commands/value_input.h"
 
 #include <optional>
-#include "tool_names.h"
+#include "config_tool/output/tool_names.h"
 
-#include "given_text_output.h"
-#include "secret_input.h"
-#include "tool_status.h"
-#include "wtf8.h"
+#include "config_tool/cli/tool_status.h"
+#include "config_tool/output/given_text_output.h"
+#include "platform/console/secret_input.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 

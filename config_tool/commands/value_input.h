@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "command_arguments.h"
-#include "messages.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/output/messages.h"
 
 // The value in the internal text: the operand at `operand` when there is
 // one, else standard input with --stdin (one line; its line end dropped),

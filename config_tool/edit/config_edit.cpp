@@ -1,13 +1,13 @@
-#include "config_edit.h"
+#include "config_tool/edit/config_edit.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
 
-#include "file_diagnosis.h"
-#include "platform_files.h"
-#include "sha256.h"
+#include "config_tool/edit/sha256.h"
+#include "platform/files/file_diagnosis.h"
+#include "platform/files/platform_files.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_splice.h"
-#include "platform_files.h"
+#include "config_tool/splice/byte_splice.h"
+#include "platform/files/platform_files.h"
 
 // Reads up to `size` bytes of the file from `offset` into `buffer`: their
 // count, 0 at the end, or -1 when the file cannot be read (the edit then

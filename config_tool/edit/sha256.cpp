@@ -1,4 +1,4 @@
-#include "sha256.h"
+#include "config_tool/edit/sha256.h"
 
 #include <algorithm>
 #include <cstring>

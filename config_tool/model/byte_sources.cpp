@@ -1,9 +1,9 @@
-#include "byte_sources.h"
+#include "config_tool/model/byte_sources.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform.h"
+#include "platform/launcher/platform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "byte_splice.h"
-#include "file_diagnosis.h"
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
+#include "config_tool/splice/byte_splice.h"
+#include "platform/files/file_diagnosis.h"
 
 // The configuration file opened as the launcher opens it: for reading in
 // binary mode, sharing read and write access with every other open.

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "file_exposure.h"
-#include "value_problems.h"
+#include "config_tool/model/value_problems.h"
+#include "platform/files/file_exposure.h"
 
 enum class NoteKind {
     kUtf16,              // the file starts with a UTF-16 byte-order mark (line 1)

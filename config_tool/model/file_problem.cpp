@@ -1,10 +1,10 @@
-#include "file_problem.h"
+#include "config_tool/model/file_problem.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "letter_case.h"
-#include "path_text.h"
+#include "config_tool/model/path_text.h"
+#include "platform/text/letter_case.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_sources.h"
-#include "file_diagnosis.h"
+#include "config_tool/model/byte_sources.h"
+#include "platform/files/file_diagnosis.h"
 
 struct FileProblem {
     OpenProblem open;                          // kNone: it opens, but reading it failed

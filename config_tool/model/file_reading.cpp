@@ -1,9 +1,9 @@
-#include "file_reading.h"
+#include "config_tool/model/file_reading.h"
 
-#include "byte_sources.h"
-#include "file_safety.h"
-#include "record_stream.h"
-#include "value_cipher.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/file_safety.h"
+#include "config_tool/model/record_stream.h"
+#include "config_tool/model/value_cipher.h"
 
 RecordReading ReadRecord(const std::string& path, const RecordSelector& selector) {
     RecordReading reading;

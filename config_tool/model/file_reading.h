@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "file_note.h"
-#include "file_problem.h"
-#include "record_listing.h"
-#include "record_selection.h"
+#include "config_tool/model/file_note.h"
+#include "config_tool/model/file_problem.h"
+#include "config_tool/model/record_listing.h"
+#include "config_tool/model/record_selection.h"
 
 struct RecordReading {
     std::optional<FileProblem> problem;  // the file cannot be opened or read: nothing else is filled

@@ -1,7 +1,7 @@
-#include "file_record.h"
+#include "config_tool/model/file_record.h"
 
-#include "child_program.h"
-#include "secret_keys.h"
+#include "config_tool/model/secret_keys.h"
+#include "launcher/child_program.h"
 
 LookupRequest LauncherRequest() { return {kDbSystemSection, kDbSystemKey, kDbSystemNumber}; }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "record_fields.h"
+#include "config/record_fields.h"
 
 // A lookup: the first record whose section, key or number equals the
 // request's (any one of them).

@@ -1,9 +1,9 @@
-#include "file_safety.h"
+#include "config_tool/model/file_safety.h"
 
 #include <utility>
 #include <vector>
 
-#include "platform_files.h"
+#include "platform/files/platform_files.h"
 
 void AddFileSafetyNotes(const std::string& path, int descriptor, RecordListing* listing) {
     // In line order: those on the whole file (line 0) first.

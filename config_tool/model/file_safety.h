@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "record_listing.h"
+#include "config_tool/model/record_listing.h"
 
 // Adds to `listing` (of the file at `path`, open for reading as
 // `descriptor`) a note where the file holds a secret and someone beyond

@@ -1,16 +1,16 @@
-#include "launch_explanation.h"
+#include "config_tool/model/launch_explanation.h"
 
 #include <cstring>
 
-#include "byte_sources.h"
-#include "child_program.h"
-#include "file_problem.h"
-#include "launcher.h"
-#include "path_text.h"
-#include "platform.h"
-#include "record_lookup.h"
-#include "record_stream.h"
-#include "windows_command_line.h"
+#include "config/record_lookup.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/file_problem.h"
+#include "config_tool/model/path_text.h"
+#include "config_tool/model/record_stream.h"
+#include "launcher/child_program.h"
+#include "launcher/launcher.h"
+#include "platform/launcher/platform.h"
+#include "platform/launcher/windows_command_line.h"
 
 namespace {
 

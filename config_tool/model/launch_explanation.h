@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "config_path.h"
-#include "file_note.h"
-#include "file_problem.h"
-#include "file_record.h"
-#include "launcher.h"
-#include "program_file.h"
+#include "config_tool/model/file_note.h"
+#include "config_tool/model/file_problem.h"
+#include "config_tool/model/file_record.h"
+#include "launcher/config_path.h"
+#include "launcher/launcher.h"
+#include "platform/program/program_file.h"
 
 // What the launcher would do, run in the current directory with the given
 // arguments, and why: each step as the launcher's own functions decide it.

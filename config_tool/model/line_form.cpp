@@ -1,4 +1,4 @@
-#include "line_form.h"
+#include "config_tool/model/line_form.h"
 
 #include <algorithm>
 

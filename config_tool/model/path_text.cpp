@@ -1,6 +1,6 @@
-#include "path_text.h"
+#include "config_tool/model/path_text.h"
 
-#include "file_diagnosis.h"
+#include "platform/files/file_diagnosis.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "record_add_plan.h"
+#include "config_tool/model/record_add_plan.h"
 
-#include "line_form.h"
-#include "record_lookup.h"
-#include "record_selection.h"
-#include "record_stream.h"
-#include "secret_keys.h"
-#include "value_cipher.h"
+#include "config/record_lookup.h"
+#include "config_tool/model/line_form.h"
+#include "config_tool/model/record_selection.h"
+#include "config_tool/model/record_stream.h"
+#include "config_tool/model/secret_keys.h"
+#include "config_tool/model/value_cipher.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "byte_sources.h"
-#include "byte_splice.h"
-#include "file_record.h"
-#include "value_edit_plan.h"
-#include "value_problems.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/value_edit_plan.h"
+#include "config_tool/model/value_problems.h"
+#include "config_tool/splice/byte_splice.h"
 
 // The record asked for, its texts as the file's bytes.
 struct NewRecord {

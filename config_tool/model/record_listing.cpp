@@ -1,4 +1,4 @@
-#include "record_listing.h"
+#include "config_tool/model/record_listing.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "line_form.h"
-#include "record_stream.h"
-#include "secret_keys.h"
-#include "value_cipher.h"
+#include "config_tool/model/line_form.h"
+#include "config_tool/model/record_stream.h"
+#include "config_tool/model/secret_keys.h"
+#include "config_tool/model/value_cipher.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "file_note.h"
-#include "file_record.h"
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
+#include "config_tool/model/file_note.h"
+#include "config_tool/model/file_record.h"
 
 struct ListedRecord {
     FileRecord record;

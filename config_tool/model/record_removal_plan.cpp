@@ -1,9 +1,9 @@
-#include "record_removal_plan.h"
+#include "config_tool/model/record_removal_plan.h"
 
-#include "line_form.h"
-#include "record_stream.h"
-#include "value_cipher.h"
-#include "value_problems.h"
+#include "config_tool/model/line_form.h"
+#include "config_tool/model/record_stream.h"
+#include "config_tool/model/value_cipher.h"
+#include "config_tool/model/value_problems.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "byte_sources.h"
-#include "byte_splice.h"
-#include "file_record.h"
-#include "record_selection.h"
-#include "value_edit_plan.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/record_selection.h"
+#include "config_tool/model/value_edit_plan.h"
+#include "config_tool/splice/byte_splice.h"
 
 struct RecordRemoval {
     FileRecord record;  // the record removed, as it was

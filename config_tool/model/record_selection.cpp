@@ -1,7 +1,7 @@
-#include "record_selection.h"
+#include "config_tool/model/record_selection.h"
 
-#include "letter_case.h"
-#include "line_form.h"
+#include "config_tool/model/line_form.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

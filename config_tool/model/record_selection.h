@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "file_record.h"
-#include "record_stream.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/record_stream.h"
 
 // What the user asked for, its texts as the file's bytes.
 struct RecordSelector {

@@ -1,4 +1,4 @@
-#include "record_stream.h"
+#include "config_tool/model/record_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <string>
 
-#include "byte_sources.h"
-#include "record_walk.h"
+#include "config/record_walk.h"
+#include "config_tool/model/byte_sources.h"
 
 // One line as the reader handed it out: a whole line, or one piece of a line
 // longer than the reader takes at once; an empty text when the text had

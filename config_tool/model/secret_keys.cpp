@@ -1,4 +1,4 @@
-#include "secret_keys.h"
+#include "config_tool/model/secret_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "letter_case.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "stored_text.h"
+#include "config_tool/model/stored_text.h"
 
 #include <algorithm>
 
-#include "file_text.h"
+#include "platform/console/file_text.h"
 
 namespace {
 

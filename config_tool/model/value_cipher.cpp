@@ -1,8 +1,8 @@
-#include "value_cipher.h"
+#include "config_tool/model/value_cipher.h"
 
 #include <cstring>
 
-#include "hex_value.h"
+#include "config/hex_value.h"
 
 namespace {
 

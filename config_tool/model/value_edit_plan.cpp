@@ -1,11 +1,11 @@
-#include "value_edit_plan.h"
+#include "config_tool/model/value_edit_plan.h"
 
 #include <algorithm>
 
-#include "byte_sources.h"
-#include "line_form.h"
-#include "record_lookup.h"
-#include "value_cipher.h"
+#include "config/record_lookup.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/line_form.h"
+#include "config_tool/model/value_cipher.h"
 
 namespace {
 

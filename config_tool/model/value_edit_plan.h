@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "byte_sources.h"
-#include "byte_splice.h"
-#include "file_record.h"
-#include "record_selection.h"
-#include "stored_text.h"
-#include "value_problems.h"
+#include "config_tool/model/byte_sources.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/record_selection.h"
+#include "config_tool/model/stored_text.h"
+#include "config_tool/model/value_problems.h"
+#include "config_tool/splice/byte_splice.h"
 
 struct ValueEdit {
     FileRecord record;            // the record that changes, as it was

@@ -1,9 +1,9 @@
-#include "value_problems.h"
+#include "config_tool/model/value_problems.h"
 
-#include "child_program.h"
-#include "hex_digits.h"
-#include "letter_case.h"
-#include "value_cipher.h"
+#include "config_tool/model/value_cipher.h"
+#include "launcher/child_program.h"
+#include "platform/text/hex_digits.h"
+#include "platform/text/letter_case.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform_conventions.h"
+#include "platform/console/platform_conventions.h"
 
 // A value field as the file holds it: the hexadecimal text of the cipher's
 // 8-byte blocks, upper-case, 16 characters a block.

@@ -1,8 +1,8 @@
-#include "display_text.h"
+#include "config_tool/output/display_text.h"
 
-#include "file_text.h"
-#include "json_writer.h"
-#include "shell_quoting.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "platform/console/file_text.h"
 
 std::string FileTextForDisplay(const std::string& bytes) { return PlatformFileTextToText(bytes); }
 

@@ -1,10 +1,10 @@
-#include "edit_failure_output.h"
+#include "config_tool/output/edit_failure_output.h"
 
-#include "edit_way_output.h"
-#include "lock_output.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
-#include "unsafe_path_output.h"
+#include "config_tool/output/edit_way_output.h"
+#include "config_tool/output/lock_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
+#include "config_tool/output/unsafe_path_output.h"
 
 namespace {
 

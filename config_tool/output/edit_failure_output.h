@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "config_edit.h"
-#include "messages.h"
-#include "system_failure.h"
-#include "tool_names.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/tool_names.h"
+#include "platform/files/system_failure.h"
 
 // The failure as the rest of a sentence about the file. `command` (set,
 // add, remove) is the one to run again where the advice names it.

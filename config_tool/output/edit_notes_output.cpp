@@ -1,9 +1,9 @@
-#include "edit_notes_output.h"
+#include "config_tool/output/edit_notes_output.h"
 
-#include "json_writer.h"
-#include "lock_output.h"
-#include "note_output.h"
-#include "shell_quoting.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/lock_output.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/shell_quoting.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "config_edit.h"
+#include "config_tool/edit/config_edit.h"
 
 // One "note: ..." line each.
 void WriteEditNotes(std::ostream& out, const ConfigEditResult& result);

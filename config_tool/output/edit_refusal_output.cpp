@@ -1,10 +1,10 @@
-#include "edit_refusal_output.h"
+#include "config_tool/output/edit_refusal_output.h"
 
-#include "messages.h"
-#include "note_output.h"
-#include "record_output.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/record_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

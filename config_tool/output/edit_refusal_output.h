@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "config_edit.h"
-#include "messages.h"
-#include "tool_names.h"
-#include "value_edit_plan.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/model/value_edit_plan.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/tool_names.h"
 
 // `command` is the command refused: set, add or remove.
 std::string EditRefusalText(const EditRefusal& refusal, const RecordSelector& selector,

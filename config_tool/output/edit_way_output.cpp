@@ -1,8 +1,8 @@
-#include "edit_way_output.h"
+#include "config_tool/output/edit_way_output.h"
 
-#include "json_writer.h"
-#include "messages.h"
-#include "tool_names.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "config_edit.h"
-#include "tool_names.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/output/tool_names.h"
 
 // How an edit reached the file: "value set: replaced (...)", with `done`
 // ("value set", "record added") before the way; "dry run: nothing written;

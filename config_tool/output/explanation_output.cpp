@@ -1,15 +1,15 @@
-#include "explanation_output.h"
+#include "config_tool/output/explanation_output.h"
 
 #include <utility>
 
-#include "display_text.h"
-#include "json_writer.h"
-#include "messages.h"
-#include "note_output.h"
-#include "program_output.h"
-#include "record_output.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/program_output.h"
+#include "config_tool/output/record_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "launch_explanation.h"
+#include "config_tool/model/launch_explanation.h"
 
 // The explanation for people: one step of the launcher's run per line or two.
 // Where the launcher's record is a secret, its value, the names made of it

@@ -1,11 +1,11 @@
-#include "given_text_output.h"
+#include "config_tool/output/given_text_output.h"
 
-#include "messages.h"
-#include "note_output.h"
-#include "record_output.h"
-#include "shell_quoting.h"
-#include "text_pieces.h"
-#include "tool_names.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/record_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/text_pieces.h"
+#include "config_tool/output/tool_names.h"
 
 Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason) {
     return {"codePageUnavailable", "code page " + std::to_string(codePage) + " cannot be converted here: " + reason,

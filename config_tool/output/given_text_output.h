@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "file_record.h"
-#include "messages.h"
-#include "stored_text.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/stored_text.h"
+#include "config_tool/output/messages.h"
 
 // "code page 932 cannot be converted here: invalid argument"
 Failure CodePageUnavailableFailure(unsigned codePage, const std::string& reason);

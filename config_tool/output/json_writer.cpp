@@ -1,6 +1,6 @@
-#include "json_writer.h"
+#include "config_tool/output/json_writer.h"
 
-#include "text_pieces.h"
+#include "config_tool/output/text_pieces.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "listing_output.h"
+#include "config_tool/output/listing_output.h"
 
-#include "display_text.h"
-#include "json_writer.h"
-#include "note_output.h"
-#include "record_output.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/record_output.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "record_listing.h"
+#include "config_tool/model/record_listing.h"
 
 // show: one line a record, written as each record is read, then one line a
 // note; or {"records": [...], "notes": [...]}. Nothing is written before

@@ -1,8 +1,8 @@
-#include "lock_output.h"
+#include "config_tool/output/lock_output.h"
 
-#include "messages.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "config_edit.h"
-#include "tool_names.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/output/tool_names.h"
 
 // That `command` waits for a lock another holds: "another editor (process
 // 4242, 'flock') holds the editors' lock on the file: set waits for it, at

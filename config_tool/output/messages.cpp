@@ -1,15 +1,15 @@
-#include "messages.h"
+#include "config_tool/output/messages.h"
 
 #include <cstring>
 #include <vector>
 
-#include "display_text.h"
-#include "json_writer.h"
-#include "platform_conventions.h"
-#include "shell_quoting.h"
-#include "system_message.h"
-#include "text_pieces.h"
-#include "tool_names.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/text_pieces.h"
+#include "config_tool/output/tool_names.h"
+#include "platform/console/platform_conventions.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "file_problem.h"
-#include "record_selection.h"
+#include "config_tool/model/file_problem.h"
+#include "config_tool/model/record_selection.h"
 
 inline constexpr char kToolName[] = "vestropa-config";
 

@@ -1,13 +1,13 @@
-#include "note_output.h"
+#include "config_tool/output/note_output.h"
 
 #include <ostream>
 
-#include "file_text.h"
-#include "json_writer.h"
-#include "record_fields.h"
-#include "record_listing.h"
-#include "shell_quoting.h"
-#include "text_pieces.h"
+#include "config/record_fields.h"
+#include "config_tool/model/record_listing.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/text_pieces.h"
+#include "platform/console/file_text.h"
 
 namespace {
 

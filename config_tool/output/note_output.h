@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_note.h"
+#include "config_tool/model/file_note.h"
 
 std::string NoteText(const Note& note);
 

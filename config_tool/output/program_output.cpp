@@ -1,10 +1,10 @@
-#include "program_output.h"
+#include "config_tool/output/program_output.h"
 
 #include <cstdio>
 
-#include "json_writer.h"
-#include "shell_quoting.h"
-#include "text_pieces.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/text_pieces.h"
 
 namespace {
 

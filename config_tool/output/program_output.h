@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "program_file.h"
+#include "platform/program/program_file.h"
 
 // Why the system would not start the file, or why that cannot be told, as a
 // sentence about "it", the file asked about, through each interpreter on

@@ -1,16 +1,16 @@
-#include "record_change_output.h"
+#include "config_tool/output/record_change_output.h"
 
 #include <vector>
 
-#include "edit_notes_output.h"
-#include "edit_way_output.h"
-#include "given_text_output.h"
-#include "json_writer.h"
-#include "messages.h"
-#include "note_output.h"
-#include "record_output.h"
-#include "set_output.h"
-#include "value_problems.h"
+#include "config_tool/model/value_problems.h"
+#include "config_tool/output/edit_notes_output.h"
+#include "config_tool/output/edit_way_output.h"
+#include "config_tool/output/given_text_output.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/record_output.h"
+#include "config_tool/output/set_output.h"
 
 namespace {
 

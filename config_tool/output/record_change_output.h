@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "config_edit.h"
-#include "record_add_plan.h"
-#include "record_removal_plan.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/model/record_add_plan.h"
+#include "config_tool/model/record_removal_plan.h"
 
 // The new record, its value, for the launcher's record the program it
 // starts, a note where the file's last line was ended first, and how the

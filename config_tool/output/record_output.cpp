@@ -1,8 +1,8 @@
-#include "record_output.h"
+#include "config_tool/output/record_output.h"
 
-#include "display_text.h"
-#include "json_writer.h"
-#include "shell_quoting.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
 
 void AppendRecordFieldsText(std::string* text, const FileRecord& record) {
     *text += "number ";

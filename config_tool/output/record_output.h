@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "file_record.h"
+#include "config_tool/model/file_record.h"
 
 // lines 5,6: number 3, section 'DATABASE', key 'DB_SYSTEM'
 std::string RecordText(const FileRecord& record);

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "config_edit.h"
-#include "file_record.h"
-#include "messages.h"
-#include "platform_conventions.h"
-#include "value_edit_plan.h"
+#include "config_tool/edit/config_edit.h"
+#include "config_tool/model/file_record.h"
+#include "config_tool/model/value_edit_plan.h"
+#include "config_tool/output/messages.h"
+#include "platform/console/platform_conventions.h"
 
 // A warning of an edit: on standard error before its report, and among the
 // notes of its JSON.

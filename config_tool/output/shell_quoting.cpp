@@ -1,8 +1,8 @@
-#include "shell_quoting.h"
+#include "config_tool/output/shell_quoting.h"
 
 #include <algorithm>
 
-#include "text_pieces.h"
+#include "config_tool/output/text_pieces.h"
 
 namespace {
 

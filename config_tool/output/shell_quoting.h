@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform_conventions.h"
+#include "platform/console/platform_conventions.h"
 
 // What vestropa-config shows is text inside the system: arguments and paths
 // as UTF-8 (WTF-8 on Windows), and the record file's texts, which are bytes

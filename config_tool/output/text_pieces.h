@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "hex_digits.h"
-#include "wtf8.h"
+#include "platform/text/hex_digits.h"
+#include "platform/text/wtf8.h"
 
 // The length of the UTF-8 sequence at text[i], or 0 for a byte that starts
 // none (a surrogate is WTF-8 only, no UTF-8).

@@ -1,8 +1,8 @@
-#include "unsafe_path_output.h"
+#include "config_tool/output/unsafe_path_output.h"
 
-#include "lock_output.h"
-#include "shell_quoting.h"
-#include "tool_names.h"
+#include "config_tool/output/lock_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/tool_names.h"
 
 namespace {
 

@@ -5,6 +5,6 @@
 
 #include <string>
 
-#include "config_edit.h"
+#include "config_tool/edit/config_edit.h"
 
 std::string UnsafePathText(const PathHazard& hazard);

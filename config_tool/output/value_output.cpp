@@ -1,10 +1,10 @@
-#include "value_output.h"
+#include "config_tool/output/value_output.h"
 
-#include "display_text.h"
-#include "json_writer.h"
-#include "messages.h"
-#include "note_output.h"
-#include "record_output.h"
+#include "config_tool/output/display_text.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/note_output.h"
+#include "config_tool/output/record_output.h"
 
 void WriteGetWarnings(std::ostream& err, const std::string& file, const GetWarnings& warnings) {
     if (warnings.value) WriteWarning(err, file, NoteText(*warnings.value));

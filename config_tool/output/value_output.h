@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "file_note.h"
-#include "file_record.h"
+#include "config_tool/model/file_note.h"
+#include "config_tool/model/file_record.h"
 
 // What get warns of: the value is not what a usable file holds, and the
 // record looks meant to be the launcher's while the launcher reads an

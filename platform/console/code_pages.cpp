@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "file_text.h"
+#include "platform/console/file_text.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "platform_conventions.h"
+#include "platform/console/platform_conventions.h"
 
 const CommandLineConventions kPlatformConventions = CommandLineConventions::kPosix;

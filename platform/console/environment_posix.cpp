@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "environment.h"
+#include "platform/console/environment.h"
 
 bool PlatformEnvironmentText(const char* name, std::string* value) {
     const char* text = std::getenv(name);

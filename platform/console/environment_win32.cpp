@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "environment.h"
-#include "wide_text_win32.h"
+#include "platform/console/environment.h"
+#include "platform/text/wide_text_win32.h"
 
 bool PlatformEnvironmentText(const char* name, std::string* value) {
     std::wstring wideName;

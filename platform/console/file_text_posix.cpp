@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "file_text.h"
-#include "system_message.h"
-#include "wtf8.h"
+#include "platform/console/file_text.h"
+#include "platform/text/system_message.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "file_text.h"
-#include "file_text_win32.h"
-#include "platform.h"
-#include "system_message_win32.h"
-#include "wide_text_win32.h"
+#include "platform/console/file_text.h"
+#include "platform/console/file_text_win32.h"
+#include "platform/launcher/platform.h"
+#include "platform/text/system_message_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "secret_input.h"
-#include "system_message.h"
+#include "platform/console/secret_input.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "secret_input.h"
-#include "system_message_win32.h"
-#include "wide_text_win32.h"
+#include "platform/console/secret_input.h"
+#include "platform/text/system_message_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <initializer_list>
 
-#include "standard_streams.h"
+#include "platform/console/standard_streams.h"
 
 void PlatformHoldClosedStandardStreams() {
     for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {

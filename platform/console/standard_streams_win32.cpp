@@ -1,4 +1,4 @@
-#include "standard_streams.h"
+#include "platform/console/standard_streams.h"
 
 // Handles are not numbers handed out lowest first: a closed standard handle
 // is never given to a file opened later.

@@ -1,4 +1,4 @@
-#include "standard_text_win32.h"
+#include "platform/console/standard_text_win32.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "file_text_win32.h"
-#include "wtf8.h"
+#include "platform/console/file_text_win32.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <streambuf>
 #include <string>
 
-#include "output_text.h"
+#include "platform/console/output_text.h"
 
 // The UTF-16 of the `length` bytes of UTF-8 (WTF-8) text at `text`: each
 // sequence's units, and U+FFFD for each byte that starts none.

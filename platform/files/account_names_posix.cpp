@@ -1,4 +1,4 @@
-#include "account_names_posix.h"
+#include "platform/files/account_names_posix.h"
 
 #include <grp.h>
 #include <pwd.h>

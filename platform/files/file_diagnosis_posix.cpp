@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "file_diagnosis.h"
-#include "kernel_files_posix.h"
-#include "system_message.h"
+#include "platform/files/file_diagnosis.h"
+#include "platform/files/kernel_files_posix.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

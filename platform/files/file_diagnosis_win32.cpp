@@ -1,10 +1,10 @@
 #include <io.h>
 #include <windows.h>
 
-#include "file_diagnosis.h"
-#include "platform.h"
-#include "system_message_win32.h"
-#include "wide_text_win32.h"
+#include "platform/files/file_diagnosis.h"
+#include "platform/launcher/platform.h"
+#include "platform/text/system_message_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

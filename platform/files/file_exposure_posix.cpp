@@ -1,8 +1,8 @@
 #include <sys/stat.h>
 
-#include "account_names_posix.h"
-#include "file_exposure.h"
-#include "file_permissions_posix.h"
+#include "platform/files/account_names_posix.h"
+#include "platform/files/file_exposure.h"
+#include "platform/files/file_permissions_posix.h"
 
 FileExposure PlatformFileExposure(int descriptor) {
     struct stat status;

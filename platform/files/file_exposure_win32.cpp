@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "file_exposure.h"
+#include "platform/files/file_exposure.h"
 
 namespace {
 

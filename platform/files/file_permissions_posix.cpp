@@ -1,4 +1,4 @@
-#include "file_permissions_posix.h"
+#include "platform/files/file_permissions_posix.h"
 
 #include <sys/xattr.h>
 

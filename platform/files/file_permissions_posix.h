@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_exposure.h"
-#include "platform_files.h"
+#include "platform/files/file_exposure.h"
+#include "platform/files/platform_files.h"
 
 // The attribute system.posix_acl_access as the kernel hands it out, all
 // numbers little-endian:

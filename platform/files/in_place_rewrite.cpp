@@ -1,4 +1,4 @@
-#include "in_place_rewrite.h"
+#include "platform/files/in_place_rewrite.h"
 
 #include <string>
 

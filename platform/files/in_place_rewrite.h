@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform_files.h"
-#include "system_failure.h"
+#include "platform/files/platform_files.h"
+#include "platform/files/system_failure.h"
 
 // The file a write in place goes through, open for reading and writing.
 // Every call gives the step and the system's message where it fails.

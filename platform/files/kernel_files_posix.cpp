@@ -1,4 +1,4 @@
-#include "kernel_files_posix.h"
+#include "platform/files/kernel_files_posix.h"
 
 #include <linux/magic.h>
 #include <sys/vfs.h>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "path_walk_posix.h"
-#include "platform_files.h"
-#include "replacement_file.h"
+#include "platform/files/path_walk_posix.h"
+#include "platform/files/platform_files.h"
+#include "platform/files/replacement_file.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "account_names_posix.h"
-#include "file_permissions_posix.h"
-#include "platform_files.h"
+#include "platform/files/account_names_posix.h"
+#include "platform/files/file_permissions_posix.h"
+#include "platform/files/platform_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "path_trust_posix.h"
+#include "platform/files/path_trust_posix.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "account_names_posix.h"
-#include "file_permissions_posix.h"
+#include "platform/files/account_names_posix.h"
+#include "platform/files/file_permissions_posix.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "path_walk_posix.h"
-#include "platform_files.h"
+#include "platform/files/path_walk_posix.h"
+#include "platform/files/platform_files.h"
 
 // Who this process trusts on the way: root and itself (`self`, its
 // effective user), and the groups it holds, for directories of its team.

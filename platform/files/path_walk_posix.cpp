@@ -1,4 +1,4 @@
-#include "path_walk_posix.h"
+#include "platform/files/path_walk_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system_failure.h"
+#include "platform/files/system_failure.h"
 
 // What on the way to a file others control: a directory, a symbolic link
 // or the file's own entry through which a user other than root, this user

@@ -20,14 +20,14 @@
 #include <string_view>
 #include <vector>
 
-#include "in_place_rewrite.h"
-#include "kernel_files_posix.h"
-#include "path_trust_posix.h"
-#include "path_walk_posix.h"
-#include "platform_files.h"
-#include "replacement_cleanup_posix.h"
-#include "replacement_file.h"
-#include "system_message.h"
+#include "platform/files/in_place_rewrite.h"
+#include "platform/files/kernel_files_posix.h"
+#include "platform/files/path_trust_posix.h"
+#include "platform/files/path_walk_posix.h"
+#include "platform/files/platform_files.h"
+#include "platform/files/replacement_cleanup_posix.h"
+#include "platform/files/replacement_file.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "in_place_rewrite.h"
-#include "platform_files.h"
-#include "replacement_file.h"
-#include "system_message_win32.h"
-#include "wide_text_win32.h"
+#include "platform/files/in_place_rewrite.h"
+#include "platform/files/platform_files.h"
+#include "platform/files/replacement_file.h"
+#include "platform/text/system_message_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "replacement_cleanup_posix.h"
+#include "platform/files/replacement_cleanup_posix.h"
 
-#include "platform_files.h"
+#include "platform/files/platform_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

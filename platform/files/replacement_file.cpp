@@ -1,4 +1,4 @@
-#include "replacement_file.h"
+#include "platform/files/replacement_file.h"
 
 #include <random>
 #include <vector>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform_files.h"
+#include "platform/files/platform_files.h"
 
 enum class CreateOutcome {
     kCreated,

@@ -1,4 +1,4 @@
-#include "locked_read.h"
+#include "platform/launcher/locked_read.h"
 
 long ReadRetryingLockedBytes(ReadAttempt (*read)(void* context), void (*pause)(unsigned milliseconds), void* context) {
     ReadAttempt attempt = read(context);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform.h"
+#include "platform/launcher/platform.h"
 
 // POSIX leaves this declaration to the program.
 extern char** environ;  // NOLINT(readability-redundant-declaration)

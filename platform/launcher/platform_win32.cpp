@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "locked_read.h"
-#include "platform.h"
-#include "wide_text_win32.h"
-#include "windows_command_line.h"
-#include "wtf8.h"
+#include "platform/launcher/locked_read.h"
+#include "platform/launcher/platform.h"
+#include "platform/launcher/windows_command_line.h"
+#include "platform/text/wide_text_win32.h"
+#include "platform/text/wtf8.h"
 
 const char* const kPlatformDefaultConfigPath = kWindowsDefaultConfigPath;
 const char kPlatformCurrentDirectoryPrefix[] = ".\\";

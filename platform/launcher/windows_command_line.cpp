@@ -1,4 +1,4 @@
-#include "windows_command_line.h"
+#include "platform/launcher/windows_command_line.h"
 
 #include <cstring>
 

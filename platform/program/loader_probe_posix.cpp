@@ -1,4 +1,4 @@
-#include "loader_probe_posix.h"
+#include "platform/program/loader_probe_posix.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "probe_image.h"
-#include "system_message.h"
+#include "platform/program/probe_image.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "program_image.h"
+#include "platform/program/program_image.h"
 
 // kCannotTell with the system's message (`reason`) where the question could
 // not be asked: no child, no file the system executes.

@@ -1,4 +1,4 @@
-#include "probe_image.h"
+#include "platform/program/probe_image.h"
 
 #include <cstdint>
 #include <string_view>

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "program_image.h"
+#include "platform/program/program_image.h"
 
 // An ELF header, one PT_LOAD entry mapping the whole file read-and-execute
 // at 0x400000, and the exit code, in the byte order given (the kernel reads

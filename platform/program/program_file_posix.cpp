@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "loader_probe_posix.h"
-#include "program_file.h"
-#include "program_image.h"
-#include "system_message.h"
+#include "platform/program/loader_probe_posix.h"
+#include "platform/program/program_file.h"
+#include "platform/program/program_image.h"
+#include "platform/text/system_message.h"
 
 namespace {
 

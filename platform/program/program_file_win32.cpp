@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "program_file.h"
-#include "program_image.h"
-#include "system_message_win32.h"
-#include "wide_text_win32.h"
+#include "platform/program/program_file.h"
+#include "platform/program/program_image.h"
+#include "platform/text/system_message_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "program_image.h"
+#include "platform/program/program_image.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "hex_digits.h"
+#include "platform/text/hex_digits.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "program_file.h"
+#include "platform/program/program_file.h"
 
 enum class FileState {
     kMissing,

@@ -1,6 +1,6 @@
-#include "system_message.h"
+#include "platform/text/system_message.h"
 
-#include "letter_case.h"
+#include "platform/text/letter_case.h"
 
 std::string SystemMessageInSentence(std::string message) {
     while (!message.empty() &&

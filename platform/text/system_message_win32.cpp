@@ -1,7 +1,7 @@
-#include "system_message_win32.h"
+#include "platform/text/system_message_win32.h"
 
-#include "system_message.h"
-#include "wide_text_win32.h"
+#include "platform/text/system_message.h"
+#include "platform/text/wide_text_win32.h"
 
 std::string SystemErrorText(DWORD error) {
     wchar_t* text = nullptr;

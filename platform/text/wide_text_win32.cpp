@@ -1,10 +1,10 @@
-#include "wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
-#include "wtf8.h"
+#include "platform/text/wtf8.h"
 
 // wchar_t is a UTF-16 unit on Windows, but a type of its own: the units are
 // copied one by one rather than the buffer taken as the other type.

@@ -1,4 +1,4 @@
-#include "wtf8.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "variant_self.h"
+#include "samples/variant/variant_self.h"
 
 namespace {
 

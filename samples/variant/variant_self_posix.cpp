@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "variant_self.h"
+#include "samples/variant/variant_self.h"
 
 int main(int argc, char* argv[]) { return RunVariant(std::vector<std::string>(argv, argv + argc)); }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "variant_self.h"
-#include "wide_text_win32.h"
+#include "platform/text/wide_text_win32.h"
+#include "samples/variant/variant_self.h"
 
 // The arguments as the runtime splits the wide command line: every
 // character as the caller gave it (linked with -municode).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "product_tree.h"
+#include "tests/e2e/product_tree.h"
 
 namespace {
 

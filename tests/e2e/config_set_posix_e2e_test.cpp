@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "product_tree.h"
-#include "scoped_mount_posix.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/scoped_mount_posix.h"
 
 namespace {
 

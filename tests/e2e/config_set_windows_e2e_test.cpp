@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "product_tree.h"
-#include "wine_win32.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/wine_win32.h"
 
 namespace {
 

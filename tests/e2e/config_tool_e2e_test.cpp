@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "product_tree.h"
-#include "program_images.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/program_images.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "scoped_mount_posix.h"
+#include "tests/support/scoped_mount_posix.h"
 #endif
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "product_tree.h"
-#include "program_images.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/program_images.h"
 
 #ifdef _WIN32
-#include "long_path.h"
+#include "tests/support/long_path.h"
 #else
 #include <sys/stat.h>
 #endif

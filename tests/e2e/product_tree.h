@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "hex_value.h"
-#include "json_outputs.h"
-#include "run_process.h"
-#include "temp_tree.h"
-#include "variant_report.h"
+#include "config/hex_value.h"
+#include "tests/support/json_outputs.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/variant_report.h"
 
 namespace fs = std::filesystem;
 

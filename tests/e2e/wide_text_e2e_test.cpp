@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "file_identity.h"
-#include "long_path.h"
-#include "platform.h"
-#include "product_tree.h"
+#include "platform/launcher/platform.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/file_identity.h"
+#include "tests/support/long_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "file_identity.h"
-#include "json_outputs.h"
-#include "product_tree.h"
-#include "shell_quoting.h"
-#include "wide_text_win32.h"
-#include "wine_win32.h"
+#include "config_tool/output/shell_quoting.h"
+#include "platform/text/wide_text_win32.h"
+#include "tests/e2e/product_tree.h"
+#include "tests/support/file_identity.h"
+#include "tests/support/json_outputs.h"
+#include "tests/support/wine_win32.h"
 
 namespace {
 

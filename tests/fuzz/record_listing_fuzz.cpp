@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "memory_source.h"
-#include "record_listing.h"
-#include "record_model.h"
+#include "config_tool/model/record_listing.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/record_model.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_check.h"
-#include "memory_source.h"
-#include "record_lookup.h"
-#include "record_model.h"
+#include "config/record_lookup.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/record_model.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "memory_source.h"
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 

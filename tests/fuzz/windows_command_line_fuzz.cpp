@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "windows_command_line.h"
-#include "windows_command_line_split.h"
+#include "platform/launcher/windows_command_line.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/support/windows_command_line_split.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WindowsArguments arguments(1);

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "file_identity.h"
+#include "tests/support/file_identity.h"
 
 std::string FileIdentity(const std::filesystem::path& path) {
     struct stat status;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "file_identity.h"
+#include "tests/support/file_identity.h"
 
 std::string FileIdentity(const std::filesystem::path& path) {
     // An absolute path is asked for as "\\?\C:\...", which takes any

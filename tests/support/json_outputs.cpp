@@ -1,4 +1,4 @@
-#include "json_outputs.h"
+#include "tests/support/json_outputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "long_path.h"
+#include "tests/support/long_path.h"
 
 bool WriteFileAnyLength(const std::filesystem::path& path, const std::string& bytes) {
     std::error_code error;

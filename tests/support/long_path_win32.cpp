@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "long_path.h"
+#include "tests/support/long_path.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
 
 struct MemorySource {
     std::string bytes;

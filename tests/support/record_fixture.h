@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "memory_source.h"
-#include "record_lookup.h"
-#include "record_model.h"
-#include "record_walk.h"
+#include "config/record_lookup.h"
+#include "config/record_walk.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/record_model.h"
 
 inline std::vector<model::Record> WalkInMemory(const std::string& file, std::size_t chunk) {
     MemorySource memory{file, chunk};

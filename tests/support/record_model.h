@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
+#include "config/hex_value.h"
 
 namespace model {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform_files.h"
+#include "platform/files/platform_files.h"
 
 inline ReplacementSource SourceOf(std::string bytes) {
     return [bytes = std::move(bytes), at = std::size_t{0}](char* buffer, std::size_t size, SystemFailure*) mutable {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "run_process.h"
-#include "wide_text_win32.h"
-#include "windows_command_line.h"
+#include "platform/launcher/windows_command_line.h"
+#include "platform/text/wide_text_win32.h"
+#include "tests/support/run_process.h"
 
 namespace {
 

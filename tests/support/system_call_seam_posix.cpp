@@ -1,4 +1,4 @@
-#include "system_call_seam_posix.h"
+#include "tests/support/system_call_seam_posix.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

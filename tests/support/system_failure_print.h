@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "system_failure.h"
+#include "platform/files/system_failure.h"
 
 inline std::ostream& operator<<(std::ostream& out, const SystemFailure& failure) {
     out << "step " << static_cast<int>(failure.step) << ": " << failure.systemMessage;

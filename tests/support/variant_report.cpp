@@ -1,4 +1,4 @@
-#include "variant_report.h"
+#include "tests/support/variant_report.h"
 
 #include <sstream>
 

@@ -1,11 +1,11 @@
-#include "wine_win32.h"
+#include "tests/support/wine_win32.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 
-#include "long_path.h"
+#include "tests/support/long_path.h"
 
 namespace {
 

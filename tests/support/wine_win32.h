@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "long_path.h"  // RunningUnderWine
+#include "tests/support/long_path.h"  // RunningUnderWine
 
 // Under Wine: copies `from` to `to` with the host's own cp, which Wine
 // starts as it starts a Windows program. Wine keeps files on the host's

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "blowfish.h"
-#include "hex_value.h"
-#include "shell_quoting.h"
-#include "test_seed.h"
-#include "tool.h"
+#include "cipher/blowfish.h"
+#include "config/hex_value.h"
+#include "config_tool/commands/tool.h"
+#include "config_tool/output/shell_quoting.h"
+#include "tests/support/test_seed.h"
 
 namespace {
 

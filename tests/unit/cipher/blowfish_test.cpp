@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "blowfish.h"
-#include "test_hex.h"
+#include "cipher/blowfish.h"
+#include "tests/support/test_hex.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "test_hex.h"
+#include "config/hex_value.h"
+#include "tests/support/test_hex.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "record_fields.h"
+#include "config/record_fields.h"
 
 namespace {
 

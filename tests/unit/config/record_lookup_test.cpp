@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "record_fixture.h"
+#include "tests/support/record_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "record_fixture.h"
-#include "test_seed.h"
+#include "tests/support/record_fixture.h"
+#include "tests/support/test_seed.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "memory_source.h"
-#include "text_line_reader.h"
+#include "config/text_line_reader.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "child_program.h"
-#include "platform.h"
+#include "launcher/child_program.h"
+#include "platform/launcher/platform.h"
 
 namespace {
 

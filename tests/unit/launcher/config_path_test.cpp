@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "config_path.h"
-#include "launcher.h"
-#include "platform.h"
-#include "upper_case.h"
+#include "launcher/config_path.h"
+#include "launcher/launcher.h"
+#include "launcher/upper_case.h"
+#include "platform/launcher/platform.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "child_program.h"
-#include "config_path.h"
-#include "platform.h"
-#include "wtf8.h"
+#include "launcher/child_program.h"
+#include "launcher/config_path.h"
+#include "platform/launcher/platform.h"
+#include "platform/text/wtf8.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,8 +1,8 @@
 // The options of a command: where they may stand, how they take values,
 // and what is wrong usage.
 
-#include "command_arguments.h"
-#include "tool_commands.h"
+#include "config_tool/cli/command_arguments.h"
+#include "config_tool/commands/tool_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Each system's help speaks of what that system has: the Windows build's
 // names nothing of POSIX, and shows cmd's ways of handing over a value.
 
-#include "help_output.h"
-#include "tool_commands.h"
+#include "config_tool/cli/help_output.h"
+#include "config_tool/commands/tool_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Wrong usage in words.
 
-#include "usage_output.h"
-#include "tool_commands.h"
+#include "config_tool/cli/usage_output.h"
+#include "config_tool/commands/tool_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "shell_quoting.h"
+#include "config_tool/output/shell_quoting.h"
 
 namespace {
 

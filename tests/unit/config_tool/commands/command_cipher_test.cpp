@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_fixture.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 namespace {
 

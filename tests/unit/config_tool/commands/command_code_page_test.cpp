@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "json_writer.h"
-#include "tool_fixture.h"
+#include "config_tool/output/json_writer.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 namespace {
 

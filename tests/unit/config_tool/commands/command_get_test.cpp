@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display_text.h"
-#include "tool_fixture.h"
+#include "config_tool/output/display_text.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>

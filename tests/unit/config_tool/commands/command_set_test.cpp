@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "record_lookup.h"
-#include "tool_fixture.h"
+#include "config/record_lookup.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #endif
 
-#include "tool_fixture.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 namespace {
 

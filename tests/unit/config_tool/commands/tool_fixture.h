@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "json_outputs.h"
-#include "platform_conventions.h"
-#include "shell_quoting.h"
-#include "temp_tree.h"
-#include "tool.h"
+#include "config/hex_value.h"
+#include "config_tool/commands/tool.h"
+#include "config_tool/output/shell_quoting.h"
+#include "platform/console/platform_conventions.h"
+#include "tests/support/json_outputs.h"
+#include "tests/support/temp_tree.h"
 
 namespace tool_test {
 

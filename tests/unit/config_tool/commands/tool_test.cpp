@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "help_output.h"
-#include "output_text.h"
-#include "platform_conventions.h"
-#include "secret_keys.h"
-#include "tool_commands.h"
-#include "tool_fixture.h"
+#include "config_tool/cli/help_output.h"
+#include "config_tool/commands/tool_commands.h"
+#include "config_tool/model/secret_keys.h"
+#include "platform/console/output_text.h"
+#include "platform/console/platform_conventions.h"
+#include "tests/unit/config_tool/commands/tool_fixture.h"
 
 namespace {
 

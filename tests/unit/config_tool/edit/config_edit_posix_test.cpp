@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "config_edit.h"
-#include "scoped_mount_posix.h"
-#include "system_call_seam_posix.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
+#include "config_tool/edit/config_edit.h"
+#include "tests/support/scoped_mount_posix.h"
+#include "tests/support/system_call_seam_posix.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

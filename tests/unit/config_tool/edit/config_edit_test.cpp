@@ -1,7 +1,7 @@
 // EditConfigFile on small files: what it writes, what it refuses, and how it
 // meets other editors.
 
-#include "config_edit.h"
+#include "config_tool/edit/config_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <windows.h>
 #endif
 
-#include "platform_files.h"
-#include "replacement_source.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
+#include "platform/files/platform_files.h"
+#include "tests/support/replacement_source.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // 180-4, each fed in pieces of every size from 1 byte, so that blocks and
 // the padding are cut at every place.
 
-#include "sha256.h"
+#include "config_tool/edit/sha256.h"
 
 #include <gtest/gtest.h>
 

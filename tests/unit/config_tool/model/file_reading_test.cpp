@@ -1,16 +1,16 @@
 // The whole readings of a file by its path that get, show and check make:
 // what they find, and what keeps them from reading.
 
-#include "file_reading.h"
+#include "config_tool/model/file_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "hex_value.h"
-#include "letter_case.h"
-#include "temp_tree.h"
-#include "value_cipher.h"
+#include "config/hex_value.h"
+#include "config_tool/model/value_cipher.h"
+#include "platform/text/letter_case.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The explanation of a launcher run, step by step, in a directory of its
 // own: the steps the run reaches and what each one decided.
 
-#include "launch_explanation.h"
+#include "config_tool/model/launch_explanation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "launcher.h"
-#include "platform.h"
-#include "temp_tree.h"
+#include "config/hex_value.h"
+#include "launcher/launcher.h"
+#include "platform/launcher/platform.h"
+#include "tests/support/temp_tree.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

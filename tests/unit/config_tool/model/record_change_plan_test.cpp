@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "hex_value.h"
-#include "record_add_plan.h"
-#include "record_removal_plan.h"
+#include "config/hex_value.h"
+#include "config_tool/model/record_add_plan.h"
+#include "config_tool/model/record_removal_plan.h"
 
 namespace {
 

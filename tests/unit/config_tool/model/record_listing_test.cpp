@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "memory_source.h"
-#include "platform_conventions.h"
-#include "record_listing.h"
+#include "config/hex_value.h"
+#include "config_tool/model/record_listing.h"
+#include "platform/console/platform_conventions.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 

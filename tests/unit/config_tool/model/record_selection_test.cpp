@@ -1,14 +1,14 @@
 // Which record a selector takes, as the launcher's walk reads the file, and
 // what a miss tells.
 
-#include "record_selection.h"
+#include "config_tool/model/record_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "hex_value.h"
-#include "memory_source.h"
+#include "config/hex_value.h"
+#include "tests/support/memory_source.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "memory_source.h"
-#include "record_model.h"
-#include "record_stream.h"
-#include "test_seed.h"
+#include "config_tool/model/record_stream.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/record_model.h"
+#include "tests/support/test_seed.h"
 
 namespace {
 

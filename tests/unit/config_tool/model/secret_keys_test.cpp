@@ -1,4 +1,4 @@
-#include "secret_keys.h"
+#include "config_tool/model/secret_keys.h"
 
 #include <gtest/gtest.h>
 

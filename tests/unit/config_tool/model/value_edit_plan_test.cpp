@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "record_model.h"
-#include "test_seed.h"
-#include "value_cipher.h"
-#include "value_edit_plan.h"
+#include "config/hex_value.h"
+#include "config_tool/model/value_cipher.h"
+#include "config_tool/model/value_edit_plan.h"
+#include "tests/support/record_model.h"
+#include "tests/support/test_seed.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "edit_failure_output.h"
+#include "config_tool/output/edit_failure_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The words of what explain, get, show, check and set tell of files they
 // cannot read and of programs the system would not start.
 
-#include "explanation_output.h"
+#include "config_tool/output/explanation_output.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "json_outputs.h"
-#include "launcher.h"
-#include "messages.h"
-#include "program_output.h"
-#include "shell_quoting.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/program_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "launcher/launcher.h"
+#include "tests/support/json_outputs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "json_writer.h"
+#include "config_tool/output/json_writer.h"
 
 #include <gtest/gtest.h>
 

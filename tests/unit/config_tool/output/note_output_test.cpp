@@ -1,15 +1,15 @@
 // The words of every note, as show, check and get print them, and its kind
 // in JSON.
 
-#include "note_output.h"
+#include "config_tool/output/note_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "json_outputs.h"
-#include "json_writer.h"
-#include "shell_quoting.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "tests/support/json_outputs.h"
 
 namespace {
 

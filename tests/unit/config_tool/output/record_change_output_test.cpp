@@ -1,7 +1,7 @@
 // The words of add and remove: their reports, the refusals only they meet,
 // and the words of the file's code page.
 
-#include "record_change_output.h"
+#include "config_tool/output/record_change_output.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "edit_refusal_output.h"
-#include "given_text_output.h"
-#include "json_outputs.h"
-#include "shell_quoting.h"
+#include "config_tool/output/edit_refusal_output.h"
+#include "config_tool/output/given_text_output.h"
+#include "config_tool/output/shell_quoting.h"
+#include "tests/support/json_outputs.h"
 
 namespace {
 

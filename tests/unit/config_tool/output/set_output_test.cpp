@@ -1,9 +1,9 @@
 // The words of set's refusals and failures.
 
-#include "set_output.h"
-#include "edit_failure_output.h"
-#include "edit_refusal_output.h"
-#include "lock_output.h"
+#include "config_tool/output/set_output.h"
+#include "config_tool/output/edit_failure_output.h"
+#include "config_tool/output/edit_refusal_output.h"
+#include "config_tool/output/lock_output.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "json_outputs.h"
-#include "json_writer.h"
-#include "messages.h"
-#include "shell_quoting.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/shell_quoting.h"
+#include "tests/support/json_outputs.h"
 
 namespace {
 

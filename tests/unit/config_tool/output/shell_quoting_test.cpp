@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "json_writer.h"
-#include "messages.h"
-#include "shell_quoting.h"
-#include "test_seed.h"
-#include "text_pieces.h"
-#include "windows_command_line_split.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/messages.h"
+#include "config_tool/output/shell_quoting.h"
+#include "config_tool/output/text_pieces.h"
+#include "tests/support/test_seed.h"
+#include "tests/support/windows_command_line_split.h"
 
 namespace {
 

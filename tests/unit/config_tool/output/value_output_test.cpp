@@ -1,16 +1,16 @@
 // get's words: its warnings on standard error, and the same among the
 // notes of its JSON.
 
-#include "value_output.h"
+#include "config_tool/output/value_output.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "json_outputs.h"
-#include "json_writer.h"
-#include "shell_quoting.h"
+#include "config_tool/output/json_writer.h"
+#include "config_tool/output/shell_quoting.h"
+#include "tests/support/json_outputs.h"
 
 namespace {
 

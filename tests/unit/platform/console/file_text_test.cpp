@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "platform.h"
+#include "platform/launcher/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "wtf8.h"
+#include "platform/text/wtf8.h"
 #endif
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "file_text_win32.h"
-#include "long_path.h"
-#include "standard_text_win32.h"
-#include "temp_tree.h"
-#include "wide_text_win32.h"
-#include "wine_win32.h"
+#include "platform/console/file_text_win32.h"
+#include "platform/console/standard_text_win32.h"
+#include "platform/text/wide_text_win32.h"
+#include "tests/support/long_path.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/wine_win32.h"
 
 namespace {
 

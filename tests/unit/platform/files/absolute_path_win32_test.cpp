@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "file_diagnosis.h"
+#include "platform/files/file_diagnosis.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // edit with the editors' lock (a writer), and who beyond the owner and the
 // group may read a file of secrets. POSIX builds only.
 
-#include "file_permissions_posix.h"
+#include "platform/files/file_permissions_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "hex_value.h"
-#include "platform_files.h"
-#include "system_call_seam_posix.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
-#include "tool.h"
+#include "config/hex_value.h"
+#include "config_tool/commands/tool.h"
+#include "platform/files/platform_files.h"
+#include "tests/support/system_call_seam_posix.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

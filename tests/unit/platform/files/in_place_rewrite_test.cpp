@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform_files.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
+#include "platform/files/platform_files.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform_files.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
+#include "platform/files/platform_files.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "replacement_file.h"
+#include "platform/files/replacement_file.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform_files.h"
-#include "replacement_source.h"
-#include "system_failure_print.h"
-#include "temp_tree.h"
+#include "platform/files/platform_files.h"
+#include "tests/support/replacement_source.h"
+#include "tests/support/system_failure_print.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the system's read and pause replaced: Wine does not enforce byte-range
 // locks on reads, so only this seam shows a read failing for one.
 
-#include "locked_read.h"
+#include "platform/launcher/locked_read.h"
 
 #include <gtest/gtest.h>
 

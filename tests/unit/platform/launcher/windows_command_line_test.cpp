@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "windows_command_line.h"
-#include "windows_command_line_split.h"
+#include "platform/launcher/windows_command_line.h"
+#include "tests/support/windows_command_line_split.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // 32-bit x86 programs differs from machine to machine; the answer must be
 // what execve says of such a program, which the test asks itself.
 
-#include "loader_probe_posix.h"
+#include "platform/program/loader_probe_posix.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "program_images.h"
-#include "temp_tree.h"
+#include "tests/support/program_images.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

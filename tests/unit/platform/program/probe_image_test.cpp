@@ -1,7 +1,7 @@
 // The test programs that ask the kernel about its loaders: each is an image
 // its loader takes, as the judgement of program files reads one.
 
-#include "probe_image.h"
+#include "platform/program/probe_image.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // file on the way is opened once, and a name changed meanwhile (a link
 // turned to lead to a device) changes nothing of the judgement.
 
-#include "program_file.h"
+#include "platform/program/program_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "program_images.h"
-#include "system_call_seam_posix.h"
-#include "temp_tree.h"
+#include "tests/support/program_images.h"
+#include "tests/support/system_call_seam_posix.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

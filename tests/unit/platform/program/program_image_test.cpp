@@ -3,7 +3,7 @@
 // them, and PE images as CreateProcessW judges them. Portable logic, so it
 // runs on every host.
 
-#include "program_image.h"
+#include "platform/program/program_image.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "program_images.h"
+#include "tests/support/program_images.h"
 
 namespace {
 

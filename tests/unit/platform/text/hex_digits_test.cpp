@@ -1,6 +1,6 @@
 // Hexadecimal digits: the characters next to each range are none.
 
-#include "hex_digits.h"
+#include "platform/text/hex_digits.h"
 
 #include <gtest/gtest.h>
 

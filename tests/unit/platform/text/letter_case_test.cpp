@@ -1,7 +1,7 @@
 // The letter case of a to z alone: the neighbours of the letters, and the
 // bytes of other scripts and code pages, stay as they are.
 
-#include "letter_case.h"
+#include "platform/text/letter_case.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "wtf8.h"
+#include "platform/text/wtf8.h"
 
 namespace {
 
