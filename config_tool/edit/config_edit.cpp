@@ -150,7 +150,7 @@ private:
     SystemFailure failure_;
 };
 
-// The new file's bytes, handed out a buffer at a time: the target's before
+// The replacement's bytes, handed out a buffer at a time: the target's before
 // the range, the splice's, and the target's after it. Every byte of the
 // target it reads, those of the range too, goes into a digest, which tells
 // whether the copy was made of the file that was planned on.
@@ -286,7 +286,7 @@ InPlaceReading ReadingOf(const ByteSplice& splice, std::uint64_t size) {
     return splice.offset + splice.replaced.size() < size ? InPlaceReading::kRestMoving : InPlaceReading::kEndChanging;
 }
 
-// Where no new file can take the file's place as it is: the change of any
+// Where no replacement can take the file's place as it is: the change of any
 // length written into the file itself, under the editors' lock, and the
 // file's bytes then read back whole against the planned file with the
 // change made. A change that has a form of the same length (a shorter value
@@ -342,7 +342,7 @@ ConfigEditResult RewriteInPlace(const EditTarget& target, const Sha256::Digest& 
     return withCause(result);
 }
 
-// Whether a new file could be made beside the target as it is: one
+// Whether a replacement could be made beside the target as it is: one
 // without bytes is made, and removed again.
 ReplacementBlock TryReplacement(const EditTarget& target) {
     Replacement replacement;
@@ -362,7 +362,7 @@ ConfigEditResult Replace(const EditTarget& target, const Sha256::Digest& planned
                          const ConfigEditOptions& options) {
     Replacement replacement;
     SystemFailure failure;
-    // The new file stands beside the old one until it takes its place: the
+    // The replacement stands beside the old one until it takes its place: the
     // file system must hold both.
     replacement.growth =
         static_cast<std::int64_t>(splice.bytes.size()) - static_cast<std::int64_t>(splice.replaced.size());
@@ -410,7 +410,7 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
     if (view.failed()) return Failure(EditFailure::kNotOpened, view.failure());
     if (!answered) return Failure(EditFailure::kRefused);
     if (!splice) return Done(ConfigEditWay::kUnchanged);
-    // Neither a new file nor a write in place gets past these, nor would
+    // Neither a replacement nor a write in place gets past these, nor would
     // --force: a dry run tells of them too.
     switch (target.barrier) {
         case WriteBarrier::kNone: break;
@@ -434,7 +434,7 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
     }
     if (target.links > 1 && !options.breakHardLinks) {
         // A write in place changes the file under every name it has: only a
-        // new file would part them.
+        // replacement would part them.
         const ReplacementBlock blocked = TryReplacement(target);
         if (blocked != ReplacementBlock::kNone) {
             return RewriteInPlace(target, planned, *splice, options, InPlaceCauseOf(blocked));
@@ -449,7 +449,7 @@ ConfigEditResult Edit(const EditTarget& target, const ConfigEditPlanner& plan, c
 // Opens the file and takes the editors' lock on it, waiting for another
 // editor within the options' bound; a lock whose holders may not write the
 // file is passed over (`passedOver`: those holders), as it is no editor's. An editor
-// before may have put a new file in the place of the one locked: then the
+// before may have put a replacement in the place of the one locked: then the
 // new one is opened and locked in turn. Between tries the file is closed,
 // so that each try opens what the name leads to then.
 ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& options, EditTarget* target,
@@ -460,7 +460,7 @@ ConfigEditResult OpenForEdit(const std::string& path, const ConfigEditOptions& o
     std::optional<LockHolder> otherEditor;
     for (int replaced = 0; replaced < 1000;) {
         if (!PlatformOpenEditTarget(path.c_str(), target, &failure)) {
-            // The editor that held the lock may be putting its new file in
+            // The editor that held the lock may be putting its replacement in
             // the old one's place, which is no single step everywhere
             // (Wine's replace removes the old file before it moves the new
             // one in): for that moment the name leads to no file, so the
@@ -517,7 +517,7 @@ ConfigEditResult EditConfigFile(const std::string& path, const ConfigEditPlanner
     ConfigEditResult opened = OpenForEdit(path, options, &target, &passedOver);
     if (Failed(opened)) return opened;
     ConfigEditResult result = Edit(target, plan, options);
-    // A live writer holds a lock on its new file, so another set's is never
+    // A live writer holds a lock on its replacement, so another set's is never
     // taken for a leftover, lock passed over or not.
     if (!Failed(result) && target.permitted) result.leftovers = PlatformLeftoverReplacements(target, !options.dryRun);
     PlatformCloseEditTarget(&target);

@@ -45,10 +45,10 @@ struct EditWait {
 using EditWaitNotice = std::function<void(const EditWait& wait)>;
 
 struct ConfigEditOptions {
-    bool dryRun = false;                    // everything the edit checks, up to a new file written and removed again:
+    bool dryRun = false;                    // everything the edit checks, up to a replacement written and removed again:
                                             // nothing is changed
     bool force = false;                     // write a file that is read-only, too
-    bool breakHardLinks = false;            // a file of more than one name: a new file takes this name alone
+    bool breakHardLinks = false;            // a file of more than one name: a replacement takes this name alone
     bool allowUnsafePath = false;           // edit through a path others control, too
     std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
     EditWaitNotice onWait;                  // may be empty
@@ -58,7 +58,7 @@ struct ConfigEditOptions {
 enum class ConfigEditWay {
     kUnchanged,       // the planner changed nothing: nothing written
     kPlannedOnly,     // a dry run: nothing written; `wouldBe` tells how the edit would reach the file
-    kReplaced,        // a new file took the old one's place in one step
+    kReplaced,        // a replacement took the old one's place in one step
     kWrittenInPlace,  // the changed bytes were written into the file itself
 };
 
@@ -66,8 +66,8 @@ enum class ConfigEditWay {
 enum class InPlaceCause {
     kNone,
     kInUse,                 // running programs hold the file open, which forbids replacing it (Windows)
-    kOwnerNotKept,          // this user cannot give a new file the file's owner and group
-    kDirectoryNotWritable,  // the file's directory takes no new file from this user
+    kOwnerNotKept,          // this user cannot give a replacement the file's owner and group
+    kDirectoryNotWritable,  // the file's directory takes no replacement from this user
 };
 
 // What a program that reads the file at the instant of a write in place
@@ -104,7 +104,7 @@ enum class EditFailure {
     kInPlaceNotReadBack,    // running programs hold it, and the bytes written in place do not read back
     kInPlaceTooFar,         // it must be written in place, and more than kInPlaceMoveLimit bytes from the change to
                             // its end would move: `restLength` of them
-    kReplacedRepeatedly,    // another program puts a new file in its place again and again
+    kReplacedRepeatedly,    // another program puts a replacement in its place again and again
     kLeftBeside,            // the old file is gone, and the new one could not take its place: it stays as
                             // `leftBeside`, the only copy of the new bytes (`system`; Windows)
 };
@@ -121,18 +121,18 @@ struct ConfigEditResult {
     std::uint64_t otherLinks = 0;  // the file's other names: kHardLinks; a replace (or a dry run of one)
                                    // with breakHardLinks, which leaves them with the old bytes
     EditWait wait;                 // kLockHeld, kValueRangeLocked: the lock and how long the edit waited
-    std::string leftBeside;        // kLeftBeside: the new file's path
+    std::string leftBeside;        // kLeftBeside: the replacement's path
     std::string mountPoint;        // kReadOnlyFileSystem: where it is mounted; empty where unknown
     PathHazard hazard;             // kUnsafePath: what on the way others control
     // The editors' lock was held by processes that may not write the file,
     // and so held nothing up: the edit went on without it. Empty: no lock
     // was passed over.
     std::vector<LockHolder> lockPassedOver;
-    // A new file took (or, in a dry run, would take) the file's place, and
+    // A replacement took (or, in a dry run, would take) the file's place, and
     // this process cannot see every extended attribute (Linux: trusted.*
     // without CAP_SYS_ADMIN): those the file may have are not carried.
     bool unseenAttributesDropped = false;
-    // New files that sets killed before they ended left beside the file:
+    // Replacements that sets killed before they ended left beside the file:
     // removed once the edit succeeded; in a dry run those it would remove.
     std::vector<std::string> leftovers;
     // Written in place (or, in a dry run, would be; or a write in place
@@ -155,25 +155,25 @@ struct ConfigEditResult {
 // process that may write the file holds an edit up: a lock whose holders
 // may not (as far as the system tells) is passed over, and the result says
 // whose it was. A file this user may not write is refused, a read-only one
-// unless forced, and one of several names (hard links), which a new file
+// unless forced, and one of several names (hard links), which a replacement
 // would part, unless breakHardLinks.
 //
-// The new bytes go to a new file beside the file (the same directory, so
+// The new bytes go to a replacement beside the file (the same directory, so
 // the same file system), reach the disk, and take the old file's place in
 // one step, with its owner, group, mode and extended attributes (on Windows
 // its attributes and security): a reader sees the old file whole or the new
 // one whole. An editor that does not lock and changes the file meanwhile
 // makes this edit fail: the file's digest before the planner reads it, of
-// the bytes copied into the new file and just before the replace must be
+// the bytes copied into the replacement and just before the replace must be
 // the same. Where running programs keep the file from being
-// replaced (Windows: asked before a new file is written), a change of the
-// same length is written in place. Where a new file cannot be made as the
+// replaced (Windows: asked before a replacement is written), a change of the
+// same length is written in place. Where a replacement cannot be made as the
 // file is (this user cannot give it the file's owner and group, or the
-// directory takes no new file: found before the new file's first byte),
+// directory takes no replacement: found before the replacement's first byte),
 // a change of any length is written in place, under the editors' lock: the
 // file keeps its identity, owner, group, mode and attributes, and its
 // bytes must read back as planned. A dry run takes every step but the
-// last: the new file is written and removed, the file is opened for a
+// last: the replacement is written and removed, the file is opened for a
 // write in place and the lock on the bytes that write changes is taken and
 // given back.
 //

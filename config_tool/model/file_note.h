@@ -26,7 +26,7 @@ enum class NoteKind {
     kShiftedRecord,      // the launcher's record, lines `line`,`entryLine`, pairs otherwise than it looks
     kProgramName,        // `name` keeps the launcher's database system from naming a program it can start
     kSecretReadable,     // the record at `line`, key `key`, holds a secret, and `exposure` may read the file
-    kLeftoverTemporary,  // `path`, a new file a set killed before it ended left beside the file (line 0)
+    kLeftoverTemporary,  // `path`, a replacement a set killed before it ended left beside the file (line 0)
 };
 
 // The same note on consecutive lines (blank lines, over-long lines, lines

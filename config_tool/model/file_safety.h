@@ -10,6 +10,6 @@
 // Adds to `listing` (of the file at `path`, open for reading as
 // `descriptor`) a note where the file holds a secret and someone beyond
 // its owner and its group may read it (at the first secret's line), and one
-// for each new file that a set killed before it ended left beside it, with
+// for each replacement that a set killed before it ended left beside it, with
 // the file's bytes in it (on the whole file). Notes stay in line order.
 void AddFileSafetyNotes(const std::string& path, int descriptor, RecordListing* listing);

@@ -56,21 +56,21 @@ std::string SystemFailureText(const SystemFailure& failure, ToolCommand command)
             return "cannot be replaced: " + subject +
                    " beside it has the same name but for letter case, and the system's replace may take the one for "
                    "the other";
-        case SystemStep::kCreateNewFile: return "cannot create a replacement in " + subject + ": " + said;
+        case SystemStep::kCreateReplacement: return "cannot create a replacement in " + subject + ": " + said;
         case SystemStep::kCreateNotPermitted:
             return "the directory " + subject + " is not writable (" + said +
                    "): " + std::string(CommandName(command)) +
                    " writes the replacement beside the old one and renames it into place";
         case SystemStep::kCreateReadOnlyVolume: return "the directory " + subject + " is on a read-only file system";
         case SystemStep::kNoFreeName: return "cannot find a free name for the replacement beside it";
-        case SystemStep::kWriteNewFile:
+        case SystemStep::kWriteReplacement:
             return "cannot write the replacement beside it: " + said + SizeLimit(failure, "size");
         case SystemStep::kGiveOwner:
             return "the file belongs to user " + std::to_string(failure.user) + " and group " +
                    std::to_string(failure.group) + ", which this process cannot give a replacement (" + said +
                    "); run " + std::string(CommandName(command)) + " as that user or as root";
         case SystemStep::kListAttributes: return "cannot list the file's extended attributes: " + said;
-        case SystemStep::kListNewAttributes: return "cannot list the replacement's extended attributes: " + said;
+        case SystemStep::kListReplacementAttributes: return "cannot list the replacement's extended attributes: " + said;
         case SystemStep::kReadAttribute: return "cannot read the file's " + AttributeText(subject) + ": " + said;
         case SystemStep::kRemoveAttribute:
             return "cannot remove the replacement's " + AttributeText(subject) +
@@ -82,7 +82,7 @@ std::string SystemFailureText(const SystemFailure& failure, ToolCommand command)
         case SystemStep::kReplace: return "cannot put the replacement in its place: " + said;
         case SystemStep::kFlushDirectory: return "cannot flush the directory " + subject + " to the disk: " + said;
         case SystemStep::kOpenForWriting: return "cannot be opened for writing: " + said;
-        case SystemStep::kReplacedMeanwhile: return "another program put a new file in its place";
+        case SystemStep::kReplacedMeanwhile: return "another program put a replacement in its place";
         case SystemStep::kLockRange: return "cannot be locked for the write: " + said;
         case SystemStep::kWriteInPlace: return "cannot be written in place: " + said + SizeLimit(failure, "new size");
         // Told after "writing in place failed: ".

@@ -15,7 +15,7 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The names in the open directory `directory` that are names of new files
+// The names in the open directory `directory` that are names of replacements
 // beside `fileName`. Listed whole before any is examined, as a removal
 // during the listing may hide or repeat entries.
 std::vector<std::string> ReplacementNames(int directory, const std::string& fileName) {
@@ -36,7 +36,7 @@ std::vector<std::string> ReplacementNames(int directory, const std::string& file
     return names;
 }
 
-// Whether the entry `name` of `directory` is a new file that no writer
+// Whether the entry `name` of `directory` is a replacement that no writer
 // holds, and with `remove` removes it. Only a regular file of one name
 // that belongs to `fileOwner` or this user is opened, without following a
 // link and without waiting (a FIFO or a device put there is never opened

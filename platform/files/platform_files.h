@@ -99,7 +99,7 @@ enum class LockAttempt {
 // without waiting. The lock ends with PlatformCloseEditTarget or with the
 // process; readers of the file never wait for it. The caller makes sure
 // afterwards that the name still leads to the locked file
-// (PlatformEditTargetStillNamed): an editor before may have put a new file
+// (PlatformEditTargetStillNamed): an editor before may have put a replacement
 // in its place.
 LockAttempt PlatformTryLockEditTarget(const EditTarget& target, SystemFailure* failure);
 
@@ -146,7 +146,7 @@ long PlatformReadEditTargetAt(const EditTarget& target, std::uint64_t offset, ch
                               SystemFailure* failure);
 
 // True while the target's name in its directory still leads to the open
-// file: an editor that does not lock may have put a new file in its place.
+// file: an editor that does not lock may have put a replacement in its place.
 bool PlatformEditTargetStillNamed(const EditTarget& target);
 
 void PlatformCloseEditTarget(EditTarget* target);
@@ -161,19 +161,19 @@ enum class ReplaceCheck {
 // replaced now.
 ReplaceCheck PlatformCheckReplaceable(const EditTarget& target, SystemFailure* failure);
 
-// Hands out the bytes of a new file piece by piece: up to `size` of them
+// Hands out the bytes of a replacement piece by piece: up to `size` of them
 // into `buffer`. Their count, 0 at the end, or -1 with the failure.
 using ReplacementSource = std::function<long(char* buffer, std::size_t size, SystemFailure* failure)>;
 
-// Why no new file could be made as the target is, where a write into the
+// Why no replacement could be made as the target is, where a write into the
 // target itself keeps the target as it is instead.
 enum class ReplacementBlock {
     kNone,
-    kOwnerNotKept,          // this user cannot give a new file the target's owner and group
-    kDirectoryNotWritable,  // the target's directory takes no new file from this user
+    kOwnerNotKept,          // this user cannot give a replacement the target's owner and group
+    kDirectoryNotWritable,  // the target's directory takes no replacement from this user
 };
 
-// A new file beside the target, on the disk but not yet in its place.
+// A replacement beside the target, on the disk but not yet in its place.
 struct Replacement {
     std::string name;  // its name in the target's directory
     std::string path;  // its whole path, for messages
@@ -182,24 +182,24 @@ struct Replacement {
     // (PlatformLeftoverReplacements); -1 when none.
     std::intptr_t lock = -1;
     ReplacementBlock blocked = ReplacementBlock::kNone;  // PlatformWriteReplacement failed for this reason
-    // Given to PlatformWriteReplacement: the new file's length less the
-    // target's. Then the file system must have room for the new file beside
+    // Given to PlatformWriteReplacement: the replacement's length less the
+    // target's. Then the file system must have room for the replacement beside
     // the target (the target's allocated bytes and this many more), checked
-    // before its first byte is written, once it is known that a new file
+    // before its first byte is written, once it is known that a replacement
     // can be made as the target is (a failure kNoRoom where it lacks). None:
     // no room is checked.
     std::optional<std::int64_t> growth;
 };
 
-// Writes what `source` hands out to a new file in the target's directory,
+// Writes what `source` hands out to a replacement in the target's directory,
 // a buffer at a time (POSIX: a block of the file system's that holds only
 // zero bytes is left a hole, so that a sparse file stays sparse), with the target's owner, group, mode and extended
 // attributes (an access control list among them) on POSIX, and has it on
 // the disk before it returns. Until PlatformReplaceEditTarget or
 // PlatformRemoveReplacement, an interrupt or termination of the process
-// removes the new file first. False when it cannot, an attribute that the
-// new file cannot take and a failure of `source` among the reasons: then
-// nothing is left beside the target. Where the new file cannot be created
+// removes the replacement first. False when it cannot, an attribute that the
+// replacement cannot take and a failure of `source` among the reasons: then
+// nothing is left beside the target. Where the replacement cannot be created
 // for want of permission, or cannot be given the target's owner and group
 // (both found before a byte is written), `replacement->blocked` says so.
 bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource& source, Replacement* replacement,
@@ -226,10 +226,10 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
 // Removes a replacement that is not going to be used.
 void PlatformRemoveReplacement(const EditTarget& target, Replacement* replacement);
 
-// The new files that sets killed before they ended left beside the
+// The replacements that sets killed before they ended left beside the
 // target: files under the names CreateReplacement gives, regular and of
 // one name (on POSIX belonging to the target's owner or this user), that no
-// writer holds. A live writer holds a lock on its own new file (POSIX;
+// writer holds. A live writer holds a lock on its own replacement (POSIX;
 // on Windows it holds it open without sharing), so one this process can
 // lock has none; the name alone never decides. With `remove` they are
 // removed (POSIX: found, examined and removed through the directory the
@@ -263,7 +263,7 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
                                    SystemFailure* failure);
 
 // Writes a change of any length into the target itself, for a target that
-// no new file could take the place of as it is (ReplacementBlock): the
+// no replacement could take the place of as it is (ReplacementBlock): the
 // `oldLength` bytes at `offset` become `bytes`, the bytes after them move
 // to follow them, and the file ends where they end. A change of the same
 // length is one write of its bytes. Another length holds the bytes from
@@ -288,8 +288,8 @@ InPlaceResult PlatformRewriteInPlace(const EditTarget& target, std::uint64_t off
                                      std::string_view bytes, bool tryOnly, SystemFailure* failure);
 
 // Whether this process sees every extended attribute a file may have, and
-// so can give a new file all of them: on Linux trusted.* ones are listed
-// only to a process with CAP_SYS_ADMIN, and a new file made by another
+// so can give a replacement all of them: on Linux trusted.* ones are listed
+// only to a process with CAP_SYS_ADMIN, and a replacement made by another
 // lacks them unseen. Windows: its replace carries everything.
 bool PlatformSeesEveryAttribute();
 

@@ -200,10 +200,10 @@ bool AttributeValue(int file, const std::string& name, std::string* value) {
     }
 }
 
-// Gives the new file the model's extended attributes, and no others: a
-// default access control list of the directory, which a new file inherits,
+// Gives the replacement the model's extended attributes, and no others: a
+// default access control list of the directory, which a replacement inherits,
 // would otherwise stand in for the file's own (or its absence). An
-// attribute the new file holds already with the same value (a security
+// attribute the replacement holds already with the same value (a security
 // label the system gave it) is left as it is. Only the attributes this
 // process may list are seen: trusted.* ones only by root.
 bool TakeAttributes(int model, int file, SystemFailure* failure) {
@@ -214,7 +214,7 @@ bool TakeAttributes(int model, int file, SystemFailure* failure) {
         return false;
     }
     if (!AttributeNames(file, &present)) {
-        *failure = ErrorFailure(SystemStep::kListNewAttributes, errno);
+        *failure = ErrorFailure(SystemStep::kListReplacementAttributes, errno);
         return false;
     }
     for (const std::string& name : present) {
@@ -241,12 +241,12 @@ bool TakeAttributes(int model, int file, SystemFailure* failure) {
     return true;
 }
 
-// The model's owner and group for the new file; false with errno and the
+// The model's owner and group for the replacement; false with errno and the
 // failure when this process may not give them.
 bool TakeOwner(int file, const struct stat& status, SystemFailure* failure) {
     struct stat own;
     if (fstat(file, &own) != 0) {
-        *failure = ErrorFailure(SystemStep::kWriteNewFile, errno);
+        *failure = ErrorFailure(SystemStep::kWriteReplacement, errno);
         return false;
     }
     if ((own.st_uid != status.st_uid || own.st_gid != status.st_gid) &&
@@ -277,7 +277,7 @@ bool TakeOwnerAttributesAndMode(int model, int file, const struct stat& status, 
 }
 
 SystemFailure CreateFailure(int error, const std::string& directory) {
-    SystemStep step = SystemStep::kCreateNewFile;
+    SystemStep step = SystemStep::kCreateReplacement;
     if (error == EACCES || error == EPERM) step = SystemStep::kCreateNotPermitted;
     if (error == EROFS) step = SystemStep::kCreateReadOnlyVolume;
     return ErrorFailure(step, error, directory);
@@ -302,12 +302,12 @@ bool AllZero(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
 }
 
-// Writes a new file so that it takes no more room than its bytes need: a
+// Writes a replacement so that it takes no more room than its bytes need: a
 // block of the file system's (st_blksize) that holds only zero bytes is
 // passed over with lseek, which leaves a hole, and the file is given its
 // whole length at the end. A sparse file's holes read as zero bytes, so
 // they stay holes, wherever a change before them moves them to: the
-// blocks are the new file's, gathered from the pieces the source hands
+// blocks are the replacement's, gathered from the pieces the source hands
 // out whatever their size, not the old file's. A block of zero bytes the
 // old file had on the disk becomes a hole too, which reads the same. A
 // file system without holes writes the zero bytes itself.
@@ -381,14 +381,14 @@ bool WriteFrom(int file, const ReplacementSource& source, SystemFailure* failure
             source,
             [&writer](std::string_view bytes, SystemFailure* why) {
                 if (writer.Write(bytes)) return true;
-                *why = WriteFailure(SystemStep::kWriteNewFile, errno);
+                *why = WriteFailure(SystemStep::kWriteReplacement, errno);
                 return false;
             },
             failure)) {
         return false;
     }
     if (writer.Finish()) return true;
-    *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+    *failure = WriteFailure(SystemStep::kWriteReplacement, errno);
     return false;
 }
 
@@ -418,7 +418,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
         *failure = CreateFailure(error, TextDirectoryOf(target.path));
         return error == EACCES || error == EPERM ? CreateOutcome::kNotPermitted : CreateOutcome::kFailed;
     }
-    // The writer's lock on its new file, held while it lives: a set that
+    // The writer's lock on its replacement, held while it lives: a set that
     // finds the file unlocked takes it for one a killed set left. Such a
     // set, or check, may have locked it in the moment since the create: the
     // lock is waited for (they hold it for an instant), and a set that
@@ -541,7 +541,7 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     // tells of a failed write.
     replacement->lock = fcntl(file, F_DUPFD_CLOEXEC, 0);
     if (replacement->lock < 0) {
-        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+        *failure = WriteFailure(SystemStep::kWriteReplacement, errno);
         close(file);
         Remove(target, replacement);
         return false;
@@ -571,11 +571,11 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     sigaction(SIGXFSZ, &previous, nullptr);
     done = done && TakeOwnerAttributesAndMode(Descriptor(target), file, model, failure);
     if (done && fsync(file) != 0) {
-        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+        *failure = WriteFailure(SystemStep::kWriteReplacement, errno);
         done = false;
     }
     if (close(file) != 0 && done) {
-        *failure = WriteFailure(SystemStep::kWriteNewFile, errno);
+        *failure = WriteFailure(SystemStep::kWriteReplacement, errno);
         done = false;
     }
     if (!done) Remove(target, replacement);

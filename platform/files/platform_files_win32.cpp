@@ -156,7 +156,7 @@ bool MayWrite(const std::wstring& path, bool readOnly) {
 // as a case-sensitive directory holds them (Wine's storage; on Windows a
 // directory marked so). ReplaceFileW and MoveFileExW may take the one for
 // the other: Wine's ReplaceFileW, given "KALVERION.INI" beside
-// "kalverion.ini", removes the first and then fails to rename the new file
+// "kalverion.ini", removes the first and then fails to rename the replacement
 // to a name the second blocks. Looked for with the last character of the
 // name as a wildcard, which the system matches in any letter case, so as
 // not to list the whole directory.
@@ -333,7 +333,7 @@ bool WriteFrom(HANDLE file, const ReplacementSource& source, SystemFailure* fail
         source,
         [file](std::string_view bytes, SystemFailure* why) {
             if (WriteAll(file, bytes)) return true;
-            *why = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
+            *why = ErrorFailure(SystemStep::kWriteReplacement, GetLastError());
             return false;
         },
         failure);
@@ -441,7 +441,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
                                       SystemFailure* failure) {
     std::wstring wide;
     if (!WidenText(replacement.path.c_str(), &wide)) {
-        *failure = UnnameableFailure(SystemStep::kCreateNewFile, DirectoryOf(target.path));
+        *failure = UnnameableFailure(SystemStep::kCreateReplacement, DirectoryOf(target.path));
         return CreateOutcome::kFailed;
     }
     const HANDLE file =
@@ -451,7 +451,7 @@ CreateOutcome SystemCreateReplacement(const EditTarget& target, const Replacemen
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return CreateOutcome::kNameTaken;
     const bool permitted = error != ERROR_ACCESS_DENIED;
-    *failure = ErrorFailure(permitted ? SystemStep::kCreateNewFile : SystemStep::kCreateNotPermitted, error,
+    *failure = ErrorFailure(permitted ? SystemStep::kCreateReplacement : SystemStep::kCreateNotPermitted, error,
                             DirectoryOf(target.path));
     return permitted ? CreateOutcome::kFailed : CreateOutcome::kNotPermitted;
 }
@@ -518,11 +518,11 @@ bool PlatformWriteReplacement(const EditTarget& target, const ReplacementSource&
     bool done = (!replacement->growth || SystemCheckRoom(target, *replacement->growth, failure)) &&
                 WriteFrom(file, source, failure);
     if (done && FlushFileBuffers(file) == 0) {
-        *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
+        *failure = ErrorFailure(SystemStep::kWriteReplacement, GetLastError());
         done = false;
     }
     if (CloseHandle(file) == 0 && done) {
-        *failure = ErrorFailure(SystemStep::kWriteNewFile, GetLastError());
+        *failure = ErrorFailure(SystemStep::kWriteReplacement, GetLastError());
         done = false;
     }
     if (done && g_interrupted) {
@@ -546,10 +546,10 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
         *failure = StepFailure(SystemStep::kInterrupted);
         return ReplaceResult::kFailed;
     }
-    // One step where the system has it: the new file, given the old one's
+    // One step where the system has it: the replacement, given the old one's
     // attributes and access list first, is renamed over it, as rename does
     // on POSIX; a reader opens the old file or the new one, never neither.
-    // The target's path is the open file's own name, so the new file takes
+    // The target's path is the open file's own name, so the replacement takes
     // that name, letter case included, and no other file that the typed
     // name might lead to now.
     const DWORD readOnly = ClearReadOnly(wideTarget);
@@ -653,8 +653,8 @@ InPlaceResult PlatformWriteInPlace(const EditTarget& target, std::uint64_t offse
 
 namespace {
 
-// The new files beside `own` (the file's own full name) that no writer
-// holds: a writer creates its new file without sharing and holds it open
+// The replacements beside `own` (the file's own full name) that no writer
+// holds: a writer creates its replacement without sharing and holds it open
 // while it writes, so an open without sharing fails with a sharing
 // violation then. An open for deletion (`remove`) is the test and the
 // removal at once; a look opens for reading. Only a file of one name and

@@ -1,6 +1,6 @@
 #pragma once
 
-// The new file an edit writes beside the file it replaces: the part both
+// The replacement an edit writes beside the file it replaces: the part both
 // systems share (replacement_file.cpp) and the part each writes its own way
 // (platform_files_posix.cpp, platform_files_win32.cpp). Inside platform/
 // only.
@@ -16,7 +16,7 @@ enum class CreateOutcome {
     kCreated,
     kNameTaken,  // a file of that name exists: another name is tried
     kFailed,
-    kNotPermitted,  // the directory takes no new file from this user (`failure` says so too)
+    kNotPermitted,  // the directory takes no replacement from this user (`failure` says so too)
 };
 
 // System part: creates the file `replacement` names beside the target for
@@ -42,7 +42,7 @@ std::intptr_t CreateReplacement(const EditTarget& target, Replacement* replaceme
 // the system does not tell, true: the write then finds out.
 bool SystemCheckRoom(const EditTarget& target, std::int64_t growth, SystemFailure* failure);
 
-// System part: writes all of `bytes` to the new file; false with the
+// System part: writes all of `bytes` to the replacement; false with the
 // failure.
 using ReplacementWrite = std::function<bool(std::string_view bytes, SystemFailure* failure)>;
 
@@ -51,6 +51,6 @@ using ReplacementWrite = std::function<bool(std::string_view bytes, SystemFailur
 // failed, else the write's.
 bool CopyToReplacement(const ReplacementSource& source, const ReplacementWrite& write, SystemFailure* failure);
 
-// Whether `name` is one CreateReplacement gives a new file beside the file
+// Whether `name` is one CreateReplacement gives a replacement beside the file
 // `fileName`: fileName, ".vestropa-config-", one to six digits, ".tmp".
 bool IsReplacementName(std::string_view fileName, std::string_view name);

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-// What was being done. "The file" is the file edited; "the new file" the
+// What was being done. "The file" is the file edited; "the replacement" the
 // one written beside it to take its place.
 enum class SystemStep {
     kNone,
@@ -24,20 +24,20 @@ enum class SystemStep {
     kCheckReplace,          // asking whether the file may be replaced (Windows)
     kOtherCaseBeside,       // `subject` beside the file has its name but for letter case, which the system's
                             // replace may take for it (Windows)
-    kCreateNewFile,         // creating the new file in `subject`, the file's directory
+    kCreateReplacement,         // creating the replacement in `subject`, the file's directory
     kCreateNotPermitted,    // the same, refused for want of permission
     kCreateReadOnlyVolume,  // the same, on a read-only file system
-    kNoFreeName,            // every name tried for the new file was taken
-    kWriteNewFile,          // writing the new file or having it on the disk
-    kGiveOwner,             // giving the new file the file's owner and group (`user`, `group`)
+    kNoFreeName,            // every name tried for the replacement was taken
+    kWriteReplacement,          // writing the replacement or having it on the disk
+    kGiveOwner,             // giving the replacement the file's owner and group (`user`, `group`)
     kListAttributes,        // listing the file's extended attributes
-    kListNewAttributes,     // listing the new file's extended attributes
+    kListReplacementAttributes,     // listing the replacement's extended attributes
     kReadAttribute,         // reading the file's extended attribute `subject`
-    kRemoveAttribute,       // removing the new file's extended attribute `subject`, which the file lacks
-    kGiveAttribute,         // giving the new file the file's extended attribute `subject`
-    kGiveMode,              // giving the new file the file's mode
-    kInterrupted,           // Ctrl+C or Ctrl+Break came before the new file took the file's place (Windows)
-    kReplace,               // putting the new file in the file's place
+    kRemoveAttribute,       // removing the replacement's extended attribute `subject`, which the file lacks
+    kGiveAttribute,         // giving the replacement the file's extended attribute `subject`
+    kGiveMode,              // giving the replacement the file's mode
+    kInterrupted,           // Ctrl+C or Ctrl+Break came before the replacement took the file's place (Windows)
+    kReplace,               // putting the replacement in the file's place
     kFlushDirectory,        // having `subject`, the file's directory, on the disk after the replace
     kOpenForWriting,        // opening the file anew for a write in place
     kReplacedMeanwhile,     // the name leads to another file than the one edited: another program put it there
@@ -49,7 +49,7 @@ enum class SystemStep {
     kShortened,             // the file became shorter while it was written in place
     kFlush,                 // having the file written in place on the disk
     kInPlaceNotNeeded,      // a write in place asked of a system that replaces files held open (POSIX)
-    kNoRoom,                // the file system has `available` bytes for a user other than root, the new file
+    kNoRoom,                // the file system has `available` bytes for a user other than root, the replacement
                             // needs `needed`: nothing written
 };
 
@@ -67,12 +67,12 @@ struct SystemFailure {
     // device"); empty where the step has none.
     std::string systemMessage;
     // Windows, kReplace after the file was gone: the message of the move
-    // that then failed to put the new file under the file's name.
+    // that then failed to put the replacement under the file's name.
     std::string laterMessage;
     std::string subject;     // a directory, an attribute's name, a name beside the file
     std::int64_t user = -1;  // kGiveOwner: the file's owner and group
     std::int64_t group = -1;
-    std::uint64_t needed = 0;     // kNoRoom: the bytes the new file needs
+    std::uint64_t needed = 0;     // kNoRoom: the bytes the replacement needs
     std::uint64_t available = 0;  // kNoRoom: the bytes the file system has for it
 };
 

@@ -39,11 +39,11 @@ TEST_F(ConfigSet, ChangesTheFileALinkNamesAndKeepsTheLink) {
     EXPECT_TRUE(SameFile(report->program, program)) << report->program;
 }
 
-// A new file a killed set left beside the file, as it wrote it (the
+// A replacement a killed set left beside the file, as it wrote it (the
 // file's bytes under a name of its own), holds no writer: check tells of
 // it, show lists records only, a dry run tells of it and keeps it, and the
 // next set removes it and says so.
-TEST_F(ConfigSet, RemovesTheNewFileAKilledSetLeftBeside) {
+TEST_F(ConfigSet, RemovesTheReplacementAKilledSetLeftBeside) {
     const fs::path config = WriteDefaultConfig("MSSQL");
     const std::string name = "kalverion.ini.vestropa-config-4711.tmp";
     tree_.Write("Files/" + name, RecordFile("MSSQL"));

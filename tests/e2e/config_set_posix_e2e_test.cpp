@@ -171,12 +171,12 @@ private:
 
 // A team's shared file (directory root:team 2775, file of one member,
 // team, 0664), which another member may write but whose owner and group no
-// new file of theirs could keep, and a file in a directory that takes no
-// new file: set, add and remove write it in place, under the editors'
+// replacement of theirs could keep, and a file in a directory that takes no
+// replacement: set, add and remove write it in place, under the editors'
 // lock, and say so and what a reader at that instant could read. The file
 // keeps its identity, owner, group and mode, and holds exactly the bytes
 // planned. A dry run says which way it would take, and writes nothing.
-TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
+TEST_F(ConfigSetPosix, WritesInPlaceWhereNoReplacementCouldKeepTheFileAsItIs) {
     if (!MayRunAsNobody()) GTEST_SKIP() << "gives files to other users and runs the tool as others";
     const TestGroup team;
     if (!team.id()) GTEST_SKIP() << "groupadd made no group for the test";
@@ -203,7 +203,7 @@ TEST_F(ConfigSetPosix, WritesInPlaceWhereNoNewFileCouldKeepTheFileAsItIs) {
          0664,
          {"--reuid=" + teamMember, "--regid=" + teamMember, "--groups=" + std::to_string(teamGroup)},
          "this user cannot give a replacement the file's owner and group"},
-        {"a directory that takes no new file",
+        {"a directory that takes no replacement",
          0,
          0,
          0755,
@@ -495,7 +495,7 @@ TEST_F(ConfigSetPosix, KeepsTheAccessControlListAndExtendedAttributes) {
         std::string setUp;
     } rows[] = {
         {"the file's list and attribute", ""},
-        // A new file would take the directory's default list as its own.
+        // A replacement would take the directory's default list as its own.
         {"no list of its own in a directory with a default list",
          "setfacl -b \"$1\" && setfacl -d -m u:nobody:rwx \"$(dirname \"$1\")\""},
     };
@@ -715,7 +715,7 @@ TEST_F(ConfigSetPosix, SetsTheValueOnceAnotherEditorEnds) {
     EXPECT_EQ(FileNamesIn(config_.parent_path()), std::vector<std::string>{"kalverion.ini"});
 }
 
-// A dry run writes the new file too (and removes it), so it meets the
+// A dry run writes the replacement too (and removes it), so it meets the
 // limit as the real run does.
 TEST_F(ConfigSetPosix, AWriteStoppedByTheFileSizeLimitIsReported) {
     for (const std::string options : {"", "--dry-run "}) {
@@ -761,7 +761,7 @@ private:
 
 // A file no one may change, root included, whatever --force says: set,
 // add and remove name why and what lifts it, and a dry run, which would
-// have written and removed a new file beside it, foretells the same
+// have written and removed a replacement beside it, foretells the same
 // refusal. Nothing changes.
 TEST_F(ConfigSetPosix, NamesWhatKeepsEveryoneFromChangingTheFile) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may set the attributes and mount a file system";

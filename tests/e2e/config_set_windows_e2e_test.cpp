@@ -339,7 +339,7 @@ TEST_F(ConfigSetWindows, ReplacesTheFileUnderItsOwnName) {
 // A directory may hold names that differ in letter case alone (Wine keeps
 // files on a case-sensitive file system; Windows, in a directory marked
 // case-sensitive). Wine's ReplaceFileW given one of them removes it and
-// then fails to rename the new file, which the other blocks: set refuses
+// then fails to rename the replacement, which the other blocks: set refuses
 // before, whichever name is typed, and neither file is lost or changed.
 TEST_F(ConfigSetWindows, RefusesAFileWhoseNameAnotherHasButForLetterCase) {
     const fs::path config = WriteDefaultConfig("MSSQL");

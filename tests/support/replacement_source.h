@@ -1,6 +1,6 @@
 #pragma once
 
-// What a test writes as a new file beside a target
+// What a test writes as a replacement beside a target
 // (PlatformWriteReplacement): `bytes`, handed out in buffers.
 
 #include <algorithm>

@@ -239,7 +239,7 @@ TEST(SetCommand, SetRefusesAReadOnlyFileUnlessForced) {
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
 
-// A file of two names (hard links): a new file in its place would take this
+// A file of two names (hard links): a replacement in its place would take this
 // name alone, so set refuses, a dry run too, unless told to part them; then
 // this name has the new value, the other the old, and the report says so.
 TEST(SetCommand, SetRefusesAFileOfSeveralNamesUnlessToldToPartThem) {

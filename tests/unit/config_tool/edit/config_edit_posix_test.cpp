@@ -1,7 +1,7 @@
 // EditConfigFile as the POSIX system sees it, through the link seam of
 // system_call_seam_posix.h: what reaches the disk in what order, a file
 // that fails to read, a set killed on the way, and a directory that takes
-// no new file.
+// no replacement.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -35,10 +35,10 @@ const ConfigEditPlanner kAppendB = [](const ConfigFileReader&, std::optional<Byt
     return true;
 };
 
-// "Value set" must hold across a power loss: the new file's bytes are on
+// "Value set" must hold across a power loss: the replacement's bytes are on
 // the disk before the rename makes it the file, and the rename is on the
 // disk (its directory flushed) before the edit counts as done.
-TEST(ConfigEditPosix, TheNewFileReachesTheDiskBeforeItTakesTheOldOnesPlace) {
+TEST(ConfigEditPosix, TheReplacementReachesTheDiskBeforeItTakesTheOldOnesPlace) {
     TempTree tree;
     const fs::path file = fs::canonical(tree.Write("kalverion.ini", "a\n"));
     StartSystemCallLog();
@@ -223,7 +223,7 @@ TEST(ConfigEditPosix, AnExchangeOfDirectoriesOnTheWayNeverSteersTheEdit) {
 }
 
 // Two edits that both passed a reader's lock over are kept apart by the
-// replace itself: here the other's new file takes the name in the instant
+// replace itself: here the other's replacement takes the name in the instant
 // between this edit's last look and its replace. The exchange brings out a
 // file this edit did not plan on, which it puts back: refused as changed
 // meanwhile, the other's change kept, nothing left beside.
@@ -247,12 +247,12 @@ TEST(ConfigEditPosix, AReplaceThatFindsAnotherEditorsFilePutsItBack) {
 }
 
 // A set killed (SIGKILL: no handler runs) at a point of its own, once its
-// new file exists, leaves that file beside the file and the file as it
-// was. No writer holds the new file any longer: a look finds it, a dry run
+// replacement exists, leaves that file beside the file and the file as it
+// was. No writer holds the replacement any longer: a look finds it, a dry run
 // tells of it, and the next set removes it.
-TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
+TEST(ConfigEditPosix, TheNextEditRemovesTheReplacementOfAKilledOne) {
     for (const std::string point : {"flock", "fsync", "renameat2"}) {
-        SCOPED_TRACE("killed at its new file's " + point);
+        SCOPED_TRACE("killed at its replacement's " + point);
         TempTree tree;
         const fs::path file = fs::canonical(tree.Write("kalverion.ini", "a\n"));
         const pid_t child = fork();
@@ -286,11 +286,11 @@ TEST(ConfigEditPosix, TheNextEditRemovesTheNewFileOfAKilledOne) {
 
 namespace {
 
-// In a directory that takes no new file (every create fails, as for a user
+// In a directory that takes no replacement (every create fails, as for a user
 // who may not write it), the edit writes the file in place: the same file,
 // the bytes after the change moved, flushed; nothing is created or renamed.
 // A dry run opens the file for the write and writes nothing.
-TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoNewFile) {
+TEST(ConfigEditPosix, WritesInPlaceWhereTheDirectoryTakesNoReplacement) {
     TempTree tree;
     const fs::path file = fs::canonical(tree.Write("kalverion.ini", "head\nVALUE\ntail\n"));
     const ConfigEditPlanner longer = [](const ConfigFileReader&, std::optional<ByteSplice>* splice) {
@@ -411,7 +411,7 @@ bool ZeroBetween(const fs::path& file, std::uint64_t from, std::uint64_t to) {
 
 // A sparse file stays sparse: 256 MiB long, "a\n" at its start and "z\n"
 // at its end, its holes between. The change moves the holes by two bytes,
-// off the file system's blocks; the new file still takes a few blocks
+// off the file system's blocks; the replacement still takes a few blocks
 // only, and reads as the old one with the change.
 TEST(ConfigEditPosix, ASparseFileStaysSparse) {
     TempTree tree;
@@ -432,7 +432,7 @@ TEST(ConfigEditPosix, ASparseFileStaysSparse) {
     ASSERT_EQ(result.failure, EditFailure::kNone) << result.system;
     struct stat after;
     ASSERT_EQ(stat(file.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);  // a new file
+    EXPECT_NE(after.st_ino, before.st_ino);  // a replacement
     EXPECT_EQ(static_cast<std::uint64_t>(after.st_size), kLength + 2);
     EXPECT_LE(after.st_blocks, before.st_blocks + 16) << "allocated bytes " << after.st_blocks * 512;
     EXPECT_EQ(BytesAt(file, 0, 4), "a\nb\n");
@@ -467,7 +467,7 @@ TEST(ConfigEditPosix, DataAndHolesReadAsBeforeMovedByTheChange) {
     EXPECT_TRUE(ReadFileBytes(file) == expected);
 }
 
-// Where the file system lacks room for the new file beside the old one,
+// Where the file system lacks room for the replacement beside the old one,
 // the edit is refused before it writes a byte, also as a dry run: a tmpfs
 // of 1 MiB holding a file of 640 KiB.
 TEST(ConfigEditPosix, RefusesAnEditTheFileSystemHasNoRoomFor) {
@@ -490,7 +490,7 @@ TEST(ConfigEditPosix, RefusesAnEditTheFileSystemHasNoRoomFor) {
         EXPECT_TRUE(ReadFileBytes(file) == bytes);
         EXPECT_EQ(FileNamesIn(tree / "small"), std::vector<std::string>{"kalverion.ini"});
     }
-    // Written in place, where the directory takes no new file, the change
+    // Written in place, where the directory takes no replacement, the change
     // needs no room for a copy.
     FailCreatesWith(EACCES);
     const ConfigEditResult inPlace = EditConfigFile(file.string(), kAppendB, {});

@@ -105,7 +105,7 @@ TEST(ConfigEdit, WritesOnlyWhatItShouldAndKeepsReadOnlyFilesSo) {
          Way::kReplaced, 0, "a\n"},
         {"read-only, unchanged", true, false, kPlain, same, EditFailure::kNone, Way::kUnchanged, Way::kUnchanged, 0,
          "a\n"},
-        // A new file would take this name alone: the other would keep the
+        // A replacement would take this name alone: the other would keep the
         // old bytes.
         {"hard links", false, true, kPlain, change, EditFailure::kHardLinks, Way::kUnchanged, Way::kUnchanged, 1,
          "a\n"},
@@ -190,7 +190,7 @@ TEST(ConfigEdit, RefusesWhenTheFileChangedWhileBeingEdited) {
     }
 }
 
-// While one editor holds the lock, a second waits; the first puts a new file
+// While one editor holds the lock, a second waits; the first puts a replacement
 // in place, and the second must edit that one, not the old file it was
 // waiting on (which would drop the first one's change).
 TEST(ConfigEdit, AnEditorWaitingForTheLockEditsTheFileThatReplacedTheLockedOne) {

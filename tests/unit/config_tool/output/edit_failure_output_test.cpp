@@ -48,9 +48,9 @@ TEST(EditFailureOutput, WordsEveryStep) {
         {StepFailure(Step::kOtherCaseBeside, "", "KALVERION.INI"),
          "cannot be replaced: KALVERION.INI beside it has the same name but for letter case, and the system's replace "
          "may take the one for the other"},
-        {StepFailure(Step::kCreateNewFile, "no space left on device", "/etc"),
+        {StepFailure(Step::kCreateReplacement, "no space left on device", "/etc"),
          "cannot create a replacement in /etc: no space left on device"},
-        {With(StepFailure(Step::kCreateNewFile, "", "C:\\p"), SystemCause::kUnnameable),
+        {With(StepFailure(Step::kCreateReplacement, "", "C:\\p"), SystemCause::kUnnameable),
          "cannot create a replacement in C:\\p: no file can have this name"},
         {StepFailure(Step::kCreateNotPermitted, denied, "/etc"),
          "the directory /etc is not writable (permission denied): set writes the replacement beside the old one and "
@@ -58,16 +58,16 @@ TEST(EditFailureOutput, WordsEveryStep) {
         {StepFailure(Step::kCreateReadOnlyVolume, "read-only file system", "/etc"),
          "the directory /etc is on a read-only file system"},
         {StepFailure(Step::kNoFreeName), "cannot find a free name for the replacement beside it"},
-        {StepFailure(Step::kWriteNewFile, "no space left on device"),
+        {StepFailure(Step::kWriteReplacement, "no space left on device"),
          "cannot write the replacement beside it: no space left on device"},
-        {With(StepFailure(Step::kWriteNewFile, "file too large"), SystemCause::kFileSizeLimit),
+        {With(StepFailure(Step::kWriteReplacement, "file too large"), SystemCause::kFileSizeLimit),
          "cannot write the replacement beside it: file too large (the file-size limit, ulimit -f, is below the file's "
          "size)"},
         {owner,
          "the file belongs to user 1001 and group 50, which this process cannot give a replacement (operation not "
          "permitted); run set as that user or as root"},
         {StepFailure(Step::kListAttributes, "x"), "cannot list the file's extended attributes: x"},
-        {StepFailure(Step::kListNewAttributes, "x"), "cannot list the replacement's extended attributes: x"},
+        {StepFailure(Step::kListReplacementAttributes, "x"), "cannot list the replacement's extended attributes: x"},
         {StepFailure(Step::kReadAttribute, "x", "user.a"), "cannot read the file's extended attribute user.a: x"},
         {StepFailure(Step::kRemoveAttribute, "x", "security.selinux"),
          "cannot remove the replacement's extended attribute security.selinux, which the file does not have: x"},
@@ -81,7 +81,7 @@ TEST(EditFailureOutput, WordsEveryStep) {
          "cannot put the replacement in its place: no file can have this name"},
         {StepFailure(Step::kFlushDirectory, "x", "/etc"), "cannot flush the directory /etc to the disk: x"},
         {StepFailure(Step::kOpenForWriting, denied), "cannot be opened for writing: permission denied"},
-        {StepFailure(Step::kReplacedMeanwhile), "another program put a new file in its place"},
+        {StepFailure(Step::kReplacedMeanwhile), "another program put a replacement in its place"},
         {StepFailure(Step::kLockRange, "x (error 1)"), "cannot be locked for the write: x (error 1)"},
         {StepFailure(Step::kWriteInPlace, "no space left on device"),
          "cannot be written in place: no space left on device"},
@@ -114,7 +114,7 @@ TEST(EditFailureOutput, AdviceNamesTheCommand) {
 // JSON's systemMessage holds the system's words alone: none where it gave
 // none, both where a later step failed too.
 TEST(EditFailureOutput, GivesTheSystemsMessageAlone) {
-    EXPECT_EQ(SystemFailureMessage(StepFailure(SystemStep::kWriteNewFile, "disk full")), "disk full");
+    EXPECT_EQ(SystemFailureMessage(StepFailure(SystemStep::kWriteReplacement, "disk full")), "disk full");
     EXPECT_EQ(SystemFailureMessage(StepFailure(SystemStep::kNotRegularFile)), "");
     SystemFailure left = StepFailure(SystemStep::kReplace, "x (error 1176)");
     left.laterMessage = "y (error 183)";

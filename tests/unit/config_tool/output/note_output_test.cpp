@@ -167,7 +167,7 @@ TEST(NoteText, WordsWhatIsWrongWithAValue) {
 }
 
 // What keeps a file's secrets: who beyond its owner and group may read a
-// file that holds one, with what stops it, and a new file a killed set
+// file that holds one, with what stops it, and a replacement a killed set
 // left beside it.
 TEST(NoteText, WordsWhoMayReadAFileOfSecretsAndWhatIsLeftBeside) {
     const auto exposed = [](ReadExposure kind, std::int64_t id, const std::string& name) {

@@ -455,7 +455,7 @@ TEST(SetOutput, GivesEveryRefusalAndFailureAKindOfItsOwn) {
     for (const auto& row : failures) {
         ConfigEditResult result;
         result.failure = row.failure;
-        result.system = StepFailure(SystemStep::kWriteNewFile, "disk full");
+        result.system = StepFailure(SystemStep::kWriteReplacement, "disk full");
         result.otherLinks = 1;
         const Failure failure = EditResultFailure(result);
         EXPECT_STREQ(failure.kind, row.name);
@@ -534,7 +534,7 @@ TEST(SetOutput, TellsWhereCmdsEchoPutsABlank) {
 // A lock set passed over, said with whose it was (every process that holds
 // it, a long list cut short), and the replacements of killed sets it removed
 // (or, in a dry run, would), in words and among the notes of its JSON.
-TEST(SetOutput, TellsOfALockPassedOverAndOfNewFilesKilledSetsLeft) {
+TEST(SetOutput, TellsOfALockPassedOverAndOfReplacementsKilledSetsLeft) {
     LockHolder holder;
     holder.process = 4242;
     holder.program = "flock";

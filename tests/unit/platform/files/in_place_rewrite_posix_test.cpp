@@ -100,7 +100,7 @@ TEST(RewriteInPlacePosix, AKillAtAnyWriteLeavesTheOldBytesOrTheNew) {
     }
 }
 
-// The same through set, on a file whose directory takes no new file: a
+// The same through set, on a file whose directory takes no replacement: a
 // shorter value, one of the same length and a longer one, killed at each
 // call that changes the file, leave the old bytes or the new.
 TEST(RewriteInPlacePosix, ASetKilledAtAnyWriteInPlaceLeavesTheOldValueOrTheNew) {
@@ -227,7 +227,7 @@ TEST(RewriteInPlacePosix, RefusesToMoveMoreThanTheBound) {
     }
 }
 
-// An interrupt while set writes in place, or puts its new file in the
+// An interrupt while set writes in place, or puts its replacement in the
 // file's place, waits: set reports what the file holds, and only then ends
 // by the signal.
 TEST(RewriteInPlacePosix, AnInterruptDuringTheWriteWaitsForTheReport) {

@@ -1,4 +1,4 @@
-// The new files killed sets leave beside a file: found by the lock no
+// The replacements killed sets leave beside a file: found by the lock no
 // writer holds, never by the name alone, and never a live writer's or a
 // thing put under such a name. POSIX builds only.
 
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(LeftoverReplacements, RemovesOnlyRegularFilesOfOneNameThatNoWriterHolds) {
     const fs::path left = folder_ / tree_.Write("kalverion.ini.vestropa-config-17.tmp", "old bytes\n").filename();
-    tree_.Write("kalverion.ini.vestropa-config-x.tmp", "not a new file's name\n");
+    tree_.Write("kalverion.ini.vestropa-config-x.tmp", "not a replacement's name\n");
     const fs::path elsewhere = tree_.Write("elsewhere/secret", "s\n");
     fs::create_symlink(elsewhere, Beside("1"));
     ASSERT_EQ(mkfifo(Beside("2").c_str(), 0600), 0);
@@ -74,12 +74,12 @@ TEST_F(LeftoverReplacements, LeavesAnotherUsersFile) {
     EXPECT_TRUE(fs::exists(planted));
 }
 
-// While a writer writes, its new file is locked: a set looking beside the
+// While a writer writes, its replacement is locked: a set looking beside the
 // file then, from another open of it, takes it for no leftover.
-TEST_F(LeftoverReplacements, NeverTakesALiveWritersNewFile) {
+TEST_F(LeftoverReplacements, NeverTakesALiveWritersReplacement) {
     std::vector<std::string> seenWhileWriting;
     std::vector<std::string> foundWhileWriting;
-    bool sawNewFile = false;
+    bool sawReplacement = false;
     std::string handedOut;
     const ReplacementSource source = [&](char* buffer, std::size_t size, SystemFailure*) -> long {
         if (!handedOut.empty()) return 0;
@@ -89,7 +89,7 @@ TEST_F(LeftoverReplacements, NeverTakesALiveWritersNewFile) {
         seenWhileWriting = PlatformLeftoverReplacements(other, true);
         foundWhileWriting = PlatformFindLeftoverReplacements(file_.c_str());
         PlatformCloseEditTarget(&other);
-        sawNewFile = FileNamesIn(folder_).size() == 2;
+        sawReplacement = FileNamesIn(folder_).size() == 2;
         handedOut = "b\n";
         handedOut.copy(buffer, size);
         return static_cast<long>(handedOut.size());
@@ -97,7 +97,7 @@ TEST_F(LeftoverReplacements, NeverTakesALiveWritersNewFile) {
     Replacement replacement;
     SystemFailure failure;
     ASSERT_TRUE(PlatformWriteReplacement(target_, source, &replacement, &failure)) << failure;
-    EXPECT_TRUE(sawNewFile);
+    EXPECT_TRUE(sawReplacement);
     EXPECT_EQ(seenWhileWriting, std::vector<std::string>{});
     EXPECT_EQ(foundWhileWriting, std::vector<std::string>{});
     // Written and on the disk, not yet in place: still its writer's.

@@ -1,4 +1,4 @@
-// The names an edit gives its new files: what a later set may take for
+// The names an edit gives its replacements: what a later set may take for
 // one that a killed set left, once no writer holds it.
 
 #include <gtest/gtest.h>
@@ -7,14 +7,14 @@
 
 namespace {
 
-TEST(IsReplacementName, TakesTheNamesOfTheFilesNewFilesOnly) {
+TEST(IsReplacementName, TakesTheNamesOfTheFilesReplacementsOnly) {
     const struct {
         const char* name;
         bool taken;
     } rows[] = {
         {"kalverion.ini.vestropa-config-0.tmp", true},
         {"kalverion.ini.vestropa-config-999999.tmp", true},
-        {"kalverion.ini.vestropa-config-1234567.tmp", false},  // more digits than a new file's
+        {"kalverion.ini.vestropa-config-1234567.tmp", false},  // more digits than a replacement's
         {"kalverion.ini.vestropa-config-.tmp", false},
         {"kalverion.ini.vestropa-config-12a.tmp", false},
         {"kalverion.ini.vestropa-config--1.tmp", false},
@@ -22,7 +22,7 @@ TEST(IsReplacementName, TakesTheNamesOfTheFilesNewFilesOnly) {
         {"other.ini.vestropa-config-12.tmp", false},
         {"KALVERION.INI.vestropa-config-12.tmp", false},
         {"kalverion.ini", false},
-        // The new file of a file whose name is itself like one.
+        // The replacement of a file whose name is itself like one.
         {"kalverion.ini.vestropa-config-1.tmp.vestropa-config-2.tmp", false},
     };
     for (const auto& row : rows) EXPECT_EQ(IsReplacementName("kalverion.ini", row.name), row.taken) << row.name;

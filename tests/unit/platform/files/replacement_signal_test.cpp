@@ -1,4 +1,4 @@
-// An interrupt or termination while the new file is written removes it, and
+// An interrupt or termination while the replacement is written removes it, and
 // the process still dies by the signal. POSIX builds only.
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ReplacementCleanup, ASignalRemovesTheNewFileAndEndsTheProcessByIt) {
+TEST(ReplacementCleanup, ASignalRemovesTheReplacementAndEndsTheProcessByIt) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         TempTree tree;
         const fs::path file = tree.Write("kalverion.ini", "a\n");
