@@ -81,6 +81,14 @@ struct EditTarget {
     WriteBarrier barrier = WriteBarrier::kNone;
     std::string mountPoint;  // kReadOnlyFileSystem: where its file system is mounted; empty if unknown
     PathHazard hazard;       // the first thing on the way to it that others control (POSIX)
+    // POSIX: the lock of the replacement that took the file's place, held
+    // until the target is closed. Another editor that passed the same
+    // reader's lock over may exchange its own replacement in meanwhile, which
+    // puts this one under that editor's replacement's name until it puts it
+    // back: held, it is never taken there for a killed set's leftover
+    // (PlatformLeftoverReplacements) and removed. Set by
+    // PlatformReplaceEditTarget, whose target is otherwise read only.
+    mutable std::intptr_t replacementLock = -1;
 };
 
 // Opens the file `path` names, following symbolic links, for reading, and

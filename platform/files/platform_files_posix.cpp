@@ -501,6 +501,8 @@ bool PlatformEditTargetStillNamed(const EditTarget& target) {
 
 void PlatformCloseEditTarget(EditTarget* target) {
     if (target->handle >= 0) close(Descriptor(*target));
+    if (target->replacementLock >= 0) close(static_cast<int>(target->replacementLock));
+    target->replacementLock = -1;
     for (const std::intptr_t directory : target->directories) close(static_cast<int>(directory));
     target->handle = -1;
     target->directories.clear();
@@ -650,6 +652,11 @@ ReplaceResult PlatformReplaceEditTarget(const EditTarget& target, Replacement* r
     if (exchange != Exchange::kStuck && !renamedOnly) unlinkat(DirectoryOf(target), replacement->name.c_str(), 0);
     ForgetReplacementFile();
     HoldOrRestoreCleanupSignals(&previous);
+    if (exchange == Exchange::kExchanged) {
+        // The replacement is the file now; its lock goes on with the target.
+        target.replacementLock = replacement->lock;
+        replacement->lock = -1;
+    }
     ReleaseLock(replacement);
     switch (exchange) {
         case Exchange::kExchanged: break;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,37 @@ TEST_F(LeftoverReplacements, NeverTakesALiveWritersReplacement) {
     EXPECT_EQ(PlatformReplaceEditTarget(target_, &replacement, &failure), ReplaceResult::kReplaced) << failure;
     EXPECT_EQ(ReadFileBytes(file_), "b\n");
     EXPECT_EQ(FileNamesIn(folder_), std::vector<std::string>{"kalverion.ini"});
+}
+
+// Two sets that passed a reader's lock over: once this one's replacement has
+// taken the file's place, the other may exchange its own in, which puts
+// this one's under the other's replacement's name until the other puts it
+// back. While this set lives (its leftover look comes after the replace),
+// that file is no leftover: removed, the other could not put it back, and
+// this set's change would be lost while it said "set".
+TEST_F(LeftoverReplacements, TheFileThisSetPutInPlaceIsNoLeftoverBesideIt) {
+    bool given = false;
+    const ReplacementSource source = [&given](char* buffer, std::size_t size, SystemFailure*) -> long {
+        if (given) return 0;
+        given = true;
+        return static_cast<long>(std::string("b\n").copy(buffer, size));
+    };
+    Replacement replacement;
+    SystemFailure failure;
+    ASSERT_TRUE(PlatformWriteReplacement(target_, source, &replacement, &failure)) << failure;
+    ASSERT_EQ(PlatformReplaceEditTarget(target_, &replacement, &failure), ReplaceResult::kReplaced) << failure;
+    // The other set's exchange, as it makes it.
+    const fs::path others = Beside("4242");
+    tree_.Write(others.filename().string(), "c\n");
+    ASSERT_EQ(renameat2(AT_FDCWD, others.c_str(), AT_FDCWD, file_.c_str(), RENAME_EXCHANGE), 0);
+    EXPECT_EQ(PlatformLeftoverReplacements(target_, true), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(others), "b\n");
+    // Once this set has ended, it would be a leftover like any other.
+    PlatformCloseEditTarget(&target_);
+    EditTarget later;
+    ASSERT_TRUE(PlatformOpenEditTarget(file_.c_str(), &later, &failure)) << failure;
+    EXPECT_EQ(PlatformLeftoverReplacements(later, false), std::vector<std::string>{others.string()});
+    PlatformCloseEditTarget(&later);
 }
 
 }  // namespace
