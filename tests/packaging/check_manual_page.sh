@@ -19,7 +19,7 @@ warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -
 warnings=$(groff -ww -z -rwindows=1 -man "$page" 2>&1)
 [ -z "$warnings" ] || { echo "groff -rwindows=1:"; echo "$warnings"; status=1; }
 windows=$(groff -rwindows=1 -man -Tutf8 -P-cbou "$page" 2>/dev/null)
-for word in /proc /sys FIFO chattr setfacl chmod printf set-user-ID set-group-ID sticky; do
+for word in /proc /sys /dev/ FIFO chattr setfacl chmod printf set-user-ID set-group-ID sticky POSIX SIGKILL iconv; do
   if printf '%s\n' "$windows" | grep -q -F -e "$word"; then
     echo "in the Windows text: $word"
     status=1
