@@ -316,16 +316,24 @@ bool RaisedAsStarted(long process, bool* read) {
 // started counts as root's.
 std::optional<WriteVerdict> JudgeHolder(const HoldingProcess& holder, const struct stat& status, std::string_view acl,
                                         std::int64_t* user) {
+    // A process that ended while it was being read holds nothing any more
+    // (a shell's short-lived child that shared the lock's open file): its
+    // files tell no lock on the file now. Where a lock held only through it
+    // lingers, the check of every lock found held still says unknown.
+    const auto ended = [&] {
+        HoldingProcess again;
+        return !FindHolding(holder.process, status, &again);
+    };
     HolderCredentials who;
     errno = 0;
     const bool told = CredentialsOf(holder.process, status, &who);
-    if (!told && (errno == ENOENT || errno == ESRCH)) return std::nullopt;
+    if (!told && (errno == ENOENT || errno == ESRCH || ended())) return std::nullopt;
     if (told) *user = who.now.user;
     if (holder.byDescriptor != WriteVerdict::kMayNotWrite) return holder.byDescriptor;
     if (!told) return WriteVerdict::kUnknown;
     bool read = false;
     const bool raised = RaisedAsStarted(holder.process, &read);
-    if (!read) return WriteVerdict::kUnknown;
+    if (!read) return ended() ? std::nullopt : std::optional<WriteVerdict>(WriteVerdict::kUnknown);
     if (!raised || who.realUser == 0) return JudgeWrite(who.now, status, acl);
     FileCredentials starter;
     starter.user = who.realUser;
