@@ -105,9 +105,10 @@ for page in VESTROPA vestropa-config; do
 done
 dpkg-deb --field "$deb" Recommends | grep -qw bash-completion ||
   fail "the package does not recommend bash-completion, without which the completion does nothing"
-# The completion script as bash loads it: the commands for the first word.
-completions=$(bash -c 'source "$1"; COMP_WORDS=(vestropa-config e); COMP_CWORD=1; _vestropa_config
-  printf "%s\n" "${COMPREPLY[@]}"' - "$root/usr/share/bash-completion/completions/vestropa-config")
+# The completion script as bash loads it: the commands for the first word,
+# which the installed tool answers (found on the PATH, as in /usr/bin).
+completions=$(PATH="$root/usr/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(vestropa-config e); COMP_CWORD=1
+  _vestropa_config; printf "%s\n" "${COMPREPLY[@]}"' - "$root/usr/share/bash-completion/completions/vestropa-config")
 expect_equal "completions of 'e'" $'explain\nencipher' "$completions"
 
 # The sample product tree: Programs/Bin is the working directory; a
