@@ -45,11 +45,11 @@ struct EditWait {
 using EditWaitNotice = std::function<void(const EditWait& wait)>;
 
 struct ConfigEditOptions {
-    bool dryRun = false;                    // everything the edit checks, up to a replacement written and removed again:
-                                            // nothing is changed
-    bool force = false;                     // write a file that is read-only, too
-    bool breakHardLinks = false;            // a file of more than one name: a replacement takes this name alone
-    bool allowUnsafePath = false;           // edit through a path others control, too
+    bool dryRun = false;           // everything the edit checks, up to a replacement written and removed again:
+                                   // nothing is changed
+    bool force = false;            // write a file that is read-only, too
+    bool breakHardLinks = false;   // a file of more than one name: a replacement takes this name alone
+    bool allowUnsafePath = false;  // edit through a path others control, too
     std::chrono::milliseconds wait{10000};  // how long to wait for a lock another holds; 0: not at all
     EditWaitNotice onWait;                  // may be empty
 };

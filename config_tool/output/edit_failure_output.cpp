@@ -70,7 +70,8 @@ std::string SystemFailureText(const SystemFailure& failure, ToolCommand command)
                    std::to_string(failure.group) + ", which this process cannot give a replacement (" + said +
                    "); run " + std::string(CommandName(command)) + " as that user or as root";
         case SystemStep::kListAttributes: return "cannot list the file's extended attributes: " + said;
-        case SystemStep::kListReplacementAttributes: return "cannot list the replacement's extended attributes: " + said;
+        case SystemStep::kListReplacementAttributes:
+            return "cannot list the replacement's extended attributes: " + said;
         case SystemStep::kReadAttribute: return "cannot read the file's " + AttributeText(subject) + ": " + said;
         case SystemStep::kRemoveAttribute:
             return "cannot remove the replacement's " + AttributeText(subject) +
