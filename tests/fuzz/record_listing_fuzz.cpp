@@ -25,8 +25,17 @@ struct Listed {
 Listed List(const std::string& file, std::size_t chunk) {
     Listed listed;
     MemorySource memory{file, chunk};
+    // A run of identical empty records comes as its first, with its count:
+    // each record of the run is that one two lines further on.
     const RecordSink sink{[](void* context, const ListedRecord& record) {
-                              static_cast<std::vector<ListedRecord>*>(context)->push_back(record);
+                              auto* records = static_cast<std::vector<ListedRecord>*>(context);
+                              for (std::uint64_t i = 0; i < record.count; ++i) {
+                                  ListedRecord one = record;
+                                  one.record.headLine += static_cast<long>(2 * i);
+                                  one.record.entryLine += static_cast<long>(2 * i);
+                                  records->push_back(one);
+                              }
+                              FUZZ_CHECK(record.count == 1 || records->back().record.entryLine == record.lastLine);
                               return true;
                           },
                           &listed.records};
