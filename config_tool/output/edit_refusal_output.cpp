@@ -10,6 +10,15 @@ namespace {
 
 std::string EntryLineName(long line) { return "the entry line (line " + std::to_string(line) + ") "; }
 
+// The blank or over-long line that shifts the pairing, and its cure.
+std::string ShiftingLineText(const PairingShift& shift) {
+    if (shift.kind == PairingShift::kBlankLine) {
+        return "line " + std::to_string(shift.line) + " is blank, yet counts as a line of a record; remove it";
+    }
+    return "line " + std::to_string(shift.line) +
+           " is longer than the launcher reads, and its rest counts as a line; shorten it";
+}
+
 std::string ShiftedPairingText(const EditRefusal& refusal, ToolCommand command) {
     const FileRecord& record = refusal.selection.record;
     const PairingShift& shift = refusal.selection.shift;
@@ -18,14 +27,8 @@ std::string ShiftedPairingText(const EditRefusal& refusal, ToolCommand command) 
                        ", lines " + std::to_string(record.headLine) + "," + std::to_string(record.entryLine) +
                        ", pairs its lines otherwise than they look: ";
     switch (shift.kind) {
-        case PairingShift::kBlankLine:
-            text += "line " + std::to_string(shift.line) +
-                    " is blank, yet counts as a line of a record; remove it (or add a line beside it)";
-            break;
-        case PairingShift::kLongLine:
-            text += "line " + std::to_string(shift.line) +
-                    " is longer than the launcher reads, and its rest counts as a line; shorten it";
-            break;
+        case PairingShift::kBlankLine: text += ShiftingLineText(shift) + " (or add a line beside it)"; break;
+        case PairingShift::kLongLine: text += ShiftingLineText(shift); break;
         case PairingShift::kNone:
             text +=
                 "a line before them is missing or extra (a head line without its entry line, or an entry line "
@@ -44,12 +47,7 @@ std::string NewRecordShiftedText(const EditRefusal& refusal) {
         "a new record after line " + std::to_string(refusal.line) + " would pair its lines otherwise than they look: ";
     switch (shift.kind) {
         case PairingShift::kBlankLine:
-            text += "line " + std::to_string(shift.line) + " is blank, yet counts as a line of a record; remove it";
-            break;
-        case PairingShift::kLongLine:
-            text += "line " + std::to_string(shift.line) +
-                    " is longer than the launcher reads, and its rest counts as a line; shorten it";
-            break;
+        case PairingShift::kLongLine: text += ShiftingLineText(shift); break;
         case PairingShift::kNone:
             text += "line " + std::to_string(refusal.line) +
                     " is a head line without its entry line, and the new head line would be read as its entry "
