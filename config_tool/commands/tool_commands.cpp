@@ -84,7 +84,8 @@ constexpr CommandEntry kCommands[] = {
     {ToolCommand::kShow, CommandName(ToolCommand::kShow), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
      R"(      Every record in file order, its value deciphered, printed as it is
       read, then notes on the lines the launcher reads otherwise than they
-      look. A secret's value is masked (see Secrets). Status 0.
+      look; a run of empty records alike is one line with its count. A
+      secret's value is masked (see Secrets). Status 0.
 )",
      "", RunShowCommand},
     {ToolCommand::kCheck, CommandName(ToolCommand::kCheck), "FILE", "", 1, 1, false, false, OperandPaths::kFirst,
