@@ -140,9 +140,11 @@ constexpr CommandEntry kCommands[] = {
           root and you into another user's entry; a directory on the way
           (not sticky) that another user than root, its owner and you may
           change (all, a group, an ACL entry); a link followed that
-          belongs to neither root, you nor its directory's owner; such a
-          user could steer the edit elsewhere, unless --allow-unsafe-path
-          (a team member trusts its set-group-ID team directory);
+          belongs to neither root, you nor its directory's owner, or
+          another user's link to a file neither theirs nor in their
+          directory; such a user could steer the edit elsewhere, unless
+          --allow-unsafe-path (a team member trusts its set-group-ID team
+          directory);
         another editor holding the lock for longer than --wait: a process
           that holds it through a descriptor open for writing, or that may
           write the file (a set-user-ID program as the user who started

@@ -31,6 +31,13 @@ std::string UnsafePathText(const PathHazard& hazard) {
     switch (hazard.kind) {
         case PathHazardKind::kOwnerChange: {
             const std::string owner = UserText(hazard.directoryOwner, hazard.directoryOwnerName);
+            if (hazard.throughLink) {
+                text = "the symbolic link " + QuoteText(hazard.directory) + " on the way to it belongs to " + owner +
+                       ", who is not root or you, and leads out of that user's own entries: that user could point "
+                       "it at a file of their choosing and steer the edit there";
+                cure = "replace it by a link of root's, or name the file by its own path";
+                break;
+            }
             text = path + " on the way to it belongs to " + user + ", but is reached from the directory " +
                    QuoteText(hazard.directory) + " of " + owner +
                    ", who is not root or you: that user could put an entry of their own in its place and steer the "

@@ -190,5 +190,18 @@ PathHazard FirstPathHazard(const std::vector<WayStep>& way, uid_t fileOwner, con
         hazard.directoryOwnerName = UserName(way.back().owner);
         return hazard;
     }
+    // A link of another user chose where the way goes on: it must end in
+    // that user's own directory or at their own file. Else the way is that
+    // user's choice of a file they could not change themselves.
+    for (const WayStep& step : way) {
+        if (!step.link || step.owner == 0 || step.owner == trust.self) continue;
+        if (way.back().owner == step.owner || fileOwner == step.owner) continue;
+        PathHazard hazard = Hazard(PathHazardKind::kOwnerChange, filePath, fileOwner);
+        hazard.directory = step.path;
+        hazard.directoryOwner = step.owner;
+        hazard.directoryOwnerName = UserName(step.owner);
+        hazard.throughLink = true;
+        return hazard;
+    }
     return {};
 }

@@ -42,7 +42,11 @@ WayTrust OwnWayTrust();
 //   of a group it holds itself in a set-group-ID directory of that group
 //   (its team's directory);
 // - a link that belongs to neither root, the owner of the directory that
-//   holds it, nor this user.
+//   holds it, nor this user;
+// - a link of a user other than root and this user (allowed above, in that
+//   user's own directory) that leads to a file neither that user's nor in
+//   a directory of theirs: the user chose a file they could not change
+//   themselves.
 // A sticky directory lets no one rename or remove another's entries, so
 // its entries are judged each on its own. Group members are those of the
 // group database and those whose own group it is: a user removed from a

@@ -24,7 +24,8 @@
 enum class PathHazardKind {
     kNone,
     kOwnerChange,         // `path` belongs to `user`, and `directory`, from which it is reached, to
-                          // `directoryOwner`: neither root nor this user
+                          // `directoryOwner`: neither root nor this user (`throughLink`: `directory` is
+                          // a link of `directoryOwner` that leads to `path`, the file, out of their own)
     kWritableByAll,       // `path`, a directory on the way, is writable by every user, without the sticky bit
     kWritableByGroup,     // `path`, a directory on the way, is writable by `group`, whose member `user` is
                           // (-1: the system does not tell its members), without the sticky bit
@@ -49,6 +50,7 @@ struct PathHazard {
     std::string directory;
     std::int64_t directoryOwner = -1;
     std::string directoryOwnerName;
+    bool throughLink = false;
 };
 
 // What keeps every user, root or an administrator too, from changing a

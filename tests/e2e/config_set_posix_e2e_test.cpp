@@ -341,7 +341,8 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
         uid_t fileOwner;
         uid_t linkOwner;  // of sticky/kalverion.ini, which leads to the file
         bool throughLink;
-        std::string reason;  // empty: not refused; else how the message starts ("..." ends a start)
+        std::string reason;                // empty: not refused; else how the message starts ("..." ends a start)
+        uid_t linkDirectoryOwner = kRoot;  // of sticky, which holds the link
     } rows[] = {
         // A user's own tree, a service account's: theirs from the step into it.
         {"root's tree", false, kRoot, 0, 0755, nullptr, kRoot, kRoot, false, ""},
@@ -376,6 +377,16 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
              "the owner of the directory that holds it, user 0 ('root'): that user could point it at a file of their "
              "choosing and steer the edit there; nothing written (replace it by a link of root's; "},
         {"root's link in a sticky directory", false, kRoot, 0, 0755, nullptr, kTestUser, kRoot, true, ""},
+        // A user's own link in their own directory chose where the way goes
+        // on: to their own file, or nowhere.
+        {"the test user's link in its own directory to root's file", false, kRoot, 0, 0755, nullptr, kRoot, kTestUser,
+         true,
+         "the symbolic link '" + link.string() +
+             "' on the way to it belongs to user 4242, who is not root or you, and leads out of that user's own "
+             "entries...",
+         kTestUser},
+        {"the test user's link in its own directory to its own file", false, kRoot, 0, 0755, nullptr, kTestUser,
+         kTestUser, true, "", kTestUser},
         {"a sticky directory every user may write", false, kRoot, 0, 01777, nullptr, kRoot, kRoot, false, ""},
         {"user 65534 through its own directory", true, kNobody, 0, 0755, nullptr, kNobody, kRoot, false, ""},
         {"user 65534's file in a directory of the test user", true, kTestUser, 0, 0755, nullptr, kNobody, kRoot, false,
@@ -399,6 +410,7 @@ TEST_F(ConfigSetPosix, RefusesAPathOthersControlUnlessTold) {
         }
         ASSERT_EQ(chown(config_.c_str(), row.fileOwner, row.fileOwner), 0);
         ASSERT_EQ(lchown(link.c_str(), row.linkOwner, row.linkOwner), 0);
+        ASSERT_EQ(chown(sticky.c_str(), row.linkDirectoryOwner, 0), 0);
         const fs::path path = row.throughLink ? link : config_;
         for (const bool allowed : {false, true}) {
             std::vector<std::string> arguments = {"set", path.string(), value + "V"};
